@@ -1,0 +1,28 @@
+# Asset cooking: SVG art folders become PNG sheets with a JSON index, and the sound synthesiser
+# writes every game sound as OGG. Both tools are incremental, so the target runs on every build
+# and only redoes what changed.
+file(GLOB_RECURSE COOK_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/cook/*.cpp)
+file(GLOB_RECURSE SYNTH_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/synth/*.cpp)
+set(NURSERY_ASSET_OUT ${CMAKE_BINARY_DIR}/assets)
+
+set(_asset_cmds)
+if(COOK_SRC)
+  add_executable(nursery_cook ${COOK_SRC})
+  target_include_directories(nursery_cook PRIVATE ${CMAKE_SOURCE_DIR} /usr/include/stb)
+  target_link_libraries(nursery_cook PRIVATE PkgConfig::DEPS nlohmann_json::nlohmann_json)
+  # The cook tool is a build step: keep it optimised and free of sanitizers.
+  target_compile_options(nursery_cook PRIVATE -O2 -fno-sanitize=all)
+  target_link_options(nursery_cook PRIVATE -fno-sanitize=all)
+  list(APPEND _asset_cmds COMMAND nursery_cook --src ${CMAKE_SOURCE_DIR}/assets/art --out ${NURSERY_ASSET_OUT}/sheets)
+endif()
+if(SYNTH_SRC)
+  add_executable(nursery_synth ${SYNTH_SRC})
+  target_include_directories(nursery_synth PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(nursery_synth PRIVATE PkgConfig::DEPS)
+  target_compile_options(nursery_synth PRIVATE -O2 -fno-sanitize=all)
+  target_link_options(nursery_synth PRIVATE -fno-sanitize=all)
+  list(APPEND _asset_cmds COMMAND nursery_synth --out ${NURSERY_ASSET_OUT}/sounds)
+endif()
+if(_asset_cmds)
+  add_custom_target(nursery_assets ALL ${_asset_cmds} COMMENT "Cooking pictures and sounds" VERBATIM)
+endif()
