@@ -1,0 +1,370 @@
+// Settings file layout (settings.json):
+//   {"version": 1, "ints": {"k": 3}, "floats": {"k": 0.5, "n": "nan"}, "strings": {"k": "hi"}}
+// Floats are written in shortest round-trip form; NaN and infinities as "nan", "inf", "-inf".
+#include "runtime/settings/SettingsStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "runtime/core/Log.h"
+
+namespace rt {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kFormatVersion = 1;
+
+std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
+
+// Reads the whole file. nullopt + errno text when it cannot be read; missing sets `missing`.
+std::optional<std::string> ReadWhole(const fs::path& path, bool& missing, std::string& why) {
+    missing = false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        missing = (errno == ENOENT);
+        why = ErrnoText(errno);
+        return std::nullopt;
+    }
+    std::string data;
+    char buf[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = ErrnoText(errno);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        data.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+json FloatToJson(float f) {
+    if (std::isnan(f)) return "nan";
+    if (std::isinf(f)) return f > 0 ? "inf" : "-inf";
+    return static_cast<double>(f);
+}
+
+std::optional<float> FloatFromJson(const json& v) {
+    if (v.is_number()) {
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<float>(d);
+    }
+    if (v.is_string()) {
+        const auto& s = v.get_ref<const std::string&>();
+        if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
+        if (s == "inf") return std::numeric_limits<float>::infinity();
+        if (s == "-inf") return -std::numeric_limits<float>::infinity();
+    }
+    return std::nullopt;
+}
+
+std::optional<int> IntFromJson(const json& v) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(u);
+    }
+    if (v.is_number_integer()) {
+        auto i = v.get<int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+// Turns the parsed document into values; on a wrong shape returns false and says what is wrong.
+// Same layout as SettingsStore's private map.
+using ValueMap = std::map<std::string, std::variant<int, float, std::string>>;
+
+bool FromDocument(const json& doc, ValueMap& out, std::string& why) {
+    if (!doc.is_object()) {
+        why = "top level is not an object";
+        return false;
+    }
+    auto version = doc.find("version");
+    if (version == doc.end() || !version->is_number_integer() ||
+        version->get<int64_t>() != kFormatVersion) {
+        why = "\"version\" is missing or not 1";
+        return false;
+    }
+    for (const auto& [section, _] : doc.items()) {
+        if (section != "version" && section != "ints" && section != "floats" &&
+            section != "strings") {
+            why = "unknown section \"" + section + "\"";
+            return false;
+        }
+    }
+    for (const char* section : {"ints", "floats", "strings"}) {
+        auto it = doc.find(section);
+        if (it == doc.end()) continue;
+        if (!it->is_object()) {
+            why = std::string("\"") + section + "\" is not an object";
+            return false;
+        }
+        for (const auto& [key, v] : it->items()) {
+            if (out.count(key)) {
+                why = "key \"" + key + "\" appears in more than one section";
+                return false;
+            }
+            std::string what = std::string("\"") + section + "\".\"" + key + "\" ";
+            if (section[0] == 'i') {
+                auto i = IntFromJson(v);
+                if (!i) {
+                    why = what + "is not a whole number in int range";
+                    return false;
+                }
+                out.emplace(key, *i);
+            } else if (section[0] == 'f') {
+                auto f = FloatFromJson(v);
+                if (!f) {
+                    why = what + "is not a float";
+                    return false;
+                }
+                out.emplace(key, *f);
+            } else {
+                if (!v.is_string()) {
+                    why = what + "is not a string";
+                    return false;
+                }
+                out.emplace(key, v.get<std::string>());
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::Get() {
+    static SettingsStore store;
+    return store;
+}
+
+void SettingsStore::Open(const fs::path& dir) {
+    std::lock_guard lock(mutex_);
+    file_ = dir / "settings.json";
+    values_.clear();
+    dirty_ = false;
+
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        Log("settings: cannot create data folder " + dir.string() + ": " + ec.message());
+        return;
+    }
+
+    bool missing = false;
+    std::string why;
+    std::optional<std::string> text = ReadWhole(file_, missing, why);
+    if (missing) return;  // first run
+
+    ValueMap loaded;
+    if (!text) {
+        why = "cannot read (" + why + ")";
+    } else if (text->empty()) {
+        why = "file is empty";
+    } else {
+        try {
+            json doc = json::parse(*text);
+            if (FromDocument(doc, loaded, why)) {
+                values_ = std::move(loaded);
+                return;
+            }
+        } catch (const json::parse_error& e) {
+            if (e.byte > text->size()) {
+                why = "not valid JSON: ends early after " + std::to_string(text->size()) + " bytes";
+            } else {
+                why = "not valid JSON at byte " + std::to_string(e.byte);
+            }
+        }
+    }
+
+    // Keep the damaged file for a human to look at; the next Save writes a fresh one.
+    fs::path bad = file_;
+    bad += ".bad";
+    std::string kept = "kept as " + bad.filename().string();
+    fs::remove_all(bad, ec);
+    fs::rename(file_, bad, ec);
+    if (ec) kept = "could not keep it as " + bad.filename().string() + " (" + ec.message() + ")";
+    Log("settings: " + file_.string() + ": " + why + "; starting from defaults; " + kept);
+}
+
+int SettingsStore::GetInt(const std::string& key, int def) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : def;
+}
+
+float SettingsStore::GetFloat(const std::string& key, float def) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : def;
+}
+
+std::string SettingsStore::GetString(const std::string& key, const std::string& def) const {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it == values_.end()) return def;
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : def;
+}
+
+void SettingsStore::SetValue(const std::string& key, Value value) {
+    std::lock_guard lock(mutex_);
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        // Compare bit patterns for floats so NaN does not count as a change every time.
+        bool same = it->second.index() == value.index();
+        if (same && std::holds_alternative<float>(value)) {
+            float a = std::get<float>(it->second), b = std::get<float>(value);
+            same = std::memcmp(&a, &b, sizeof a) == 0;
+        } else if (same) {
+            same = it->second == value;
+        }
+        if (same) return;
+        it->second = std::move(value);
+    } else {
+        values_.emplace(key, std::move(value));
+    }
+    dirty_ = true;
+}
+
+void SettingsStore::SetInt(const std::string& key, int value) { SetValue(key, value); }
+void SettingsStore::SetFloat(const std::string& key, float value) { SetValue(key, value); }
+void SettingsStore::SetString(const std::string& key, const std::string& value) {
+    SetValue(key, value);
+}
+
+bool SettingsStore::HasKey(const std::string& key) const {
+    std::lock_guard lock(mutex_);
+    return values_.count(key) != 0;
+}
+
+void SettingsStore::DeleteKey(const std::string& key) {
+    std::lock_guard lock(mutex_);
+    if (values_.erase(key)) dirty_ = true;
+}
+
+void SettingsStore::DeleteAll() {
+    std::lock_guard lock(mutex_);
+    if (!values_.empty()) dirty_ = true;
+    values_.clear();
+}
+
+bool SettingsStore::IsDirty() const {
+    std::lock_guard lock(mutex_);
+    return dirty_;
+}
+
+fs::path SettingsStore::FilePath() const {
+    std::lock_guard lock(mutex_);
+    return file_;
+}
+
+json SettingsStore::ToJson() const {
+    std::lock_guard lock(mutex_);
+    return ToJsonLocked();
+}
+
+json SettingsStore::ToJsonLocked() const {
+    json doc = {{"version", kFormatVersion},
+                {"ints", json::object()},
+                {"floats", json::object()},
+                {"strings", json::object()}};
+    for (const auto& [key, v] : values_) {
+        if (const int* i = std::get_if<int>(&v)) {
+            doc["ints"][key] = *i;
+        } else if (const float* f = std::get_if<float>(&v)) {
+            doc["floats"][key] = FloatToJson(*f);
+        } else {
+            doc["strings"][key] = std::get<std::string>(v);
+        }
+    }
+    return doc;
+}
+
+bool SettingsStore::Save() {
+    std::lock_guard lock(mutex_);
+    if (!dirty_) return true;
+    if (file_.empty()) {
+        Log("settings: cannot save: no data folder was opened; changes stay in memory only");
+        return false;
+    }
+    // Invalid UTF-8 in a string is written as U+FFFD rather than failing the whole save.
+    std::string text = ToJsonLocked().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+
+    fs::path tmp = file_;
+    tmp += ".tmp";
+    auto fail = [&](const std::string& step) {
+        Log("settings: cannot save " + file_.string() + ": " + step + " (" + ErrnoText(errno) +
+            ")");
+        return false;
+    };
+    // O_TRUNC also replaces a .tmp left behind by a process killed mid-save.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("cannot create " + tmp.filename().string());
+    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        errno = err;
+        return fail("cannot write " + tmp.filename().string());
+    }
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        errno = err;
+        return fail("cannot write " + tmp.filename().string());
+    }
+    if (::rename(tmp.c_str(), file_.c_str()) != 0) {
+        int err = errno;
+        ::unlink(tmp.c_str());
+        errno = err;
+        return fail("cannot replace settings.json");
+    }
+    // The rename is only durable once the folder entry itself reaches the disk.
+    fs::path dir = file_.parent_path();
+    if (dir.empty()) dir = ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    dirty_ = false;
+    return true;
+}
+
+}  // namespace rt

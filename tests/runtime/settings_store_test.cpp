@@ -1,0 +1,345 @@
+// Settings store: values survive a restart exactly, a crash mid-save never leaves half a file
+// loaded, and a damaged file costs the player their settings but never crashes or loads garbage.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "runtime/core/Log.h"
+#include "runtime/settings/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::path(::testing::TempDir()) /
+               ("nursery_settings_" + std::string(info->name()) + "_" + std::to_string(getpid()));
+        fs::remove_all(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path File() const { return dir_ / "settings.json"; }
+    static void Write(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    fs::path dir_;
+};
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST_F(SettingsTest, EveryTypeRoundTripsExactlyAcrossReopen) {
+    const std::vector<int> ints = {0, -1, 42, std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max()};
+    const std::vector<float> floats = {0.1f,
+                                       -0.0f,
+                                       3.14159274f,
+                                       1.0f / 3.0f,
+                                       std::nextafter(1.0f, 2.0f),
+                                       std::numeric_limits<float>::denorm_min(),
+                                       std::numeric_limits<float>::max(),
+                                       -std::numeric_limits<float>::lowest(),
+                                       std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity()};
+    const std::vector<std::string> strings = {"", "Bear", "Привет, малыш 👶🍼",
+                                              "quote\" back\\ tab\t line\nend",
+                                              std::string("nul\0inside", 10)};
+    {
+        rt::SettingsStore s;
+        s.Open(dir_);
+        for (size_t i = 0; i < ints.size(); ++i) s.SetInt("i" + std::to_string(i), ints[i]);
+        for (size_t i = 0; i < floats.size(); ++i) s.SetFloat("f" + std::to_string(i), floats[i]);
+        for (size_t i = 0; i < strings.size(); ++i)
+            s.SetString("s" + std::to_string(i), strings[i]);
+        s.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+        s.SetString("ключ 🔑", "value under a UTF-8 key");
+        ASSERT_TRUE(s.Save());
+    }
+    rt::SettingsStore s;
+    rt::LogCapture cap;
+    s.Open(dir_);
+    EXPECT_TRUE(cap.lines.empty());
+    for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(s.GetInt("i" + std::to_string(i)), ints[i]);
+    for (size_t i = 0; i < floats.size(); ++i) {
+        float got = s.GetFloat("f" + std::to_string(i), 12345.f);
+        EXPECT_TRUE(SameBits(got, floats[i])) << i << ": " << got << " vs " << floats[i];
+    }
+    for (size_t i = 0; i < strings.size(); ++i) {
+        EXPECT_EQ(s.GetString("s" + std::to_string(i), "?"), strings[i]);
+    }
+    EXPECT_TRUE(std::isnan(s.GetFloat("nan")));
+    EXPECT_EQ(s.GetString("ключ 🔑"), "value under a UTF-8 key");
+    EXPECT_FALSE(s.IsDirty());
+    // What --dump prints is what is on disk.
+    EXPECT_EQ(nlohmann::json::parse(Read(File())), s.ToJson());
+}
+
+TEST_F(SettingsTest, KeyKeepsOneTypeAndOtherTypesReadAsDefault) {
+    rt::SettingsStore s;
+    s.Open(dir_);
+    s.SetInt("volume", 7);
+    EXPECT_TRUE(s.HasKey("volume"));
+    EXPECT_EQ(s.GetInt("volume", -1), 7);
+    EXPECT_EQ(s.GetFloat("volume", 0.5f), 0.5f);
+    EXPECT_EQ(s.GetString("volume", "none"), "none");
+    EXPECT_EQ(s.GetInt("missing", 9), 9);
+
+    s.SetString("volume", "loud");  // setting another type replaces the value
+    EXPECT_EQ(s.GetInt("volume", -1), -1);
+    EXPECT_EQ(s.GetString("volume"), "loud");
+    ASSERT_TRUE(s.Save());
+
+    rt::SettingsStore again;
+    again.Open(dir_);
+    EXPECT_EQ(again.GetString("volume"), "loud");
+    EXPECT_EQ(again.GetInt("volume", -1), -1);
+}
+
+TEST_F(SettingsTest, DeleteKeyAndDeleteAllPersist) {
+    rt::SettingsStore s;
+    s.Open(dir_);
+    s.SetInt("a", 1);
+    s.SetFloat("b", 2);
+    s.SetString("c", "3");
+    ASSERT_TRUE(s.Save());
+    s.DeleteKey("b");
+    EXPECT_TRUE(s.IsDirty());
+    ASSERT_TRUE(s.Save());
+    {
+        rt::SettingsStore r;
+        r.Open(dir_);
+        EXPECT_TRUE(r.HasKey("a"));
+        EXPECT_FALSE(r.HasKey("b"));
+        EXPECT_TRUE(r.HasKey("c"));
+    }
+    s.DeleteAll();
+    EXPECT_FALSE(s.HasKey("a"));
+    ASSERT_TRUE(s.Save());
+    rt::SettingsStore r;
+    r.Open(dir_);
+    EXPECT_FALSE(r.HasKey("a"));
+    EXPECT_FALSE(r.HasKey("c"));
+}
+
+TEST_F(SettingsTest, SaveWritesOnlyWhenSomethingChanged) {
+    rt::SettingsStore s;
+    s.Open(dir_ / "nested" / "data");  // folder is created
+    EXPECT_FALSE(s.IsDirty());
+    s.SetInt("stars", 3);
+    EXPECT_TRUE(s.IsDirty());
+    ASSERT_TRUE(s.Save());
+    EXPECT_TRUE(fs::exists(dir_ / "nested" / "data" / "settings.json"));
+    EXPECT_FALSE(s.IsDirty());
+
+    fs::remove(s.FilePath());
+    s.SetInt("stars", 3);  // same value: nothing to write
+    s.SetFloat("nan", NAN);
+    ASSERT_TRUE(s.Save());
+    s.SetFloat("nan", NAN);  // NaN again is not a change either
+    EXPECT_FALSE(s.IsDirty());
+    EXPECT_TRUE(fs::exists(s.FilePath()));  // written once for the new NaN key
+    fs::remove(s.FilePath());
+    EXPECT_TRUE(s.Save());
+    EXPECT_FALSE(fs::exists(s.FilePath()));
+}
+
+TEST_F(SettingsTest, SaveWithoutOpenFailsWithOneLine) {
+    rt::SettingsStore s;
+    s.SetInt("a", 1);
+    rt::LogCapture cap;
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(cap.lines.size(), 1u);
+    EXPECT_TRUE(cap.Contains("settings"));
+    EXPECT_TRUE(s.IsDirty());
+    EXPECT_EQ(s.GetInt("a"), 1);
+}
+
+TEST_F(SettingsTest, CutShortAtEveryLengthLoadsAllOrNothing) {
+    std::string full;
+    {
+        rt::SettingsStore s;
+        s.Open(dir_);
+        s.SetInt("stars", 12345);
+        s.SetInt("room", -7);
+        s.SetFloat("music", 0.625f);
+        s.SetFloat("voice", 1e-3f);
+        s.SetString("outfit", "pyjamas 🧸");
+        ASSERT_TRUE(s.Save());
+        full = Read(File());
+    }
+    ASSERT_GT(full.size(), 50u);
+    for (size_t len = 0; len <= full.size(); ++len) {
+        SCOPED_TRACE("length " + std::to_string(len));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Write(File(), full.substr(0, len));
+        rt::SettingsStore s;
+        rt::LogCapture cap;
+        s.Open(dir_);
+        int present = s.HasKey("stars") + s.HasKey("room") + s.HasKey("music") + s.HasKey("voice") +
+                      s.HasKey("outfit");
+        if (present == 0) {
+            EXPECT_EQ(cap.lines.size(), 1u);
+            EXPECT_EQ(Read(dir_ / "settings.json.bad"), full.substr(0, len));
+            EXPECT_FALSE(fs::exists(File()));
+        } else {
+            ASSERT_EQ(present, 5) << "partial load";
+            EXPECT_TRUE(cap.lines.empty());
+            EXPECT_EQ(s.GetInt("stars"), 12345);
+            EXPECT_EQ(s.GetInt("room"), -7);
+            EXPECT_EQ(s.GetFloat("music"), 0.625f);
+            EXPECT_EQ(s.GetFloat("voice"), 1e-3f);
+            EXPECT_EQ(s.GetString("outfit"), "pyjamas 🧸");
+        }
+        // Only the trailing line feed may go missing and still load.
+        EXPECT_EQ(present == 5, len + 1 >= full.size());
+    }
+}
+
+TEST_F(SettingsTest, LeftoverTmpIsIgnoredAndReplaced) {
+    {
+        rt::SettingsStore s;
+        s.Open(dir_);
+        s.SetInt("stars", 5);
+        ASSERT_TRUE(s.Save());
+    }
+    Write(dir_ / "settings.json.tmp", "{\"version\":1,\"ints\":{\"stars\":99");
+    rt::SettingsStore s;
+    rt::LogCapture cap;
+    s.Open(dir_);
+    EXPECT_TRUE(cap.lines.empty());
+    EXPECT_EQ(s.GetInt("stars"), 5);
+    s.SetInt("stars", 6);
+    ASSERT_TRUE(s.Save());
+    EXPECT_FALSE(fs::exists(dir_ / "settings.json.tmp"));
+    rt::SettingsStore r;
+    r.Open(dir_);
+    EXPECT_EQ(r.GetInt("stars"), 6);
+}
+
+TEST_F(SettingsTest, DamagedFileStartsFromDefaultsOneLineAndKeepsBad) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* why;  // part of the log line
+    };
+    const std::vector<Case> cases = {
+        {"garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "not valid JSON at byte"},
+        {"empty", "", "empty"},
+        {"cut short", "{\"version\": 1, \"ints\": {\"a\": 1", "ends early"},
+        {"array", "[1, 2, 3]", "not an object"},
+        {"no version", "{\"ints\": {\"a\": 1}}", "version"},
+        {"future version", "{\"version\": 2}", "version"},
+        {"unknown section", "{\"version\": 1, \"bools\": {}}", "bools"},
+        {"section not object", "{\"version\": 1, \"ints\": [1]}", "\"ints\" is not an object"},
+        {"int as text", "{\"version\": 1, \"ints\": {\"a\": \"1\"}}", "\"ints\".\"a\""},
+        {"fractional int", "{\"version\": 1, \"ints\": {\"a\": 1.5}}", "\"ints\".\"a\""},
+        {"int overflow", "{\"version\": 1, \"ints\": {\"a\": 3000000000}}", "int range"},
+        {"float overflow", "{\"version\": 1, \"floats\": {\"f\": 1e300}}", "\"floats\".\"f\""},
+        {"float word", "{\"version\": 1, \"floats\": {\"f\": \"loud\"}}", "\"floats\".\"f\""},
+        {"string number", "{\"version\": 1, \"strings\": {\"s\": 5}}", "\"strings\".\"s\""},
+        {"two types", "{\"version\": 1, \"ints\": {\"k\": 1}, \"strings\": {\"k\": \"x\"}}",
+         "more than one section"},
+        {"bad utf8", "{\"version\": 1, \"strings\": {\"s\": \"\xff\xfe\"}}", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Write(File(), c.bytes);
+        rt::SettingsStore s;
+        rt::LogCapture cap;
+        s.Open(dir_);
+        ASSERT_EQ(cap.lines.size(), 1u);
+        EXPECT_TRUE(cap.Contains(File().string())) << cap.lines[0];
+        EXPECT_TRUE(cap.Contains(c.why)) << cap.lines[0];
+        EXPECT_TRUE(cap.Contains("starting from defaults")) << cap.lines[0];
+        EXPECT_FALSE(s.HasKey("a") || s.HasKey("f") || s.HasKey("s") || s.HasKey("k"));
+        EXPECT_EQ(Read(dir_ / "settings.json.bad"), c.bytes);
+        // The next save starts a good file again.
+        s.SetInt("a", 2);
+        ASSERT_TRUE(s.Save());
+        rt::SettingsStore r;
+        r.Open(dir_);
+        EXPECT_EQ(r.GetInt("a"), 2);
+        EXPECT_EQ(cap.lines.size(), 1u);
+    }
+}
+
+TEST_F(SettingsTest, UnreadableFileStartsFromDefaults) {
+    // Root can read any file whatever its mode, so a folder in the file's place stands in.
+    fs::create_directories(File());
+    rt::SettingsStore s;
+    rt::LogCapture cap;
+    s.Open(dir_);
+    ASSERT_EQ(cap.lines.size(), 1u);
+    EXPECT_TRUE(cap.Contains("cannot read")) << cap.lines[0];
+    EXPECT_TRUE(fs::is_directory(dir_ / "settings.json.bad"));
+    s.SetString("name", "Mia");
+    ASSERT_TRUE(s.Save());
+    rt::SettingsStore r;
+    r.Open(dir_);
+    EXPECT_EQ(r.GetString("name"), "Mia");
+}
+
+TEST_F(SettingsTest, ProcessKilledWhileSavingLeavesOldOrNewFile) {
+    constexpr int kKeys = 40;
+    auto fill = [&](rt::SettingsStore& s, int generation) {
+        for (int k = 0; k < kKeys; ++k) {
+            s.SetInt("k" + std::to_string(k), generation);
+            s.SetString("s" + std::to_string(k), std::string(50 + generation % 7, 'x'));
+        }
+    };
+    {
+        rt::SettingsStore s;
+        s.Open(dir_);
+        fill(s, 0);
+        ASSERT_TRUE(s.Save());
+    }
+    for (int round = 0; round < 25; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            rt::SetLogEcho(false);
+            rt::SettingsStore s;
+            s.Open(dir_);
+            for (int g = 1;; ++g) {
+                fill(s, g);
+                s.Save();
+            }
+        }
+        usleep(static_cast<useconds_t>(1000 + round * 400));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+
+        rt::SettingsStore s;
+        rt::LogCapture cap;
+        s.Open(dir_);
+        ASSERT_TRUE(cap.lines.empty()) << cap.lines[0];
+        int generation = s.GetInt("k0", -1);
+        ASSERT_GE(generation, 0);
+        for (int k = 0; k < kKeys; ++k) {
+            ASSERT_EQ(s.GetInt("k" + std::to_string(k), -1), generation) << "key " << k;
+            ASSERT_EQ(s.GetString("s" + std::to_string(k)).size(), 50u + generation % 7);
+        }
+    }
+}
+
+}  // namespace
