@@ -1,0 +1,280 @@
+#include "runtime/audio/AudioEngine.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/audio/Voice.h"
+#include "runtime/core/Log.h"
+
+namespace rt {
+namespace {
+ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
+ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
+constexpr uint64_t kRenderChunk = 1024;  // frames per alcRenderSamplesSOFT call
+}  // namespace
+
+AudioEngine& AudioEngine::Get() {
+    static AudioEngine engine;
+    return engine;
+}
+
+AudioEngine::~AudioEngine() { Shutdown(); }
+
+bool AudioEngine::OpenDevice(int sampleRate, std::string* why) {
+    ALCdevice* dev = alcOpenDevice(nullptr);
+    if (!dev) {
+        *why = "alcOpenDevice failed";
+        return false;
+    }
+    const ALCint attrs[] = {ALC_FREQUENCY, sampleRate, 0};
+    ALCcontext* ctx = alcCreateContext(dev, attrs);
+    if (!ctx || !alcMakeContextCurrent(ctx)) {
+        if (ctx) alcDestroyContext(ctx);
+        alcCloseDevice(dev);
+        *why = "cannot create a context on the output device";
+        return false;
+    }
+    device_ = dev;
+    context_ = ctx;
+    return true;
+}
+
+bool AudioEngine::OpenLoopback(int sampleRate, std::string* why) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        *why = "ALC_SOFT_loopback is missing";
+        return false;
+    }
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto formatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!openLoopback || !formatSupported || !render) {
+        *why = "ALC_SOFT_loopback functions are missing";
+        return false;
+    }
+    ALCdevice* dev = openLoopback(nullptr);
+    if (!dev) {
+        *why = "alcLoopbackOpenDeviceSOFT failed";
+        return false;
+    }
+    // Float output keeps quiet voices measurable; 16-bit is the fallback.
+    renderFloat_ = formatSupported(dev, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT);
+    if (!renderFloat_ && !formatSupported(dev, sampleRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
+        alcCloseDevice(dev);
+        *why = "no stereo render format at " + std::to_string(sampleRate) + " Hz";
+        return false;
+    }
+    // No HRTF and no output limiter: the rendered mix is exactly the sum of the voices.
+    const ALCint attrs[] = {ALC_FREQUENCY,
+                            sampleRate,
+                            ALC_FORMAT_CHANNELS_SOFT,
+                            ALC_STEREO_SOFT,
+                            ALC_FORMAT_TYPE_SOFT,
+                            renderFloat_ ? ALC_FLOAT_SOFT : ALC_SHORT_SOFT,
+                            ALC_HRTF_SOFT,
+                            ALC_FALSE,
+                            ALC_OUTPUT_LIMITER_SOFT,
+                            ALC_FALSE,
+                            0};
+    ALCcontext* ctx = alcCreateContext(dev, attrs);
+    if (!ctx || !alcMakeContextCurrent(ctx)) {
+        if (ctx) alcDestroyContext(ctx);
+        alcCloseDevice(dev);
+        *why = "cannot create a loopback context";
+        return false;
+    }
+    device_ = dev;
+    context_ = ctx;
+    renderFn_ = reinterpret_cast<void*>(render);
+    return true;
+}
+
+bool AudioEngine::Init(AudioMode mode, int sampleRate) {
+    if (IsInitialized()) Shutdown();
+    ++session_;
+    rate_ = std::clamp(sampleRate, 8000, 192000);
+    clock_ = 0;
+    fraction_ = 0.0;
+    level_ = {};
+    warnedSources_ = false;
+    std::string why;
+    if (mode == AudioMode::Device) {
+        if (OpenDevice(rate_, &why)) {
+            backend_ = AudioBackend::Device;
+        } else {
+            std::string why2;
+            if (OpenLoopback(rate_, &why2)) {
+                backend_ = AudioBackend::Loopback;
+                Log("audio: no output device (" + why + "); rendering to a loopback device");
+            } else {
+                backend_ = AudioBackend::Silent;
+                Log("audio: no output device (" + why + ") and no loopback device (" + why2 +
+                    "); sound is silent, playing states follow clip lengths");
+            }
+        }
+    } else if (OpenLoopback(rate_, &why)) {
+        backend_ = AudioBackend::Loopback;
+    } else {
+        backend_ = AudioBackend::Silent;
+        Log("audio: no loopback device (" + why +
+            "); sound is silent, playing states follow clip lengths");
+    }
+    if (HasContext()) {
+        alDistanceModel(AL_NONE);  // a 2D game: no distance attenuation
+        alListenerf(AL_GAIN, master_);
+    }
+    OpenCapture();
+    return HasContext();
+}
+
+void AudioEngine::OpenCapture() {
+    if (capturePath_.empty() || !IsInitialized() || capture_.IsOpen()) return;
+    if (backend_ == AudioBackend::Device) {
+        Log("audio: cannot capture '" + capturePath_ +
+            "' from the output device; use loopback audio (--headless) for --audio-out");
+        return;
+    }
+    std::string error;
+    if (!capture_.Open(capturePath_, rate_, 2, &error))
+        Log("audio: cannot write capture file '" + capturePath_ + "': " + error);
+}
+
+void AudioEngine::SetCaptureFile(const std::string& wavPath) {
+    if (capture_.IsOpen() && capture_.Path() != wavPath) capture_.Close();
+    capturePath_ = wavPath;
+    OpenCapture();
+}
+
+void AudioEngine::CloseAl() {
+    if (context_) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(Ctx(context_));
+    }
+    if (device_) alcCloseDevice(Dev(device_));
+    context_ = nullptr;
+    device_ = nullptr;
+    renderFn_ = nullptr;
+}
+
+void AudioEngine::Shutdown() {
+    if (!IsInitialized()) return;
+    if (capture_.IsOpen()) {
+        const std::string path = capture_.Path();
+        if (!capture_.Close()) Log("audio: capture file '" + path + "' could not be written fully");
+    }
+    // Sources first (they hold buffers), then the cache, then any clip still held elsewhere.
+    for (Voice* v : voices_) v->ReleaseSource();
+    cache_.clear();
+    failed_.clear();
+    for (AudioClip* c : clips_) c->ReleaseBuffer();
+    CloseAl();
+    backend_ = AudioBackend::None;
+    level_ = {};
+}
+
+void AudioEngine::SetMasterVolume(float v) {
+    master_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+    if (HasContext()) alListenerf(AL_GAIN, master_);
+}
+
+std::shared_ptr<AudioClip> AudioEngine::LoadClip(const std::string& path) {
+    if (auto it = cache_.find(path); it != cache_.end()) return it->second;
+    if (failed_.count(path)) return nullptr;
+    std::string error;
+    std::shared_ptr<AudioClip> clip = AudioClip::Decode(path, &error);
+    if (!clip) {
+        failed_.insert(path);
+        Log("audio: cannot load clip '" + path + "': " + error);
+        return nullptr;
+    }
+    cache_.emplace(path, clip);
+    return clip;
+}
+
+void AudioEngine::StartDueVoices() {
+    for (Voice* v : voices_) {
+        if (v->pending_ && v->startAt_ <= clock_) {
+            v->pending_ = false;
+            v->StartNow();
+        }
+    }
+}
+
+void AudioEngine::Advance(double seconds) {
+    level_ = {};
+    StartDueVoices();
+    if (!(seconds > 0.0) || !std::isfinite(seconds)) return;
+    fraction_ += seconds * rate_;
+    const double whole = std::floor(fraction_);
+    fraction_ -= whole;
+    const uint64_t target = clock_ + static_cast<uint64_t>(whole);
+    sumSquares_ = 0.0;
+    while (clock_ < target) {
+        // Render up to the next delayed start so it begins on its exact sample.
+        uint64_t next = target;
+        for (const Voice* v : voices_)
+            if (v->pending_ && v->startAt_ > clock_ && v->startAt_ < next) next = v->startAt_;
+        const uint64_t frames = next - clock_;
+        Render(frames);
+        for (Voice* v : voices_) v->Simulate(frames, rate_);
+        clock_ = next;
+        StartDueVoices();
+    }
+    level_.rms = level_.frames
+                     ? static_cast<float>(std::sqrt(sumSquares_ / (2.0 * double(level_.frames))))
+                     : 0.0f;
+}
+
+void AudioEngine::Render(uint64_t frames) {
+    if (backend_ == AudioBackend::Device) return;  // the device mixes in real time
+    if (backend_ != AudioBackend::Loopback) {
+        // Silent fallback: the capture still gets the right length of silence.
+        if (capture_.IsOpen()) {
+            mix_.assign(kRenderChunk * 2, 0.0f);
+            for (uint64_t done = 0; done < frames;) {
+                const uint64_t n = std::min(kRenderChunk, frames - done);
+                capture_.WriteFloat(mix_.data(), n);
+                done += n;
+            }
+        }
+        level_.frames += frames;
+        return;
+    }
+    auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(renderFn_);
+    mix_.resize(kRenderChunk * 2);
+    std::vector<int16_t> shorts;
+    if (!renderFloat_) shorts.resize(kRenderChunk * 2);
+    for (uint64_t done = 0; done < frames;) {
+        const uint64_t n = std::min(kRenderChunk, frames - done);
+        if (renderFloat_) {
+            render(Dev(device_), mix_.data(), static_cast<ALCsizei>(n));
+        } else {
+            render(Dev(device_), shorts.data(), static_cast<ALCsizei>(n));
+            for (uint64_t i = 0; i < n * 2; ++i) mix_[i] = shorts[i] / 32768.0f;
+        }
+        for (uint64_t i = 0; i < n * 2; ++i) {
+            const float s = mix_[i];
+            level_.peak = std::max(level_.peak, std::fabs(s));
+            sumSquares_ += double(s) * s;
+        }
+        if (capture_.IsOpen()) capture_.WriteFloat(mix_.data(), n);
+        done += n;
+    }
+    level_.frames += frames;
+}
+
+void AudioEngine::UnregisterVoice(Voice* v) {
+    voices_.erase(std::remove(voices_.begin(), voices_.end(), v), voices_.end());
+}
+
+void AudioEngine::UnregisterClip(AudioClip* c) {
+    clips_.erase(std::remove(clips_.begin(), clips_.end(), c), clips_.end());
+}
+
+}  // namespace rt
