@@ -1,0 +1,82 @@
+// An animation controller loaded from assets/anims/<name>.controller.json: parameters, states
+// that play clips, and the transitions between them. Immutable once loaded; each animated
+// object plays it through its own AnimatorState.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/anim/AnimClip.h"
+#include "runtime/anim/AnimResult.h"
+
+namespace rt {
+
+enum class AnimParamType { Bool, Int, Float, Trigger };
+
+struct AnimParameter {
+    std::string name;  // as the scripts spell it, e.g. "bClose"
+    AnimParamType type = AnimParamType::Bool;
+    bool defaultBool = false;  // Bool (triggers always start unset)
+    int defaultInt = 0;        // Int
+    float defaultFloat = 0;    // Float
+};
+
+enum class AnimConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct AnimCondition {
+    int parameter = 0;  // index into Parameters()
+    AnimConditionMode mode = AnimConditionMode::If;
+    float threshold = 0;  // Greater / Less / Equals / NotEqual
+};
+
+struct AnimTransition {
+    int from = -1;  // state index, or -1 for "any"
+    int to = 0;
+    std::vector<AnimCondition> conditions;  // all must hold
+    bool hasExitTime = false;
+    float exitTime = 0;        // normalised time of the source state
+    float duration = 0;        // fade length: normalised to the source length, or seconds
+    bool fixedDuration = false;
+    float offset = 0;          // normalised time the target starts at
+    bool canTransitionToSelf = false;  // "any" transitions only
+};
+
+struct AnimStateDef {
+    std::string name;
+    std::shared_ptr<const AnimClip> clip;  // null for an empty state
+    float speed = 1;
+    bool loop = false;              // the clip's loop flag unless the state overrides it
+    std::vector<int> transitions;   // indices into Transitions() leaving this state, file order
+};
+
+class AnimController {
+public:
+    // Finds a clip by name (file stem); the library passes its cached loader.
+    using ClipLookup = std::function<AnimResult<AnimClip>(const std::string& name)>;
+
+    // Parses controller JSON; `file` names the source in error lines.
+    static AnimResult<AnimController> Parse(std::string_view json, const std::string& file,
+                                            const ClipLookup& clips);
+
+    const std::string& Name() const { return name_; }
+    const std::vector<AnimParameter>& Parameters() const { return parameters_; }
+    const std::vector<AnimStateDef>& States() const { return states_; }
+    const std::vector<AnimTransition>& Transitions() const { return transitions_; }
+    const std::vector<int>& AnyStateTransitions() const { return anyTransitions_; }
+    int DefaultState() const { return defaultState_; }
+
+    int FindState(std::string_view name) const;      // -1 when unknown
+    int FindParameter(std::string_view name) const;  // -1 when unknown
+
+private:
+    std::string name_;
+    std::vector<AnimParameter> parameters_;
+    std::vector<AnimStateDef> states_;
+    std::vector<AnimTransition> transitions_;
+    std::vector<int> anyTransitions_;
+    int defaultState_ = 0;
+};
+
+}  // namespace rt

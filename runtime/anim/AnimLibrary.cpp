@@ -1,0 +1,70 @@
+#include "runtime/anim/AnimLibrary.h"
+
+#include <memory>
+
+#include "runtime/anim/AnimJson.h"
+#include "runtime/core/Log.h"
+
+namespace rt {
+
+AnimLibrary::AnimLibrary(std::string directory) : directory_(std::move(directory)) {
+    while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
+}
+
+AnimLibrary& AnimLibrary::ForDirectory(const std::string& directory) {
+    static std::mutex registryMutex;
+    static std::map<std::string, std::unique_ptr<AnimLibrary>> registry;
+    std::lock_guard<std::mutex> lock(registryMutex);
+    std::unique_ptr<AnimLibrary>& lib = registry[directory];
+    if (!lib) lib = std::make_unique<AnimLibrary>(directory);
+    return *lib;
+}
+
+AnimLibrary::ClipEntry& AnimLibrary::ClipEntryFor(const std::string& name) {
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return it->second;
+    ++filesParsed_;
+    ClipEntry entry;
+    entry.result = AnimClip::LoadFile(directory_ + "/" + name + ".clip.json");
+    return clips_.emplace(name, std::move(entry)).first->second;
+}
+
+AnimResult<AnimClip> AnimLibrary::Clip(const std::string& name) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    ClipEntry& entry = ClipEntryFor(name);
+    if (!entry.result && !entry.logged) {
+        entry.logged = true;
+        Log(entry.result.error);
+    }
+    return entry.result;
+}
+
+AnimResult<AnimController> AnimLibrary::Controller(const std::string& name) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = controllers_.find(name);
+    if (it != controllers_.end()) return it->second;
+    ++filesParsed_;
+    const std::string path = directory_ + "/" + name + ".controller.json";
+    AnimResult<AnimController> result;
+    std::string text;
+    if (!animjson::ReadTextFile(path, text)) {
+        result.error = animjson::FieldError(path, "", "cannot read the controller file");
+    } else {
+        // A clip that fails here is reported inside the controller's one error line, so it is
+        // marked as logged rather than logged a second time on its own.
+        result = AnimController::Parse(text, path, [this](const std::string& clipName) {
+            ClipEntry& entry = ClipEntryFor(clipName);
+            if (!entry.result) entry.logged = true;
+            return entry.result;
+        });
+    }
+    if (!result) Log(result.error);
+    return controllers_.emplace(name, std::move(result)).first->second;
+}
+
+int AnimLibrary::FilesParsed() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return filesParsed_;
+}
+
+}  // namespace rt
