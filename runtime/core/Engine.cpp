@@ -1,0 +1,497 @@
+#include "runtime/core/Engine.h"
+
+#include <algorithm>
+
+#include "runtime/core/Log.h"
+
+namespace rt {
+namespace {
+constexpr double kTimeEpsilon = 1e-7;  // frame times are sums of 1/60: compare with slack
+
+void CallOnDestroy(GameObject* go) {
+    Handle<GameObject> h(go);
+    for (size_t i = 0; h && i < go->Components().size(); ++i) {
+        Component* c = go->Components()[i].get();
+        if (c->awoken) c->OnDestroy();
+    }
+    for (size_t i = 0; h && i < go->ChildCount(); ++i) CallOnDestroy(go->Child(i));
+}
+
+void CloneInto(const GameObject* src, GameObject* dst, RemapTable& remap,
+               std::vector<std::pair<const Component*, Component*>>& comps) {
+    remap.map[src] = dst;
+    dst->EnableRect(src->HasRect());
+    dst->RectT() = src->RectT();
+    dst->SetLocalRotation(src->LocalRotation());
+    dst->SetLocalScale(src->LocalScale());
+    if (src->HasRect()) {
+        dst->SetAnchoredPosition(src->AnchoredPosition());
+    }
+    for (auto& c : src->Components()) {
+        const ClassInfo* ci = c->Class();
+        if (!ci || !ci->make) continue;
+        std::unique_ptr<Component> copy = ci->make();
+        for (auto& f : ci->fields) f.copy(copy.get(), c.get());
+        copy->SetEnabled(c->Enabled());
+        Component* raw = dst->AttachComponent(std::move(copy));  // dst is not live yet: no hooks
+        remap.map[c.get()] = raw;
+        comps.push_back({c.get(), raw});
+    }
+    for (auto& ch : src->Children()) {
+        auto child = std::make_unique<GameObject>(ch->Name());
+        GameObject* raw = dst->AddChild(std::move(child));
+        raw->SetActive(ch->ActiveSelf());
+        CloneInto(ch.get(), raw, remap, comps);
+    }
+    if (!src->HasRect()) dst->SetLocalPosition(src->LocalPosition());
+    else {
+        Vec3 lp = dst->LocalPosition();
+        lp.z = src->LocalPosition().z;
+        dst->SetLocalPosition(lp);
+        dst->SetAnchoredPosition(src->AnchoredPosition());
+    }
+}
+}  // namespace
+
+Engine& Engine::Get() {
+    static Engine e;
+    return e;
+}
+
+void Engine::AddSystem(Phase phase, std::function<void()> fn, int order) {
+    systems_.push_back({phase, order, std::move(fn)});
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const System& a, const System& b) { return a.order < b.order; });
+}
+
+void Engine::RunSystems(Phase p) {
+    for (size_t i = 0; i < systems_.size(); ++i)
+        if (systems_[i].phase == p) systems_[i].fn();
+}
+
+void Engine::Reset() {
+    pendingLoad_.clear();
+    if (active_) {
+        active_->SetLive(false);
+        active_.reset();
+    }
+    persistent_.SetLive(false);
+    while (!persistent_.Roots().empty()) persistent_.DetachRoot(persistent_.Roots().back().get());
+    for (auto& r : routines_)
+        if (r->h) r->h.destroy();
+    routines_.clear();
+    invokes_.clear();
+    delayedDestroys_.clear();
+    destroyQueue_.clear();
+    destroyComponents_.clear();
+    scripts_.clear();
+    pendingStart_.clear();
+    loadedListeners_.clear();
+    sceneLoadFailures.clear();
+    time = TimeState{};
+    persistent_.SetLive(true);
+}
+
+// ---- the frame ------------------------------------------------------------------------------
+void Engine::Frame(double dt) {
+    persistent_.SetLive(true);
+    time.unscaledDeltaTime = float(dt);
+    time.deltaTime = float(dt * time.timeScale);
+    time.time += double(time.deltaTime);
+    time.unscaledTime += dt;
+    ++time.frameCount;
+
+    RunSystems(Phase::Input);  // 1
+    RunStarts();               // 2
+
+    // 3. fixed steps
+    time.fixedAccumulator += double(time.deltaTime);
+    const float frameDelta = time.deltaTime;
+    while (time.fixedAccumulator + kTimeEpsilon >= time.fixedDeltaTime) {
+        time.fixedAccumulator -= time.fixedDeltaTime;
+        time.fixedTime += time.fixedDeltaTime;
+        ++time.fixedStepCount;
+        time.inFixedStep = true;
+        time.deltaTime = time.fixedDeltaTime;
+        ForEachScript([](Script* s) {
+            if (s->started && s->IsActiveAndEnabled()) s->FixedUpdate();
+        });
+        RunRoutines(WaitKind::FixedStep);
+        time.inFixedStep = false;
+        time.deltaTime = frameDelta;
+        RunStarts();  // 4
+    }
+    if (time.fixedAccumulator < 0) time.fixedAccumulator = 0;
+
+    // 5. update
+    ForEachScript([](Script* s) {
+        if (s->started && s->IsActiveAndEnabled()) s->Update();
+    });
+    RunRoutines(WaitKind::NextFrame);  // 6 (frame and seconds waits, in order of start)
+    RunInvokes();                      // 7
+    RunSystems(Phase::Animate);        // 8
+    ForEachScript([](Script* s) {      // 9
+        if (s->started && s->IsActiveAndEnabled()) s->LateUpdate();
+    });
+    RunSystems(Phase::Render);          // 10
+    RunRoutines(WaitKind::EndOfFrame);  // 11
+    RunDestruction();                   // 12
+    if (!pendingLoad_.empty()) {        // 13
+        std::string name;
+        name.swap(pendingLoad_);
+        PerformLoad(name);
+    }
+    RunSystems(Phase::End);
+    Compact();
+}
+
+void Engine::RunStarts() {
+    for (int guard = 0; guard < 64 && !pendingStart_.empty(); ++guard) {
+        std::vector<Handle<Script>> batch;
+        batch.swap(pendingStart_);
+        for (auto& h : batch) {
+            Script* s = h.Get();
+            if (!s) continue;
+            s->startQueued = false;
+            if (s->started) continue;
+            if (!s->IsActiveAndEnabled() || !s->gameObject()->Internal_Live()) continue;  // re-queued on enable
+            s->started = true;
+            s->Start();
+        }
+    }
+}
+
+void Engine::RegisterScript(Script* s) { scripts_.push_back(Handle<Script>(s)); }
+
+void Engine::QueueStart(Script* s) {
+    s->startQueued = true;
+    pendingStart_.push_back(Handle<Script>(s));
+}
+
+void Engine::OnScriptDisabled(Script*) {}
+
+void Engine::OnScriptDestroyed(Script* s) {
+    StopRoutines(s, nullptr);
+    CancelInvokes(s, nullptr);
+}
+
+// ---- routines ---------------------------------------------------------------------------------
+void Engine::StartRoutine(Script* owner, Routine r, const std::string& name) {
+    if (!r.Valid()) return;
+    auto rec = std::make_unique<RoutineRec>();
+    rec->owner.Reset(owner);
+    rec->name = name;
+    rec->h = r.Release();
+    RoutineRec* raw = rec.get();
+    routines_.push_back(std::move(rec));
+    if (!owner || !owner->gameObject() || !owner->gameObject()->ActiveInHierarchy()) {
+        // a routine cannot start on an inactive object
+        raw->h.destroy();
+        raw->h = {};
+        return;
+    }
+    Resume(*raw);
+}
+
+void Engine::Resume(RoutineRec& r) {
+    if (!r.h) return;
+    r.running = true;
+    r.h.resume();
+    r.running = false;
+    if (r.cancelled || r.h.done()) {
+        r.h.destroy();
+        r.h = {};
+        routinesDirty_ = true;
+        return;
+    }
+    auto& p = r.h.promise();
+    r.wait = p.wait;
+    r.resumeAt = time.time + p.seconds;
+    r.frameQueued = time.frameCount;
+    r.serial = serial_++;
+}
+
+void Engine::RunRoutines(WaitKind kind) {
+    const uint64_t limit = serial_;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineRec* r = routines_[i].get();
+        if (!r->h || r->cancelled || r->serial >= limit) continue;
+        bool due = false;
+        if (kind == WaitKind::NextFrame) {
+            if (r->wait == WaitKind::NextFrame) due = r->frameQueued < time.frameCount;
+            else if (r->wait == WaitKind::Seconds)
+                due = r->frameQueued < time.frameCount && time.time + kTimeEpsilon >= r->resumeAt;
+        } else if (r->wait == kind) {
+            due = true;
+        }
+        if (!due) continue;
+        if (!r->owner) {
+            r->h.destroy();
+            r->h = {};
+            routinesDirty_ = true;
+            continue;
+        }
+        Resume(*r);
+    }
+}
+
+void Engine::StopRoutines(Script* owner, const std::string* name) {
+    for (auto& r : routines_) {
+        if (!r->h || r->owner.Get() != owner) continue;
+        if (name && r->name != *name) continue;
+        if (r->running) {
+            r->cancelled = true;
+        } else {
+            r->h.destroy();
+            r->h = {};
+            routinesDirty_ = true;
+        }
+    }
+}
+
+int Engine::CountRoutines(const Script* owner) const {
+    int n = 0;
+    for (auto& r : routines_)
+        if (r->h && !r->cancelled && r->owner.Get() == owner) ++n;
+    return n;
+}
+
+// ---- delayed calls ----------------------------------------------------------------------------
+void Engine::AddInvoke(Script* owner, const std::string& method, double delay, double rate) {
+    InvokeRec r;
+    r.owner.Reset(owner);
+    r.method = method;
+    r.at = time.time + std::max(0.0, delay);
+    r.rate = rate;
+    r.serial = serial_++;
+    invokes_.push_back(std::move(r));
+}
+
+void Engine::RunInvokes() {
+    const uint64_t limit = serial_;
+    for (size_t i = 0; i < invokes_.size(); ++i) {
+        if (invokes_[i].cancelled || invokes_[i].serial >= limit) continue;
+        if (time.time + kTimeEpsilon < invokes_[i].at) continue;
+        Script* s = invokes_[i].owner.Get();
+        if (!s) { invokes_[i].cancelled = true; continue; }
+        std::string method = invokes_[i].method;
+        if (invokes_[i].rate >= 0) invokes_[i].at += std::max(invokes_[i].rate, 1e-4);
+        else invokes_[i].cancelled = true;
+        if (!s->CallMethod(method)) Log("Trying to Invoke method: " + s->ClassName() + "." + method + " couldn't be called.");
+    }
+    for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
+        if (time.time + kTimeEpsilon >= delayedDestroys_[i].at) {
+            if (GameObject* g = delayedDestroys_[i].go.Get()) Destroy(g);
+            delayedDestroys_[i].go = nullptr;
+        }
+    }
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.go; });
+}
+
+void Engine::CancelInvokes(Script* owner, const std::string* method) {
+    for (auto& r : invokes_)
+        if (r.owner.Get() == owner && (!method || r.method == *method)) r.cancelled = true;
+}
+
+bool Engine::HasInvoke(const Script* owner, const std::string* method) const {
+    for (auto& r : invokes_)
+        if (!r.cancelled && r.owner.Get() == owner && (!method || r.method == *method)) return true;
+    return false;
+}
+
+void Engine::Compact() {
+    if (routinesDirty_) {
+        std::erase_if(routines_, [](const std::unique_ptr<RoutineRec>& r) { return !r->h; });
+        routinesDirty_ = false;
+    }
+    std::erase_if(invokes_, [](const InvokeRec& r) { return r.cancelled; });
+    if (time.frameCount % 60 == 0) std::erase_if(scripts_, [](const Handle<Script>& h) { return !h; });
+}
+
+// ---- objects ----------------------------------------------------------------------------------
+void Engine::Destroy(GameObject* go, double delay) {
+    if (!go) return;
+    if (delay > 0) {
+        delayedDestroys_.push_back({Handle<GameObject>(go), time.time + delay});
+        return;
+    }
+    destroyQueue_.push_back(Handle<GameObject>(go));
+}
+
+void Engine::Destroy(Component* c) {
+    if (!c) return;
+    c->pendingDestroy = true;
+    destroyComponents_.push_back(Handle<Component>(c));
+}
+
+void Engine::DestroyImmediate(GameObject* go) { DestroyNow(go); }
+
+void Engine::DestroyNow(GameObject* go) {
+    if (!go || go->IsDestroyed()) return;
+    Handle<GameObject> h(go);
+    bool live = go->Internal_Live();
+    go->Internal_MarkDestroyed();
+    if (live) go->Internal_RefreshActive(true);  // OnDisable below
+    if (!h) return;
+    if (live) CallOnDestroy(go);
+    if (!h) return;
+    if (GameObject* p = go->Parent()) p->Internal_Detach(go);          // frees the subtree
+    else if (Scene* s = go->Internal_RootScene()) s->DetachRoot(go);
+}
+
+void Engine::RunDestruction() {
+    for (size_t i = 0; i < destroyComponents_.size(); ++i)
+        if (Component* c = destroyComponents_[i].Get())
+            if (GameObject* g = c->gameObject()) g->RemoveComponentNow(c);
+    destroyComponents_.clear();
+    for (size_t i = 0; i < destroyQueue_.size(); ++i)
+        if (GameObject* g = destroyQueue_[i].Get()) DestroyNow(g);
+    destroyQueue_.clear();
+}
+
+GameObject* Engine::Instantiate(const GameObject* tmpl, GameObject* parent, bool worldPositionStays) {
+    if (!tmpl) return nullptr;
+    auto root = std::make_unique<GameObject>(tmpl->Name() + "(Clone)");
+    root->SetActive(tmpl->ActiveSelf());
+    RemapTable remap;
+    std::vector<std::pair<const Component*, Component*>> comps;
+    CloneInto(tmpl, root.get(), remap, comps);
+    for (auto& [src, dst] : comps) {
+        const ClassInfo* ci = dst->Class();
+        for (auto& f : ci->fields) f.remap(dst, remap);
+    }
+    Affine world = tmpl->WorldMatrix();
+    GameObject* raw;
+    if (parent) raw = parent->AddChild(std::move(root));
+    else raw = (active_ ? active_.get() : &persistent_)->AddRoot(std::move(root));
+    if (worldPositionStays) {
+        Affine pw = parent ? parent->WorldMatrix() : Affine{};
+        Affine local = pw.Inverse() * world;
+        raw->SetLocalPosition({local.tx, local.ty, world.tz - pw.tz});
+    }
+    raw->Internal_RefreshActive(raw->Internal_Live());
+    return raw;
+}
+
+GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
+    auto go = std::make_unique<GameObject>(name);
+    GameObject* raw;
+    if (parent) raw = parent->AddChild(std::move(go));
+    else raw = (active_ ? active_.get() : &persistent_)->AddRoot(std::move(go));
+    raw->Internal_RefreshActive(raw->Internal_Live());
+    return raw;
+}
+
+std::vector<Scene*> Engine::LoadedScenes() const {
+    std::vector<Scene*> v;
+    if (active_) v.push_back(active_.get());
+    v.push_back(const_cast<Scene*>(&persistent_));
+    return v;
+}
+
+namespace {
+GameObject* FindByName(GameObject* g, const std::string& name) {
+    if (!g->ActiveInHierarchy()) return nullptr;
+    if (g->Name() == name) return g;
+    for (size_t i = 0; i < g->ChildCount(); ++i)
+        if (GameObject* r = FindByName(g->Child(i), name)) return r;
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Engine::Find(const std::string& nameOrPath) const {
+    std::string p = nameOrPath;
+    if (!p.empty() && p[0] == '/') p.erase(0, 1);
+    size_t slash = p.find('/');
+    for (Scene* s : LoadedScenes()) {
+        if (slash == std::string::npos) {
+            for (auto& r : s->Roots())
+                if (GameObject* g = FindByName(r.get(), p)) return g;
+        } else if (GameObject* g = s->FindPath(p); g && g->ActiveInHierarchy()) {
+            return g;
+        }
+    }
+    if (slash != std::string::npos) {
+        // a path that does not start at a root: find its first element anywhere
+        std::string first = p.substr(0, slash), rest = p.substr(slash + 1);
+        for (Scene* s : LoadedScenes())
+            for (auto& r : s->Roots())
+                if (GameObject* g = FindByName(r.get(), first))
+                    if (GameObject* t = g->Find(rest); t && t->ActiveInHierarchy()) return t;
+    }
+    return nullptr;
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    while (go->Parent()) go = go->Parent();
+    Scene* s = go->Internal_RootScene();
+    if (!s || s == &persistent_) return;
+    std::unique_ptr<GameObject> p = s->DetachRoot(go);
+    persistent_.AddRoot(std::move(p));
+}
+
+// ---- scenes -----------------------------------------------------------------------------------
+void Engine::RequestSceneLoad(const std::string& name) { pendingLoad_ = name; }
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    PerformLoad(name);
+    return ActiveSceneName() == name;
+}
+
+void Engine::PerformLoad(const std::string& name) {
+    std::unique_ptr<Scene> next = sceneFactory ? sceneFactory(name) : nullptr;
+    if (!next) {
+        Log("Scene '" + name + "' couldn't be loaded: no such scene or it is damaged");
+        sceneLoadFailures.push_back(name);
+        if (onSceneLoadFailed) onSceneLoadFailed(name);
+        return;
+    }
+    if (active_) {
+        // the leaving scene: disable and destroy hooks, then free
+        for (auto& r : active_->Roots()) {
+            Handle<GameObject> h(r.get());
+            r->Internal_MarkDestroyed();
+            r->Internal_RefreshActive(true);
+            if (h) CallOnDestroy(r.get());
+        }
+        active_->SetLive(false);
+        active_.reset();
+    }
+    active_ = std::move(next);
+    active_->SetLive(true);
+    for (size_t i = 0; i < active_->Roots().size(); ++i) {
+        GameObject* r = active_->Roots()[i].get();
+        r->Internal_Activate(true);
+    }
+    auto listeners = loadedListeners_;
+    for (auto& [id, fn] : listeners) {
+        bool still = std::any_of(loadedListeners_.begin(), loadedListeners_.end(),
+                                 [&](auto& l) { return l.first == id; });
+        if (still && active_) fn(*active_);
+    }
+}
+
+int Engine::AddSceneLoadedListener(std::function<void(Scene&)> fn) {
+    int id = nextListenerId_++;
+    loadedListeners_.push_back({id, std::move(fn)});
+    return id;
+}
+
+void Engine::RemoveSceneLoadedListener(int id) {
+    std::erase_if(loadedListeners_, [id](auto& l) { return l.first == id; });
+}
+
+void Engine::BroadcastFocus(bool focus) {
+    ForEachScript([focus](Script* s) {
+        if (s->IsActiveAndEnabled()) s->OnApplicationFocus(focus);
+    });
+}
+
+void Engine::BroadcastPause(bool paused) {
+    ForEachScript([paused](Script* s) {
+        if (s->IsActiveAndEnabled()) s->OnApplicationPause(paused);
+    });
+}
+
+}  // namespace rt

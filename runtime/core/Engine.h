@@ -1,0 +1,171 @@
+// The frame loop and everything that lives across frames: time, the loaded scenes, scripts,
+// timed routines, delayed calls, destruction and scene loads.
+//
+// Frame order (Engine::Frame), relied on by every script:
+//   1. input events (pointer handlers, back key, focus changes) — delivered by the Input module
+//   2. start hooks of scripts that have not started yet
+//   3. fixed steps: the frame time (scaled) is accumulated, and for every whole fixed step of
+//      0.02 s: FixedUpdate of every script, then routines waiting for a fixed step
+//   4. start hooks of scripts created during the fixed steps
+//   5. Update of every active script
+//   6. routines waiting for the next frame or for seconds of game time
+//   7. delayed and repeating calls (Invoke), and delayed destroys
+//   8. animations are advanced and their events called
+//   9. LateUpdate of every active script
+//  10. rendering
+//  11. routines waiting for the end of the frame
+//  12. destruction of what was destroyed this frame (OnDisable, OnDestroy, then freed)
+//  13. a requested scene load: the old scene is freed, the new one is built, awake and enable
+//      hooks of its objects run in hierarchy order, then the scene-loaded notification, and
+//      its start hooks run at step 2 of the next frame, before its first update.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/core/Routine.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Script.h"
+
+namespace rt {
+
+struct TimeState {
+    double time = 0;            // game time, seconds (scaled)
+    double unscaledTime = 0;
+    float deltaTime = 0;        // this frame, scaled
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    float fixedDeltaTime = 0.02f;
+    double fixedTime = 0;
+    double fixedAccumulator = 0;
+    uint64_t frameCount = 0;
+    uint64_t fixedStepCount = 0;
+    bool inFixedStep = false;
+};
+
+class Engine {
+public:
+    static Engine& Get();
+    void Reset();  // frees every scene and schedule (tests, shutdown)
+
+    // ---- frame
+    void Frame(double dt);                                      // one whole frame
+    enum class Phase { Input, Animate, Render, End };
+    // Engine modules hook into the frame here (animators, particles, layout, audio, input).
+    // Systems live for the process; Reset does not remove them.
+    void AddSystem(Phase phase, std::function<void()> fn, int order = 0);
+    TimeState time;
+
+    // ---- scenes
+    Scene* ActiveScene() const { return active_.get(); }
+    Scene& PersistentScene() { return persistent_; }
+    std::string ActiveSceneName() const { return active_ ? active_->Name() : ""; }
+    void RequestSceneLoad(const std::string& name);             // done at step 13
+    bool LoadSceneNow(const std::string& name);                 // immediate (boot, tests)
+    bool HasPendingLoad() const { return !pendingLoad_.empty(); }
+    std::function<std::unique_ptr<Scene>(const std::string&)> sceneFactory;  // builds a scene
+    int AddSceneLoadedListener(std::function<void(Scene&)> fn); // returns id
+    void RemoveSceneLoadedListener(int id);
+    std::vector<std::string> sceneLoadFailures;                 // names that could not be built
+    std::function<void(const std::string&)> onSceneLoadFailed;
+
+    // ---- objects
+    void DontDestroyOnLoad(GameObject* go);
+    void Destroy(GameObject* go, double delay = 0);
+    void Destroy(Component* c);
+    void DestroyImmediate(GameObject* go);
+    GameObject* Instantiate(const GameObject* tmpl, GameObject* parent, bool worldPositionStays = false);
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);  // live
+    GameObject* Find(const std::string& nameOrPath) const;     // active objects, loaded scenes
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Scene* s : LoadedScenes())
+            for (auto& r : s->Roots())
+                if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    std::vector<Scene*> LoadedScenes() const;                  // active first, then persistent
+
+    // ---- script bookkeeping (called by components)
+    void RegisterScript(Script* s);
+    void QueueStart(Script* s);
+    void OnScriptDisabled(Script* s);
+    void OnScriptDestroyed(Script* s);
+
+    // ---- routines and delayed calls (Script's API forwards here)
+    void StartRoutine(Script* owner, Routine r, const std::string& name);
+    void StopRoutines(Script* owner, const std::string* name);
+    int CountRoutines(const Script* owner) const;
+    void AddInvoke(Script* owner, const std::string& method, double delay, double rate);
+    void CancelInvokes(Script* owner, const std::string* method);
+    bool HasInvoke(const Script* owner, const std::string* method) const;
+
+    // ---- focus / pause broadcast
+    void BroadcastFocus(bool focus);
+    void BroadcastPause(bool paused);
+
+    template <class F>
+    void ForEachScript(F&& f) {
+        size_t n = scripts_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (Script* s = scripts_[i].Get()) f(s);
+    }
+
+private:
+    struct RoutineRec {
+        Handle<Script> owner;
+        std::string name;
+        Routine::Handle h;
+        WaitKind wait = WaitKind::None;
+        double resumeAt = 0;
+        uint64_t frameQueued = 0;
+        uint64_t serial = 0;
+        bool running = false, cancelled = false;
+    };
+    struct InvokeRec {
+        Handle<Script> owner;
+        std::string method;
+        double at = 0, rate = -1;
+        uint64_t serial = 0;
+        bool cancelled = false;
+    };
+    struct DelayedDestroy {
+        Handle<GameObject> go;
+        double at;
+    };
+    void Resume(RoutineRec& r);
+    void RunRoutines(WaitKind kind);
+    void RunStarts();
+    void RunInvokes();
+    void RunDestruction();
+    void PerformLoad(const std::string& name);
+    void Compact();
+    void RunSystems(Phase p);
+    void DestroyNow(GameObject* go);
+    struct System { Phase phase; int order; std::function<void()> fn; };
+    std::vector<System> systems_;
+
+    std::unique_ptr<Scene> active_;
+    Scene persistent_{"DontDestroyOnLoad"};
+    std::vector<Handle<Script>> scripts_;
+    std::vector<Handle<Script>> pendingStart_;
+    std::vector<std::unique_ptr<RoutineRec>> routines_;
+    std::vector<InvokeRec> invokes_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<Handle<GameObject>> destroyQueue_;
+    std::vector<Handle<Component>> destroyComponents_;
+    std::vector<std::pair<int, std::function<void(Scene&)>>> loadedListeners_;
+    int nextListenerId_ = 1;
+    std::string pendingLoad_;
+    uint64_t serial_ = 1;
+    bool routinesDirty_ = false;
+};
+
+// Shortcuts used by scripts.
+inline Engine& E() { return Engine::Get(); }
+inline float DeltaTime() { return Engine::Get().time.deltaTime; }
+inline float FixedDeltaTime() { return Engine::Get().time.fixedDeltaTime; }
+inline double GameTime() { return Engine::Get().time.time; }
+
+}  // namespace rt

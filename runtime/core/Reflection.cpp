@@ -1,0 +1,119 @@
+#include "runtime/core/Reflection.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "runtime/core/GameObject.h"
+
+namespace rt {
+
+Arg::Arg(GameObject* g) : kind(ArgKind::Object), o(g) {}
+
+Arg Arg::FromJson(const json& j) {
+    if (j.is_boolean()) return Arg(j.get<bool>());
+    if (j.is_number_integer()) return Arg(j.get<int>());
+    if (j.is_number()) return Arg(j.get<float>());
+    if (j.is_string()) return Arg(j.get<std::string>());
+    return Arg();
+}
+
+std::string Arg::ToString() const {
+    switch (kind) {
+        case ArgKind::Int: return std::to_string(i);
+        case ArgKind::Float: { char b[32]; std::snprintf(b, sizeof b, "%g", f); return b; }
+        case ArgKind::Bool: return b ? "True" : "False";
+        case ArgKind::String: return s;
+        case ArgKind::Object: return o ? o->Name() : "null";
+        default: return "";
+    }
+}
+
+void LoadContext::Error(const std::string& msg) const {
+    std::string line = file + ": " + (where.empty() ? "" : where + ": ") + msg;
+    if (errors) errors->push_back(line);
+}
+
+bool ReadColor(Color& c, const json& j) {
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        for (auto& e : j) if (!e.is_number()) return false;
+        c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        return true;
+    }
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (s.size() != 7 && s.size() != 9) return false;
+        if (s[0] != '#') return false;
+        unsigned v[4] = {0, 0, 0, 255};
+        for (size_t k = 0; k < (s.size() - 1) / 2; ++k) {
+            unsigned x;
+            if (std::sscanf(s.c_str() + 1 + 2 * k, "%2x", &x) != 1) return false;
+            v[k] = x;
+        }
+        c = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
+        return true;
+    }
+    return false;
+}
+
+GameObject* ResolveRef(const json& j, LoadContext& ctx, bool& ok) {
+    ok = true;
+    if (!j.is_string()) return nullptr;
+    std::string path = j.get<std::string>();
+    if (path.empty()) return nullptr;
+    GameObject* go = ctx.findPath ? ctx.findPath(path) : nullptr;
+    if (!go) {
+        ok = false;
+        ctx.Error("unresolved reference \"" + path + "\"");
+    }
+    return go;
+}
+
+Component* FindComponentByType(GameObject* go, const std::type_index& t) {
+    const ClassInfo* want = Registry::Get().Find(t);
+    for (auto& c : go->Components()) {
+        if (std::type_index(typeid(*c)) == t) return c.get();
+    }
+    // a base class reference (e.g. a Graphic field holding an Image): accept a derived class
+    (void)want;
+    return nullptr;
+}
+
+json FieldCodec<Handle<GameObject>>::Write(const Handle<GameObject>& v) {
+    if (GameObject* g = v.Get()) return g->Path();
+    return nullptr;
+}
+
+GameObject* detail::ArgOf<GameObject*>::Get(const Arg& a) { return a.o.Get(); }
+
+Registry& Registry::Get() {
+    static Registry r;
+    return r;
+}
+
+const ClassInfo* Registry::Find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const ClassInfo* Registry::Find(const std::type_index& t) const {
+    auto it = byType_.find(t);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+ClassInfo& Registry::Add(const std::string& name, std::type_index t) {
+    auto& p = byName_[name];
+    if (!p) p = std::make_unique<ClassInfo>();
+    p->name = name;
+    p->type = t;
+    byType_[t] = p.get();
+    return *p;
+}
+
+std::vector<const ClassInfo*> Registry::All() const {
+    std::vector<const ClassInfo*> v;
+    for (auto& [n, c] : byName_) v.push_back(c.get());
+    std::sort(v.begin(), v.end(), [](auto* a, auto* b) { return a->name < b->name; });
+    return v;
+}
+
+}  // namespace rt

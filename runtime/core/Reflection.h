@@ -1,0 +1,395 @@
+// Class tables for components: a factory, editable fields (read from scene files, copied by
+// Instantiate, written by --dump) and message methods (named messages, delayed calls, routines
+// started by name, button bindings and animation events all go through the same table).
+//
+// A script declares both tables in one static function next to the class:
+//
+//   static void Reflect(rt::ClassBuilder<MoveToy>& b) {
+//       b.Field("testDistance", &MoveToy::testDistance)
+//        .Method("TestTarget", &MoveToy::TestTarget)         // void()
+//        .Method("SnapToTarget", &MoveToy::SnapToTarget)     // rt::Routine(GameObject*)
+//        .Handles(rt::kDragHandlers);
+//   }
+// and registers it with one line in its .cpp: RT_REGISTER(MoveToy);
+#pragma once
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/core/Handle.h"
+#include "runtime/core/Math.h"
+#include "runtime/core/Routine.h"
+
+namespace rt {
+
+using json = nlohmann::json;
+class Component;
+class GameObject;
+
+// ---- message arguments ----------------------------------------------------------------------
+enum class ArgKind : uint8_t { None, Int, Float, Bool, String, Object };
+
+struct Arg {
+    ArgKind kind = ArgKind::None;
+    int i = 0;
+    float f = 0;
+    bool b = false;
+    std::string s;
+    Handle<GameObject> o;
+    Arg() = default;
+    Arg(int v) : kind(ArgKind::Int), i(v), f(float(v)) {}
+    Arg(float v) : kind(ArgKind::Float), i(int(v)), f(v) {}
+    Arg(double v) : Arg(float(v)) {}
+    Arg(bool v) : kind(ArgKind::Bool), i(v), f(v), b(v) {}
+    Arg(const char* v) : kind(ArgKind::String), s(v) {}
+    Arg(std::string v) : kind(ArgKind::String), s(std::move(v)) {}
+    Arg(GameObject* g);
+    static Arg FromJson(const json& j);  // int, float, bool, string, or {"object": "path"} unresolved
+    std::string ToString() const;
+};
+
+// ---- loading context: references are resolved after every object of the file exists --------
+struct LoadContext {
+    std::string file;                                  // for error messages
+    std::string where;                                 // object path and component being read
+    std::vector<std::string>* errors = nullptr;        // problems found (validator collects all)
+    std::function<GameObject*(const std::string&)> findPath;  // relative to the file's root
+    std::vector<std::function<void()>> deferred;       // run once every object exists
+    void Error(const std::string& msg) const;
+};
+
+// Maps objects of a template to their copies (Instantiate) so inner references follow the copy.
+struct RemapTable {
+    std::unordered_map<const Object*, Object*> map;
+    template <class T>
+    void Apply(Handle<T>& h) const {
+        if (T* p = h.Get()) {
+            auto it = map.find(p);
+            if (it != map.end()) h.Reset(static_cast<T*>(it->second));
+        }
+    }
+};
+
+// ---- field codecs -----------------------------------------------------------------------------
+template <class T, class = void>
+struct FieldCodec;  // specialised per field type: Read, Write, Remap
+
+template <>
+struct FieldCodec<int> {
+    static bool Read(int& v, const json& j, LoadContext&) {
+        if (j.is_number_integer() || j.is_boolean()) { v = j.get<int>(); return true; }
+        if (j.is_number()) { v = int(j.get<double>()); return true; }
+        return false;
+    }
+    static json Write(const int& v) { return v; }
+    static void Remap(int&, const RemapTable&) {}
+    static const char* Name() { return "int"; }
+};
+template <>
+struct FieldCodec<float> {
+    static bool Read(float& v, const json& j, LoadContext&) {
+        if (!j.is_number()) return false;
+        v = j.get<float>();
+        return true;
+    }
+    static json Write(const float& v) { return v; }
+    static void Remap(float&, const RemapTable&) {}
+    static const char* Name() { return "float"; }
+};
+template <>
+struct FieldCodec<bool> {
+    static bool Read(bool& v, const json& j, LoadContext&) {
+        if (j.is_boolean()) { v = j.get<bool>(); return true; }
+        if (j.is_number_integer()) { v = j.get<int>() != 0; return true; }
+        return false;
+    }
+    static json Write(const bool& v) { return v; }
+    static void Remap(bool&, const RemapTable&) {}
+    static const char* Name() { return "bool"; }
+};
+template <>
+struct FieldCodec<std::string> {
+    static bool Read(std::string& v, const json& j, LoadContext&) {
+        if (!j.is_string()) return false;
+        v = j.get<std::string>();
+        return true;
+    }
+    static json Write(const std::string& v) { return v; }
+    static void Remap(std::string&, const RemapTable&) {}
+    static const char* Name() { return "string"; }
+};
+template <>
+struct FieldCodec<Vec2> {
+    static bool Read(Vec2& v, const json& j, LoadContext&) {
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+        v = {j[0].get<float>(), j[1].get<float>()};
+        return true;
+    }
+    static json Write(const Vec2& v) { return json::array({v.x, v.y}); }
+    static void Remap(Vec2&, const RemapTable&) {}
+    static const char* Name() { return "vec2"; }
+};
+template <>
+struct FieldCodec<Vec3> {
+    static bool Read(Vec3& v, const json& j, LoadContext&) {
+        if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
+        for (auto& e : j) if (!e.is_number()) return false;
+        v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+        return true;
+    }
+    static json Write(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
+    static void Remap(Vec3&, const RemapTable&) {}
+    static const char* Name() { return "vec3"; }
+};
+bool ReadColor(Color& c, const json& j);  // [r,g,b(,a)] 0..1 or "#rrggbb(aa)"
+template <>
+struct FieldCodec<Color> {
+    static bool Read(Color& v, const json& j, LoadContext&) { return ReadColor(v, j); }
+    static json Write(const Color& v) { return json::array({v.r, v.g, v.b, v.a}); }
+    static void Remap(Color&, const RemapTable&) {}
+    static const char* Name() { return "color"; }
+};
+
+// Object and component references: a path string relative to the file's root ("" or null = none).
+GameObject* ResolveRef(const json& j, LoadContext& ctx, bool& ok);
+Component* FindComponentByType(GameObject* go, const std::type_index& t);
+
+template <>
+struct FieldCodec<Handle<GameObject>> {
+    static bool Read(Handle<GameObject>& v, const json& j, LoadContext& ctx) {
+        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v = nullptr; return true; }
+        if (!j.is_string()) return false;
+        Handle<GameObject>* target = &v;
+        json copy = j;
+        LoadContext* c = &ctx;
+        ctx.deferred.push_back([target, copy, c] {
+            bool ok = true;
+            target->Reset(ResolveRef(copy, *c, ok));
+        });
+        return true;
+    }
+    static json Write(const Handle<GameObject>& v);
+    static void Remap(Handle<GameObject>& v, const RemapTable& r) { r.Apply(v); }
+    static const char* Name() { return "object"; }
+};
+
+template <class C>
+struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+    static bool Read(Handle<C>& v, const json& j, LoadContext& ctx) {
+        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v = nullptr; return true; }
+        if (!j.is_string()) return false;
+        Handle<C>* target = &v;
+        json copy = j;
+        LoadContext* c = &ctx;
+        ctx.deferred.push_back([target, copy, c] {
+            bool ok = true;
+            GameObject* go = ResolveRef(copy, *c, ok);
+            if (!go) return;
+            Component* comp = FindComponentByType(go, typeid(C));
+            if (!comp) {
+                c->Error("reference \"" + copy.get<std::string>() + "\" has no component of the wanted type");
+                return;
+            }
+            target->Reset(static_cast<C*>(comp));
+        });
+        return true;
+    }
+    static json Write(const Handle<C>& v);
+    static void Remap(Handle<C>& v, const RemapTable& r) { r.Apply(v); }
+    static const char* Name() { return "component"; }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static bool Read(std::vector<T>& v, const json& j, LoadContext& ctx) {
+        if (!j.is_array()) return false;
+        v.clear();
+        v.reserve(j.size());
+        for (size_t i = 0; i < j.size(); ++i) v.emplace_back();
+        // elements may register deferred work holding their address: size is fixed from here
+        for (size_t i = 0; i < j.size(); ++i)
+            if (!FieldCodec<T>::Read(v[i], j[i], ctx)) return false;
+        return true;
+    }
+    static json Write(const std::vector<T>& v) {
+        json a = json::array();
+        for (auto& e : v) a.push_back(FieldCodec<T>::Write(e));
+        return a;
+    }
+    static void Remap(std::vector<T>& v, const RemapTable& r) {
+        for (auto& e : v) FieldCodec<T>::Remap(e, r);
+    }
+    static const char* Name() { return "list"; }
+};
+
+// ---- class tables ------------------------------------------------------------------------------
+enum HandlerBits : uint32_t {
+    kPointerDown = 1, kPointerUp = 2, kPointerClick = 4, kPointerEnter = 8, kPointerExit = 16,
+    kBeginDrag = 32, kDrag = 64, kEndDrag = 128, kDrop = 256,
+    kDragHandlers = kBeginDrag | kDrag | kEndDrag,
+};
+
+struct FieldInfo {
+    std::string name;
+    std::string type;
+    std::function<bool(Component*, const json&, LoadContext&)> read;
+    std::function<json(const Component*)> write;
+    std::function<void(Component*, const Component*)> copy;
+    std::function<void(Component*, const RemapTable&)> remap;
+};
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    bool isRoutine = false;
+    std::function<void(Component*, const Arg&)> call;         // plain methods
+    std::function<Routine(Component*, const Arg&)> routine;   // methods returning Routine
+};
+
+struct ClassInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> make;
+    std::vector<FieldInfo> fields;
+    std::unordered_map<std::string, MethodInfo> methods;
+    uint32_t handlers = 0;
+    bool isScript = false;
+    const FieldInfo* FindField(const std::string& n) const {
+        for (auto& f : fields) if (f.name == n) return &f;
+        return nullptr;
+    }
+    const MethodInfo* FindMethod(const std::string& n) const {
+        auto it = methods.find(n);
+        return it == methods.end() ? nullptr : &it->second;
+    }
+};
+
+class Registry {
+public:
+    static Registry& Get();
+    const ClassInfo* Find(const std::string& name) const;
+    const ClassInfo* Find(const std::type_index& t) const;
+    ClassInfo& Add(const std::string& name, std::type_index t);
+    std::vector<const ClassInfo*> All() const;
+
+    template <class T>
+    static bool Register(const char* name);
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<ClassInfo>> byName_;
+    std::unordered_map<std::type_index, ClassInfo*> byType_;
+};
+
+namespace detail {
+template <class A> struct ArgOf;
+template <> struct ArgOf<void> { static constexpr ArgKind kind = ArgKind::None; };
+template <> struct ArgOf<int> { static constexpr ArgKind kind = ArgKind::Int; static int Get(const Arg& a) { return a.kind == ArgKind::Float ? int(a.f) : a.i; } };
+template <> struct ArgOf<float> { static constexpr ArgKind kind = ArgKind::Float; static float Get(const Arg& a) { return a.kind == ArgKind::Int ? float(a.i) : a.f; } };
+template <> struct ArgOf<bool> { static constexpr ArgKind kind = ArgKind::Bool; static bool Get(const Arg& a) { return a.kind == ArgKind::Bool ? a.b : a.i != 0; } };
+template <> struct ArgOf<std::string> { static constexpr ArgKind kind = ArgKind::String; static std::string Get(const Arg& a) { return a.s; } };
+template <> struct ArgOf<const std::string&> : ArgOf<std::string> {};
+template <> struct ArgOf<GameObject*> { static constexpr ArgKind kind = ArgKind::Object; static GameObject* Get(const Arg& a); };
+}  // namespace detail
+
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(ClassInfo& ci) : ci_(ci) {}
+
+    template <class F>
+    ClassBuilder& Field(const char* name, F T::*member) {
+        FieldInfo f;
+        f.name = name;
+        f.type = FieldCodec<F>::Name();
+        f.read = [member](Component* c, const json& j, LoadContext& ctx) {
+            return FieldCodec<F>::Read(static_cast<T*>(c)->*member, j, ctx);
+        };
+        f.write = [member](const Component* c) {
+            return FieldCodec<F>::Write(static_cast<const T*>(c)->*member);
+        };
+        f.copy = [member](Component* d, const Component* s) {
+            static_cast<T*>(d)->*member = static_cast<const T*>(s)->*member;
+        };
+        f.remap = [member](Component* c, const RemapTable& r) {
+            FieldCodec<F>::Remap(static_cast<T*>(c)->*member, r);
+        };
+        ci_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    // An int field written in scene files as a number or as one of the given names.
+    template <class E>
+    ClassBuilder& EnumField(const char* name, E T::*member, std::vector<std::string> names) {
+        FieldInfo f;
+        f.name = name;
+        f.type = "enum";
+        f.read = [member, names](Component* c, const json& j, LoadContext&) {
+            if (j.is_number_integer()) { static_cast<T*>(c)->*member = E(j.get<int>()); return true; }
+            if (j.is_string())
+                for (size_t i = 0; i < names.size(); ++i)
+                    if (names[i] == j.get<std::string>() && !names[i].empty()) {
+                        static_cast<T*>(c)->*member = E(int(i));
+                        return true;
+                    }
+            return false;
+        };
+        f.write = [member](const Component* c) { return int(static_cast<const T*>(c)->*member); };
+        f.copy = [member](Component* d, const Component* s) {
+            static_cast<T*>(d)->*member = static_cast<const T*>(s)->*member;
+        };
+        f.remap = [](Component*, const RemapTable&) {};
+        ci_.fields.push_back(std::move(f));
+        return *this;
+    }
+
+    template <class R>
+    ClassBuilder& Method(const char* name, R (T::*fn)()) {
+        MethodInfo m;
+        m.name = name;
+        if constexpr (std::is_same_v<R, Routine>) {
+            m.isRoutine = true;
+            m.routine = [fn](Component* c, const Arg&) { return (static_cast<T*>(c)->*fn)(); };
+        } else {
+            m.call = [fn](Component* c, const Arg&) { (static_cast<T*>(c)->*fn)(); };
+        }
+        ci_.methods[name] = std::move(m);
+        return *this;
+    }
+    template <class R, class A>
+    ClassBuilder& Method(const char* name, R (T::*fn)(A)) {
+        using D = detail::ArgOf<A>;
+        MethodInfo m;
+        m.name = name;
+        m.arg = D::kind;
+        if constexpr (std::is_same_v<R, Routine>) {
+            m.isRoutine = true;
+            m.routine = [fn](Component* c, const Arg& a) { return (static_cast<T*>(c)->*fn)(D::Get(a)); };
+        } else {
+            m.call = [fn](Component* c, const Arg& a) { (static_cast<T*>(c)->*fn)(D::Get(a)); };
+        }
+        ci_.methods[name] = std::move(m);
+        return *this;
+    }
+    ClassBuilder& Handles(uint32_t bits) { ci_.handlers |= bits; return *this; }
+
+private:
+    ClassInfo& ci_;
+};
+
+template <class T>
+bool Registry::Register(const char* name) {
+    ClassInfo& ci = Get().Add(name, typeid(T));
+    ci.make = [] { return std::unique_ptr<Component>(new T()); };
+    ClassBuilder<T> b(ci);
+    T::Reflect(b);
+    return true;
+}
+
+#define RT_REGISTER(T) \
+    static const bool rt_registered_##T = ::rt::Registry::Register<T>(#T)
+
+}  // namespace rt

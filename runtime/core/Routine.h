@@ -1,0 +1,84 @@
+// Timed routines: C++20 coroutines owned by a script, resumed by the frame loop.
+//
+//   rt::Routine Blink() {
+//       co_await rt::WaitForSeconds(1.0f);   // seconds of game time (scaled)
+//       co_await rt::NextFrame();            // the routine step of the next frame
+//       co_await rt::WaitForFixedStep();     // after the next fixed step
+//       co_await rt::EndOfFrame();           // after rendering of this frame
+//   }
+//   StartCoroutine(Blink());                 // the first segment runs inside this call
+//
+// Timing, as the frame loop resumes them (see Engine::Frame):
+// - WaitForSeconds(t) started at game time T resumes in the routine step of the first frame
+//   whose time is >= T + t (never in the frame it was started in).
+// - NextFrame resumes in the routine step of the next frame.
+// - WaitForFixedStep resumes right after the next fixed step (there may be 0..n per frame).
+// - EndOfFrame resumes after rendering of the current frame.
+// Cancellation: StopAllCoroutines / StopCoroutine(name) on the owner, or deactivating or
+// destroying the owner's object. A routine that stops itself while running is ended at its
+// next suspension point, never in the middle of a segment.
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace rt {
+
+class Component;
+
+enum class WaitKind : uint8_t { None, Seconds, NextFrame, FixedStep, EndOfFrame, Done };
+
+class Routine {
+public:
+    struct promise_type {
+        WaitKind wait = WaitKind::None;
+        double seconds = 0;
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept {
+            wait = WaitKind::Done;
+            return {};
+        }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) { Reset(); h_ = o.h_; o.h_ = {}; }
+        return *this;
+    }
+    ~Routine() { Reset(); }
+    Handle Release() { Handle h = h_; h_ = {}; return h; }
+    bool Valid() const { return bool(h_); }
+
+private:
+    void Reset() { if (h_) h_.destroy(); h_ = {}; }
+    Handle h_;
+};
+
+namespace detail {
+struct WaitAwaiter {
+    WaitKind kind;
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = kind;
+        h.promise().seconds = seconds;
+    }
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+inline detail::WaitAwaiter WaitForSeconds(double s) { return {WaitKind::Seconds, s}; }
+inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
+inline detail::WaitAwaiter WaitForFixedStep() { return {WaitKind::FixedStep, 0}; }
+inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
+
+}  // namespace rt
