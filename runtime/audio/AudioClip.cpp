@@ -129,13 +129,18 @@ bool DecodeWav(const std::vector<uint8_t>& f, Pcm* out, std::string* error) {
 
 const char* VorbisError(int code) {
     switch (code) {
-        case VORBIS_missing_capture_pattern: return "not an Ogg stream";
+        case VORBIS_missing_capture_pattern:
+            return "not an Ogg stream, or cut short";
         case VORBIS_invalid_first_page:
         case VORBIS_invalid_setup:
-        case VORBIS_invalid_stream: return "broken Ogg Vorbis stream";
-        case VORBIS_unexpected_eof: return "file ends too early";
-        case VORBIS_outofmem: return "out of memory";
-        default: return "cannot decode Ogg Vorbis";
+        case VORBIS_invalid_stream:
+            return "broken Ogg Vorbis stream";
+        case VORBIS_unexpected_eof:
+            return "file ends too early";
+        case VORBIS_outofmem:
+            return "out of memory";
+        default:
+            return "cannot decode Ogg Vorbis";
     }
 }
 
@@ -181,7 +186,8 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::strin
         *error = "cannot open file";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
     if (bytes.size() < 4) {
         *error = bytes.empty() ? "empty file" : "file too short";
         return nullptr;
@@ -200,8 +206,9 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::strin
         new AudioClip(path, std::move(pcm.samples), pcm.channels, pcm.rate));
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> interleaved,
-                                                  int channels, int sampleRate) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name,
+                                                  std::vector<int16_t> interleaved, int channels,
+                                                  int sampleRate) {
     if ((channels != 1 && channels != 2) || sampleRate <= 0 || interleaved.empty()) return nullptr;
     interleaved.resize(interleaved.size() / channels * channels);
     return std::shared_ptr<AudioClip>(
@@ -209,7 +216,9 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 }
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channels, int sampleRate)
-    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels),
+    : name_(std::move(name)),
+      samples_(std::move(samples)),
+      channels_(channels),
       sampleRate_(sampleRate) {
     AudioEngine::Get().RegisterClip(this);
 }

@@ -10,19 +10,20 @@
 namespace rt {
 
 class AudioClip {
-public:
+  public:
     // Decodes a .ogg or .wav file (chosen by its content, not its name). On failure returns
     // nullptr and puts what is wrong into *error; the caller decides whether to log.
     static std::shared_ptr<AudioClip> Decode(const std::string& path, std::string* error);
     // A clip made in memory: `interleaved` holds frames of `channels` (1 or 2) samples.
-    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> interleaved,
-                                                  int channels, int sampleRate);
+    static std::shared_ptr<AudioClip> FromSamples(std::string name,
+                                                  std::vector<int16_t> interleaved, int channels,
+                                                  int sampleRate);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
-    const std::string& Name() const { return name_; }   // the path it was loaded from
-    double Length() const;                               // seconds at pitch 1
+    const std::string& Name() const { return name_; }  // the path it was loaded from
+    double Length() const;                             // seconds at pitch 1
     int Channels() const { return channels_; }
     int SampleRate() const { return sampleRate_; }
     uint64_t Frames() const;
@@ -32,7 +33,7 @@ public:
     // has no OpenAL context. Used by Voice.
     unsigned BufferId();
 
-private:
+  private:
     friend class AudioEngine;
     AudioClip(std::string name, std::vector<int16_t> samples, int channels, int sampleRate);
     void ReleaseBuffer();  // engine shutdown: the buffer dies with the context

@@ -32,7 +32,7 @@ struct AudioLevel {
 };
 
 class AudioEngine {
-public:
+  public:
     static AudioEngine& Get();
 
     // Device: real output; when no device opens, one log line and the loopback device is used
@@ -72,7 +72,7 @@ public:
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
 
-private:
+  private:
     friend class Voice;
     friend class AudioClip;
     AudioEngine() = default;
@@ -94,14 +94,14 @@ private:
     void UnregisterClip(AudioClip* c);
 
     AudioBackend backend_ = AudioBackend::None;
-    void* device_ = nullptr;   // ALCdevice
-    void* context_ = nullptr;  // ALCcontext
-    void* renderFn_ = nullptr; // alcRenderSamplesSOFT
+    void* device_ = nullptr;    // ALCdevice
+    void* context_ = nullptr;   // ALCcontext
+    void* renderFn_ = nullptr;  // alcRenderSamplesSOFT
     bool renderFloat_ = false;
-    uint64_t session_ = 0;     // counts Init calls; OpenAL objects from older sessions are gone
+    uint64_t session_ = 0;  // counts Init calls; OpenAL objects from older sessions are gone
     int rate_ = 44100;
-    uint64_t clock_ = 0;       // samples advanced this session
-    double fraction_ = 0.0;    // part of a sample carried to the next Advance
+    uint64_t clock_ = 0;     // samples advanced this session
+    double fraction_ = 0.0;  // part of a sample carried to the next Advance
     float master_ = 1.0f;
     AudioLevel level_;
     double sumSquares_ = 0.0;  // of the samples rendered during the running Advance

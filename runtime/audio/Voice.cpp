@@ -51,7 +51,8 @@ void Voice::ApplyAll() {
     const unsigned buffer = clip_ ? clip_->BufferId() : 0;
     alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
     // Stereo clips go straight to the speakers instead of being virtualised.
-    alSourcei(source_, AL_DIRECT_CHANNELS_SOFT, clip_ && clip_->Channels() == 2 ? AL_TRUE : AL_FALSE);
+    alSourcei(source_, AL_DIRECT_CHANNELS_SOFT,
+              clip_ && clip_->Channels() == 2 ? AL_TRUE : AL_FALSE);
 }
 
 void Voice::ReleaseSource() {

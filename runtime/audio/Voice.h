@@ -10,7 +10,7 @@
 namespace rt {
 
 class Voice {
-public:
+  public:
     Voice();
     ~Voice();
     Voice(const Voice&) = delete;  // the engine tracks voices by address
@@ -20,29 +20,29 @@ public:
     bool HasClip() const { return clip_ != nullptr; }
     const std::shared_ptr<AudioClip>& Clip() const { return clip_; }
 
-    void Play();                                 // from the start; restarts if playing
-    void PlayDelayed(double seconds);            // starts after that much game time
-    void PlayDelayedSamples(uint64_t samples);   // delay counted in samples at 44.1 kHz
+    void Play();                                // from the start; restarts if playing
+    void PlayDelayed(double seconds);           // starts after that much game time
+    void PlayDelayedSamples(uint64_t samples);  // delay counted in samples at 44.1 kHz
     void Stop();
-    bool IsPlaying() const;                      // true also while a delayed start is pending
+    bool IsPlaying() const;  // true also while a delayed start is pending
 
-    void SetVolume(float v);                     // 0..1, clamped
+    void SetVolume(float v);  // 0..1, clamped
     float Volume() const { return volume_; }
-    void SetPitch(float p);                      // playback speed, clamped to 0.01..16
+    void SetPitch(float p);  // playback speed, clamped to 0.01..16
     float Pitch() const { return pitch_; }
     void SetLoop(bool loop);
     bool Loop() const { return loop_; }
-    void SetMute(bool mute);                     // muted voices keep playing silently
+    void SetMute(bool mute);  // muted voices keep playing silently
     bool Mute() const { return mute_; }
-    double Time() const;                         // playback position in the clip, seconds
+    double Time() const;  // playback position in the clip, seconds
 
-private:
+  private:
     friend class AudioEngine;
-    bool EnsureSource();           // the AL source for this session, made on first use
-    void ApplyAll();               // pushes every setting to a fresh source
+    bool EnsureSource();  // the AL source for this session, made on first use
+    void ApplyAll();      // pushes every setting to a fresh source
     void StartNow();
     void PlayDelayedSamplesAtRate(uint64_t samples);  // samples at the engine's rate
-    void ReleaseSource();          // engine shutdown: the source dies with the context
+    void ReleaseSource();  // engine shutdown: the source dies with the context
     void Simulate(uint64_t frames, int engineRate);  // no-source playing state
 
     std::shared_ptr<AudioClip> clip_;
@@ -52,10 +52,10 @@ private:
     float pitch_ = 1.0f;
     bool loop_ = false;
     bool mute_ = false;
-    bool pending_ = false;         // a delayed start is waiting
-    uint64_t startAt_ = 0;         // engine sample at which it starts
-    bool simPlaying_ = false;      // playing state when there is no source
-    double simPos_ = 0.0;          // position in seconds when there is no source
+    bool pending_ = false;     // a delayed start is waiting
+    uint64_t startAt_ = 0;     // engine sample at which it starts
+    bool simPlaying_ = false;  // playing state when there is no source
+    double simPos_ = 0.0;      // position in seconds when there is no source
 };
 
 }  // namespace rt

@@ -75,8 +75,10 @@ bool WavWriter::Close() {
     if (!file_) return !failed_;
     const uint64_t bytes = frames_ * static_cast<uint64_t>(channels_) * 2;
     uint8_t header[44];
-    MakeHeader(header, sampleRate_, channels_, static_cast<uint32_t>(std::min<uint64_t>(bytes, 0xFFFFFFD0u)));
-    if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(header, 1, sizeof header, file_) != sizeof header)
+    MakeHeader(header, sampleRate_, channels_,
+               static_cast<uint32_t>(std::min<uint64_t>(bytes, 0xFFFFFFD0u)));
+    if (std::fseek(file_, 0, SEEK_SET) != 0 ||
+        std::fwrite(header, 1, sizeof header, file_) != sizeof header)
         failed_ = true;
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;

@@ -9,7 +9,7 @@
 namespace rt {
 
 class WavWriter {
-public:
+  public:
     WavWriter() = default;
     ~WavWriter();  // closes (and so completes) an open file
     WavWriter(const WavWriter&) = delete;
@@ -32,7 +32,7 @@ public:
     static bool WriteFile(const std::string& path, const std::vector<int16_t>& interleaved,
                           int sampleRate, int channels);
 
-private:
+  private:
     std::FILE* file_ = nullptr;
     std::string path_;
     int channels_ = 0;

@@ -1,0 +1,253 @@
+// Loading clips from real files: WAV sample formats, OGG Vorbis made with libvorbisenc, the
+// cache, and broken files, which must give one log line naming the file and no clip.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "runtime/audio/AudioEngine.h"
+#include "runtime/audio/Voice.h"
+#include "runtime/audio/WavWriter.h"
+#include "runtime/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Put(std::vector<uint8_t>& b, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+void Tag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+
+// A WAV file by hand, so formats the game's writer never makes can be tested too.
+std::vector<uint8_t> MakeWav(int format, int channels, int rate, int bits,
+                             const std::vector<uint8_t>& data, bool withList = false) {
+    std::vector<uint8_t> b;
+    Tag(b, "RIFF");
+    Put(b, 0, 4);
+    Tag(b, "WAVE");
+    if (withList) {  // an unrelated chunk before fmt, with odd size and pad byte
+        Tag(b, "LIST");
+        Put(b, 3, 4);
+        b.insert(b.end(), {'a', 'b', 'c', 0});
+    }
+    Tag(b, "fmt ");
+    Put(b, 16, 4);
+    Put(b, uint32_t(format), 2);
+    Put(b, uint32_t(channels), 2);
+    Put(b, uint32_t(rate), 4);
+    Put(b, uint32_t(rate * channels * bits / 8), 4);
+    Put(b, uint32_t(channels * bits / 8), 2);
+    Put(b, uint32_t(bits), 2);
+    Tag(b, "data");
+    Put(b, uint32_t(data.size()), 4);
+    b.insert(b.end(), data.begin(), data.end());
+    const uint32_t riff = uint32_t(b.size() - 8);
+    std::memcpy(b.data() + 4, &riff, 4);
+    return b;
+}
+
+// Mono or stereo OGG Vorbis of a sine, through libvorbisenc as the sound tool makes them.
+std::vector<uint8_t> MakeOgg(int channels, int rate, double seconds) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    EXPECT_EQ(vorbis_encode_init_vbr(&vi, channels, rate, 0.4f), 0);
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 7);
+    std::vector<uint8_t> out;
+    auto emit = [&](const ogg_page& og) {
+        out.insert(out.end(), og.header, og.header + og.header_len);
+        out.insert(out.end(), og.body, og.body + og.body_len);
+    };
+    ogg_packet h, hc, hcode;
+    vorbis_analysis_headerout(&vd, &vc, &h, &hc, &hcode);
+    ogg_stream_packetin(&os, &h);
+    ogg_stream_packetin(&os, &hc);
+    ogg_stream_packetin(&os, &hcode);
+    ogg_page og;
+    while (ogg_stream_flush(&os, &og)) emit(og);
+    const int frames = int(std::lround(seconds * rate));
+    float** buf = vorbis_analysis_buffer(&vd, frames);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            buf[c][i] = 0.5f * float(std::sin(2 * std::numbers::pi * 330.0 * i / rate));
+    vorbis_analysis_wrote(&vd, frames);
+    vorbis_analysis_wrote(&vd, 0);
+    ogg_packet op;
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+        vorbis_analysis(&vb, nullptr);
+        vorbis_bitrate_addblock(&vb);
+        while (vorbis_bitrate_flushpacket(&vd, &op)) {
+            ogg_stream_packetin(&os, &op);
+            while (ogg_stream_pageout(&os, &og)) emit(og);
+        }
+    }
+    while (ogg_stream_flush(&os, &og)) emit(og);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return out;
+}
+
+class AudioClipTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("nursery_clip_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_TRUE(rt::AudioEngine::Get().Init(rt::AudioMode::Loopback));
+    }
+    void TearDown() override {
+        rt::AudioEngine::Get().Shutdown();
+        fs::remove_all(dir_);
+    }
+    std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        const std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return path;
+    }
+    fs::path dir_;
+};
+
+TEST_F(AudioClipTest, WavSampleFormatsDecodeTo16Bit) {
+    struct Case {
+        const char* name;
+        int format, channels, rate, bits;
+        std::vector<uint8_t> data;
+        std::vector<int16_t> expected;
+    };
+    float half = 0.5f, minus = -1.0f;
+    std::vector<uint8_t> floats(8);
+    std::memcpy(floats.data(), &half, 4);
+    std::memcpy(floats.data() + 4, &minus, 4);
+    const Case cases[] = {
+        {"pcm8", 1, 1, 22050, 8, {0x80, 0xC0, 0x00}, {0, 16384, -32768}},
+        {"pcm16stereo",
+         1,
+         2,
+         44100,
+         16,
+         {0x01, 0x00, 0xFF, 0xFF, 0x00, 0x80, 0xFF, 0x7F},
+         {1, -1, -32768, 32767}},
+        {"pcm24", 1, 1, 48000, 24, {0x00, 0x00, 0x40, 0xFF, 0xFF, 0xFF}, {16384, -1}},
+        {"float32", 3, 1, 32000, 32, floats, {16384, -32767}},
+    };
+    for (const Case& c : cases) {
+        const auto path = Write(std::string(c.name) + ".wav",
+                                MakeWav(c.format, c.channels, c.rate, c.bits, c.data, true));
+        std::string error;
+        auto clip = rt::AudioClip::Decode(path, &error);
+        ASSERT_NE(clip, nullptr) << c.name << ": " << error;
+        EXPECT_EQ(clip->Channels(), c.channels) << c.name;
+        EXPECT_EQ(clip->SampleRate(), c.rate) << c.name;
+        EXPECT_EQ(clip->Samples(), c.expected) << c.name;
+        EXPECT_DOUBLE_EQ(clip->Length(), double(c.expected.size() / c.channels) / c.rate);
+    }
+}
+
+TEST_F(AudioClipTest, OggVorbisDecodesAndPlaysForItsLength) {
+    for (int channels : {1, 2}) {
+        const auto path =
+            Write("tone" + std::to_string(channels) + ".ogg", MakeOgg(channels, 44100, 0.4));
+        auto clip = rt::AudioEngine::Get().LoadClip(path);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Name(), path);
+        EXPECT_EQ(clip->Channels(), channels);
+        EXPECT_EQ(clip->SampleRate(), 44100);
+        EXPECT_NEAR(clip->Length(), 0.4, 0.001);
+        rt::Voice v;
+        v.SetClip(clip);
+        v.Play();
+        rt::AudioEngine::Get().Advance(0.39);
+        EXPECT_TRUE(v.IsPlaying());
+        EXPECT_GT(rt::AudioEngine::Get().LastMixLevel().rms, 0.1f);
+        rt::AudioEngine::Get().Advance(0.02);
+        EXPECT_FALSE(v.IsPlaying());
+    }
+}
+
+TEST_F(AudioClipTest, ClipsAreCachedByPathForTheSession) {
+    const auto path = Write("a.wav", MakeWav(1, 1, 44100, 16, {1, 0, 2, 0}));
+    auto& engine = rt::AudioEngine::Get();
+    auto first = engine.LoadClip(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(engine.LoadClip(path), first);
+    // A new session reads the file again.
+    std::weak_ptr<rt::AudioClip> old = first;
+    first.reset();
+    engine.Shutdown();
+    EXPECT_TRUE(old.expired());
+    ASSERT_TRUE(engine.Init(rt::AudioMode::Loopback));
+    Write("a.wav", MakeWav(1, 1, 44100, 16, {1, 0, 2, 0, 3, 0}));
+    ASSERT_NE(engine.LoadClip(path), nullptr);
+    EXPECT_EQ(engine.LoadClip(path)->Frames(), 3u);
+}
+
+TEST_F(AudioClipTest, BrokenFilesGiveOneLogLineAndNoClip) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    std::vector<uint8_t> ogg = MakeOgg(1, 44100, 0.2);
+    std::vector<uint8_t> cutOgg(ogg.begin(), ogg.begin() + 60);
+    std::vector<uint8_t> badOgg = ogg;
+    for (size_t i = 30; i < 200 && i < badOgg.size(); ++i) badOgg[i] ^= 0x5A;
+    std::vector<uint8_t> noData = MakeWav(1, 1, 44100, 16, {});
+    noData.erase(noData.end() - 8, noData.end());  // drop the data chunk header
+    const Case cases[] = {
+        {"empty.wav", {}, "empty file"},
+        {"text.ogg", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}, "neither"},
+        {"five.wav", MakeWav(1, 5, 44100, 16, std::vector<uint8_t>(20)), "5 channels"},
+        {"alaw.wav", MakeWav(6, 1, 8000, 8, {1, 2, 3}), "unsupported sample format"},
+        {"rate.wav", MakeWav(1, 1, 0, 16, {1, 2}), "sample rate"},
+        {"nodata.wav", noData, "no data chunk"},
+        {"silence.wav", MakeWav(1, 1, 44100, 16, {}), "no samples"},
+        {"cut.ogg", cutOgg, "Ogg"},
+        {"scrambled.ogg", badOgg, "Ogg"},
+    };
+    auto& engine = rt::AudioEngine::Get();
+    for (const Case& c : cases) {
+        const auto path = Write(c.name, c.bytes);
+        rt::LogCapture cap;
+        EXPECT_EQ(engine.LoadClip(path), nullptr) << c.name;
+        EXPECT_EQ(engine.LoadClip(path), nullptr) << c.name;  // not logged again
+        ASSERT_EQ(cap.lines.size(), 1u) << c.name;
+        EXPECT_TRUE(cap.Contains(path)) << c.name;
+        EXPECT_TRUE(cap.Contains(c.reason)) << c.name << ": " << cap.lines[0];
+    }
+    rt::LogCapture cap;
+    const std::string missing = (dir_ / "missing.ogg").string();
+    EXPECT_EQ(engine.LoadClip(missing), nullptr);
+    EXPECT_EQ(cap.Count(missing), 1);
+    EXPECT_TRUE(cap.Contains("cannot open file"));
+}
+
+TEST(AudioClipMemory, FromSamplesRejectsBadLayouts) {
+    EXPECT_EQ(rt::AudioClip::FromSamples("x", {}, 1, 44100), nullptr);
+    EXPECT_EQ(rt::AudioClip::FromSamples("x", {1, 2}, 3, 44100), nullptr);
+    EXPECT_EQ(rt::AudioClip::FromSamples("x", {1, 2}, 1, 0), nullptr);
+    auto odd = rt::AudioClip::FromSamples("x", {1, 2, 3}, 2, 22050);  // a half frame is dropped
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->Frames(), 1u);
+}
+
+}  // namespace
