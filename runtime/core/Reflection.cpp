@@ -78,6 +78,21 @@ Component* FindComponentByType(GameObject* go, const std::type_index& t) {
     return nullptr;
 }
 
+bool FieldCodec<Handle<GameObject>>::Read(Handle<GameObject>& v, const json& j, LoadContext& ctx) {
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v = nullptr; return true; }
+    if (!j.is_string()) return false;
+    Handle<GameObject>* target = &v;
+    json copy = j;
+    LoadContext* c = &ctx;
+    ctx.deferred.push_back([target, copy, c] {
+        bool ok = true;
+        target->Reset(ResolveRef(copy, *c, ok));
+    });
+    return true;
+}
+
+void FieldCodec<Handle<GameObject>>::Remap(Handle<GameObject>& v, const RemapTable& r) { r.Apply(v); }
+
 json FieldCodec<Handle<GameObject>>::Write(const Handle<GameObject>& v) {
     if (GameObject* g = v.Get()) return g->Path();
     return nullptr;

@@ -68,7 +68,7 @@ struct RemapTable {
     template <class T>
     void Apply(Handle<T>& h) const {
         if (T* p = h.Get()) {
-            auto it = map.find(p);
+            auto it = map.find(static_cast<const Object*>(p));
             if (it != map.end()) h.Reset(static_cast<T*>(it->second));
         }
     }
@@ -160,20 +160,9 @@ Component* FindComponentByType(GameObject* go, const std::type_index& t);
 
 template <>
 struct FieldCodec<Handle<GameObject>> {
-    static bool Read(Handle<GameObject>& v, const json& j, LoadContext& ctx) {
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v = nullptr; return true; }
-        if (!j.is_string()) return false;
-        Handle<GameObject>* target = &v;
-        json copy = j;
-        LoadContext* c = &ctx;
-        ctx.deferred.push_back([target, copy, c] {
-            bool ok = true;
-            target->Reset(ResolveRef(copy, *c, ok));
-        });
-        return true;
-    }
+    static bool Read(Handle<GameObject>& v, const json& j, LoadContext& ctx);
     static json Write(const Handle<GameObject>& v);
-    static void Remap(Handle<GameObject>& v, const RemapTable& r) { r.Apply(v); }
+    static void Remap(Handle<GameObject>& v, const RemapTable& r);
     static const char* Name() { return "object"; }
 };
 
@@ -300,8 +289,9 @@ class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo& ci) : ci_(ci) {}
 
-    template <class F>
-    ClassBuilder& Field(const char* name, F T::*member) {
+    template <class F, class B>
+    ClassBuilder& Field(const char* name, F B::*member) {
+        static_assert(std::is_base_of_v<B, T>, "field of another class");
         FieldInfo f;
         f.name = name;
         f.type = FieldCodec<F>::Name();
@@ -322,8 +312,8 @@ public:
     }
 
     // An int field written in scene files as a number or as one of the given names.
-    template <class E>
-    ClassBuilder& EnumField(const char* name, E T::*member, std::vector<std::string> names) {
+    template <class E, class B>
+    ClassBuilder& EnumField(const char* name, E B::*member, std::vector<std::string> names) {
         FieldInfo f;
         f.name = name;
         f.type = "enum";
