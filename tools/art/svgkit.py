@@ -60,6 +60,12 @@ def _num(v):
     return str(v)
 
 
+def _pct(v):
+    """Gradient coordinates as percentages of the shape's box: nanosvg reads plain 0..1
+    numbers as user units, which breaks bounding-box gradients."""
+    return _num(v * 100.0) + "%"
+
+
 def _attrs(fill=None, stroke=None, sw=None, opacity=None, extra=None):
     out = []
     out.append('fill="%s"' % (fill if fill else "none"))
@@ -201,7 +207,7 @@ class Svg:
             '<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s">'
             '<stop offset="0" stop-color="%s" stop-opacity="%s"/>'
             '<stop offset="1" stop-color="%s" stop-opacity="%s"/></linearGradient>'
-            % (gid, _num(x1), _num(y1), _num(x2), _num(y2), c1, _num(o1), c2, _num(o2)))
+            % (gid, _pct(x1), _pct(y1), _pct(x2), _pct(y2), c1, _num(o1), c2, _num(o2)))
         return "url(#%s)" % gid
 
     def rad(self, c1, c2, cx=0.5, cy=0.5, r=0.5, o1=1, o2=1):
@@ -210,7 +216,7 @@ class Svg:
             '<radialGradient id="%s" cx="%s" cy="%s" r="%s">'
             '<stop offset="0" stop-color="%s" stop-opacity="%s"/>'
             '<stop offset="1" stop-color="%s" stop-opacity="%s"/></radialGradient>'
-            % (gid, _num(cx), _num(cy), _num(r), c1, _num(o1), c2, _num(o2)))
+            % (gid, _pct(cx), _pct(cy), _pct(r), c1, _num(o1), c2, _num(o2)))
         return "url(#%s)" % gid
 
     def text(self):
