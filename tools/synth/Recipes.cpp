@@ -1,0 +1,65 @@
+#include "tools/synth/Recipes.h"
+
+namespace synth {
+
+const std::vector<Recipe>& AllRecipes() {
+    static const std::vector<Recipe> recipes = {
+        {"gameplayMusic", 1, true, GameplayMusic},
+        {"ButtonClick", 1, false, ButtonClick},
+        {"ButtonClick2", 1, false, ButtonClick2},
+        {"PopUpShow", 1, false, PopUpShow},
+        {"PopUpHide", 1, false, PopUpHide},
+        {"ActionCompleted", 1, false, ActionCompleted},
+        {"MinigameCompleted", 1, false, MinigameCompleted},
+        {"Coins", 1, false, Coins},
+        {"MoquitoSmack", 1, false, MoquitoSmack},
+        {"CreamTube", 1, false, CreamTube},
+        {"Baby1", 1, false, Baby1},
+        {"Baby2", 1, false, Baby2},
+        {"DropInWater", 1, false, DropInWater},
+        {"Bubble", 1, false, Bubble},
+        {"Shower", 1, true, Shower},
+        {"BathtubPlug", 1, false, BathtubPlug},
+        {"Towel", 1, false, Towel},
+        {"NoseClean", 1, false, NoseClean},
+        {"Teeth", 1, false, Teeth},
+        {"Blender", 1, true, Blender},
+        {"BabyChew", 1, false, BabyChew},
+        {"Liquid", 1, false, Liquid},
+        {"Cereal", 1, false, Cereal},
+        {"BabyCry", 1, false, BabyCry},
+        {"Blanket", 1, false, Blanket},
+        {"LightSwitch", 1, false, LightSwitch},
+        {"CradleSwing", 1, false, CradleSwing},
+        {"ShowItem", 1, false, ShowItem},
+        {"Chimes", 1, false, Chimes},
+        {"RattleToy", 1, false, RattleToy},
+        {"MixingFood", 1, false, MixingFood},
+    };
+    return recipes;
+}
+
+Sound Render(const Recipe& recipe) {
+    Sound s = recipe.make();
+    std::vector<Buf*> channels = {&s.left};
+    if (!s.right.empty()) channels.push_back(&s.right);
+    float peak = 0.0f;
+    for (Buf* ch : channels) {
+        if (!recipe.loops) {
+            OnePole dc;  // removes any offset the filters left (a 20 Hz high-pass)
+            dc.SetLowpass(20);
+            for (float& x : *ch) x = float(dc.High(x));
+            Fade(*ch, 0.002, 0.02);
+        }
+        peak = std::max(peak, Peak(*ch));
+    }
+    // One gain for both channels keeps the stereo image.
+    if (peak > 0.0f) {
+        const float gain = float(std::pow(10.0, -3.0 / 20.0) / peak);
+        for (Buf* ch : channels)
+            for (float& x : *ch) x *= gain;
+    }
+    return s;
+}
+
+}  // namespace synth
