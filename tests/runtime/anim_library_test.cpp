@@ -1,0 +1,203 @@
+// Controller files and the library cache: each file parsed once per process, a broken file
+// logs one line naming the file and the field, and controllers resolve clips by file stem.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "runtime/anim/AnimLibrary.h"
+#include "runtime/core/Log.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class AnimFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("nursery_anim_lib_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Write("curtain_closed.clip.json", R"({"length": 1, "curves": [
+            {"property": "position", "keys": [[0, 0, 0]]}]})");
+        Write("curtain_open.clip.json", R"({"length": 0.5, "loop": true})");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::string path = (dir_ / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string Dir() const { return dir_.string(); }
+    fs::path dir_;
+};
+
+const char* kCurtain = R"({
+  "parameters": [{"name": "bClose", "type": "bool", "default": true},
+                 {"name": "Happy", "type": "int", "default": 2},
+                 {"name": "fSpeed", "type": "float", "default": 0.5},
+                 {"name": "tSmile", "type": "trigger"}],
+  "default": "Open",
+  "states": [{"name": "DefaultClosed", "clip": "curtain_closed", "speed": 2.0},
+             {"name": "Open", "clip": "curtain_open", "loop": false},
+             {"name": "Empty"}],
+  "transitions": [
+    {"from": "DefaultClosed", "to": "Open", "conditions": [{"param": "bClose", "mode": "ifnot"}]},
+    {"from": "Open", "to": "Empty", "exitTime": 1.0, "duration": 0.1},
+    {"from": "any", "to": "DefaultClosed", "conditions": [{"param": "tSmile", "mode": "if"}],
+     "duration": 0.1, "fixedDuration": true, "canTransitionToSelf": true}] })";
+
+TEST_F(AnimFolder, ControllerLoadsStatesParametersAndTransitions) {
+    Write("curtain.controller.json", kCurtain);
+    rt::AnimLibrary lib(Dir());
+    rt::AnimResult<rt::AnimController> r = lib.Controller("curtain");
+    ASSERT_TRUE(r) << r.error;
+    const rt::AnimController& c = *r.value;
+    EXPECT_EQ(c.Name(), "curtain");
+    ASSERT_EQ(c.States().size(), 3u);
+    EXPECT_EQ(c.DefaultState(), c.FindState("Open"));
+    EXPECT_FLOAT_EQ(c.States()[0].speed, 2.0f);
+    EXPECT_FALSE(c.States()[0].loop);
+    EXPECT_FALSE(c.States()[1].loop);  // the state overrides the looping clip
+    EXPECT_EQ(c.States()[2].clip, nullptr);
+    EXPECT_EQ(c.States()[0].clip, lib.Clip("curtain_closed").value);  // the cached clip
+    EXPECT_TRUE(c.Parameters()[0].defaultBool);
+    EXPECT_EQ(c.Parameters()[1].defaultInt, 2);
+    EXPECT_FLOAT_EQ(c.Parameters()[2].defaultFloat, 0.5f);
+    ASSERT_EQ(c.AnyStateTransitions().size(), 1u);
+    const rt::AnimTransition& any = c.Transitions()[c.AnyStateTransitions()[0]];
+    EXPECT_EQ(any.from, -1);
+    EXPECT_TRUE(any.fixedDuration);
+    EXPECT_TRUE(any.canTransitionToSelf);
+    const rt::AnimTransition& exit = c.Transitions()[c.States()[1].transitions.at(0)];
+    EXPECT_TRUE(exit.hasExitTime);
+    EXPECT_FLOAT_EQ(exit.exitTime, 1.0f);
+    EXPECT_TRUE(exit.conditions.empty());
+}
+
+TEST_F(AnimFolder, EachFileIsParsedOncePerLibrary) {
+    Write("a.controller.json",
+          R"({"states": [{"name": "S", "clip": "curtain_closed"}, {"name": "T", "clip": "curtain_open"}]})");
+    Write("b.controller.json", R"({"states": [{"name": "S", "clip": "curtain_closed"}]})");
+    rt::AnimLibrary lib(Dir());
+    auto first = lib.Controller("a");
+    ASSERT_TRUE(first) << first.error;
+    ASSERT_TRUE(lib.Controller("b"));
+    EXPECT_EQ(lib.FilesParsed(), 4);  // two controllers, two clips; the shared clip only once
+    // Changing the file afterwards does not matter: the parsed controller is kept.
+    Write("a.controller.json", "broken");
+    auto again = lib.Controller("a");
+    EXPECT_EQ(again.value, first.value);
+    EXPECT_EQ(lib.FilesParsed(), 4);
+}
+
+TEST_F(AnimFolder, ForDirectoryGivesOneLibraryPerFolder) {
+    rt::AnimLibrary& a = rt::AnimLibrary::ForDirectory(Dir());
+    rt::AnimLibrary& b = rt::AnimLibrary::ForDirectory(Dir());
+    EXPECT_EQ(&a, &b);
+    EXPECT_EQ(a.Clip("curtain_open").value, b.Clip("curtain_open").value);
+}
+
+TEST_F(AnimFolder, BrokenFileLogsOneLineOnceAndNeverCrashes) {
+    std::string path = Write("broken.clip.json", R"({"loop": true})");
+    rt::AnimLibrary lib(Dir());
+    rt::LogCapture cap;
+    EXPECT_FALSE(lib.Clip("broken"));
+    EXPECT_FALSE(lib.Clip("broken"));
+    EXPECT_EQ(cap.Count(path + ": length: missing"), 1);
+    EXPECT_EQ(lib.FilesParsed(), 1);
+}
+
+TEST_F(AnimFolder, ControllerWithBrokenClipLogsOneLineNamingBoth) {
+    std::string clipPath = Write("broken.clip.json", R"({"length": 1, "curves": [
+        {"property": "scale", "keys": [[0, 1]]}]})");
+    std::string path = Write("uses_broken.controller.json",
+                             R"({"states": [{"name": "S", "clip": "broken"}]})");
+    rt::AnimLibrary lib(Dir());
+    rt::LogCapture cap;
+    rt::AnimResult<rt::AnimController> r = lib.Controller("uses_broken");
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.error.rfind(path + ": states[0].clip: ", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find(clipPath + ": curves[0].keys[0]"), std::string::npos) << r.error;
+    EXPECT_FALSE(lib.Clip("broken"));  // already reported inside the controller's line
+    EXPECT_EQ(cap.lines.size(), 1u);
+}
+
+struct BadController {
+    const char* text;
+    const char* field;
+    const char* what;
+};
+
+TEST_F(AnimFolder, BadControllerFilesGiveOneErrorNamingFileAndField) {
+    const BadController cases[] = {
+        {R"({"parameters": []})", "states", "missing"},
+        {R"({"states": []})", "states", "non-empty"},
+        {R"({"states": [{"clip": "curtain_open"}]})", "states[0].name", "missing"},
+        {R"({"states": [{"name": "A"}, {"name": "A"}]})", "states[1].name", "declared twice"},
+        {R"({"states": [{"name": "A", "clip": "no_such_clip"}]})", "states[0].clip",
+         "no_such_clip.clip.json"},
+        {R"({"states": [{"name": "A", "speed": "fast"}]})", "states[0].speed", "number"},
+        {R"({"default": "B", "states": [{"name": "A"}]})", "default", "unknown state 'B'"},
+        {R"({"parameters": [{"name": "p", "type": "string"}], "states": [{"name": "A"}]})",
+         "parameters[0].type", "unknown parameter type 'string'"},
+        {R"({"parameters": [{"name": "p"}], "states": [{"name": "A"}]})", "parameters[0].type",
+         "missing"},
+        {R"({"parameters": [{"name": "p", "type": "int", "default": 1.5}], "states": [{"name": "A"}]})",
+         "parameters[0].default", "does not fit"},
+        {R"({"parameters": [{"name": "p", "type": "int"}, {"name": "p", "type": "bool"}],
+             "states": [{"name": "A"}]})",
+         "parameters[1].name", "declared twice"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "Idle", "exitTime": 1}]})",
+         "transitions[0].to", "unknown state 'Idle'"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "X", "to": "A", "exitTime": 1}]})",
+         "transitions[0].from", "unknown state 'X'"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "any", "to": "A",
+             "conditions": [{"param": "tSmile", "mode": "if"}]}]})",
+         "transitions[0].conditions[0].param", "unknown parameter 'tSmile'"},
+        {R"({"parameters": [{"name": "b", "type": "bool"}], "states": [{"name": "A"}],
+             "transitions": [{"from": "A", "to": "A", "conditions": [{"param": "b", "mode": "greater", "threshold": 1}]}]})",
+         "transitions[0].conditions[0].mode", "int or float"},
+        {R"({"parameters": [{"name": "i", "type": "int"}], "states": [{"name": "A"}],
+             "transitions": [{"from": "A", "to": "A", "conditions": [{"param": "i", "mode": "if"}]}]})",
+         "transitions[0].conditions[0].mode", "bool or trigger"},
+        {R"({"parameters": [{"name": "i", "type": "int"}], "states": [{"name": "A"}],
+             "transitions": [{"from": "A", "to": "A", "conditions": [{"param": "i", "mode": "equals"}]}]})",
+         "transitions[0].conditions[0].threshold", "missing"},
+        {R"({"parameters": [{"name": "i", "type": "int"}], "states": [{"name": "A"}],
+             "transitions": [{"from": "A", "to": "A", "conditions": [{"param": "i", "mode": "bigger"}]}]})",
+         "transitions[0].conditions[0].mode", "unknown mode 'bigger'"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})",
+         "transitions[0]", "needs conditions or an exitTime"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "exitTime": 1,
+             "duration": -1}]})",
+         "transitions[0].duration", ">= 0"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "exitTime": 1,
+             "fixedDuration": "yes"}]})",
+         "transitions[0].fixedDuration", "true or false"},
+        {R"({"states": [{"name": "A"}]  )", "", "not valid JSON"},
+    };
+    rt::AnimLibrary lib(Dir());
+    int n = 0;
+    for (const BadController& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string name = "bad" + std::to_string(n++);
+        std::string path = Write(name + ".controller.json", c.text);
+        rt::LogCapture cap;
+        rt::AnimResult<rt::AnimController> r = lib.Controller(name);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.error.rfind(path + ": ", 0), 0u) << r.error;
+        if (*c.field) {
+            EXPECT_NE(r.error.find(std::string(": ") + c.field + ": "), std::string::npos)
+                << r.error;
+        }
+        EXPECT_NE(r.error.find(c.what), std::string::npos) << r.error;
+        ASSERT_EQ(cap.lines.size(), 1u);
+        EXPECT_EQ(cap.lines[0].find(path), 0u);
+    }
+}
+
+}  // namespace
