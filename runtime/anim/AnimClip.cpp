@@ -6,9 +6,9 @@
 
 namespace rt {
 namespace {
-using nlohmann::json;
 using animjson::FieldError;
 using animjson::TypeName;
+using nlohmann::json;
 
 std::string StemOf(const std::string& file) {
     std::string base = file;
@@ -26,8 +26,8 @@ std::string ReadKey(const json& key, AnimCurve& curve) {
     size_t want = kind == AnimValueKind::Number ? static_cast<size_t>(curve.arity) : 1;
     if (key.size() != want + 1) {
         return "property '" + std::string(AnimPropertyName(curve.property)) + "' needs " +
-               std::to_string(want) + " value" + (want == 1 ? "" : "s") +
-               " after the time, got " + std::to_string(key.size() - 1);
+               std::to_string(want) + " value" + (want == 1 ? "" : "s") + " after the time, got " +
+               std::to_string(key.size() - 1);
     }
     float t = 0;
     if (!animjson::ReadNumber(key[0], t)) {
@@ -121,9 +121,9 @@ std::string ReadEvent(const json& e, const std::string& field, const std::string
     }
     // A little slack for exporters that write the clip end as 1.0000001.
     if (ev.time < 0 || ev.time > length + 1e-4f) {
-        return FieldError(file, field + ".time",
-                          std::to_string(ev.time) + " is outside the clip (0.." +
-                              std::to_string(length) + ")");
+        return FieldError(
+            file, field + ".time",
+            std::to_string(ev.time) + " is outside the clip (0.." + std::to_string(length) + ")");
     }
     ev.time = std::min(ev.time, length);
     if (!e.contains("function")) return FieldError(file, field + ".function", "missing");
@@ -143,9 +143,9 @@ std::string ReadEvent(const json& e, const std::string& field, const std::string
             ev.arg.kind = AnimEventArg::Kind::String;
             ev.arg.s = a.get<std::string>();
         } else if (!a.is_null()) {
-            return FieldError(file, field + ".arg",
-                              std::string("must be an int, a float or a string, got ") +
-                                  TypeName(a));
+            return FieldError(
+                file, field + ".arg",
+                std::string("must be an int, a float or a string, got ") + TypeName(a));
         }
     }
     return "";
@@ -207,8 +207,8 @@ AnimResult<AnimClip> AnimClip::Parse(std::string_view text, const std::string& f
         }
         for (size_t i = 0; i < events.size(); ++i) {
             AnimEvent ev;
-            std::string err = ReadEvent(events[i], "events[" + std::to_string(i) + "]", file,
-                                        clip->length_, ev);
+            std::string err =
+                ReadEvent(events[i], "events[" + std::to_string(i) + "]", file, clip->length_, ev);
             if (!err.empty()) {
                 result.error = err;
                 return result;
@@ -257,8 +257,12 @@ void AnimClip::Sample(int curveIndex, float time, AnimValue& out) const {
             }
             break;
         }
-        case AnimValueKind::Bool: out.b = c.bools[k] != 0; break;
-        case AnimValueKind::Sprite: out.sprite = c.sprites[k]; break;
+        case AnimValueKind::Bool:
+            out.b = c.bools[k] != 0;
+            break;
+        case AnimValueKind::Sprite:
+            out.sprite = c.sprites[k];
+            break;
     }
 }
 

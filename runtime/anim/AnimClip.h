@@ -15,12 +15,12 @@ namespace rt {
 struct AnimCurve {
     std::string path;  // slash-separated names below the animated object; "" = the object itself
     AnimProperty property = AnimProperty::Position;
-    bool step = false;                   // hold each key until the next (always for bool/sprite)
-    int arity = 0;                       // numbers per key (0 for bool/sprite curves)
-    std::vector<float> times;            // one per key
-    std::vector<float> numbers;          // arity per key, key after key
-    std::vector<unsigned char> bools;    // one per key for Active / Enabled
-    std::vector<std::string> sprites;    // one per key for Sprite
+    bool step = false;                 // hold each key until the next (always for bool/sprite)
+    int arity = 0;                     // numbers per key (0 for bool/sprite curves)
+    std::vector<float> times;          // one per key
+    std::vector<float> numbers;        // arity per key, key after key
+    std::vector<unsigned char> bools;  // one per key for Active / Enabled
+    std::vector<std::string> sprites;  // one per key for Sprite
 };
 
 // Optional argument handed to the event's method.
@@ -39,7 +39,7 @@ struct AnimEvent {
 };
 
 class AnimClip {
-public:
+  public:
     // Parses clip JSON; `file` names the source in error lines. The clip's name is the file
     // stem ("assets/anims/baby_happy.clip.json" -> "baby_happy").
     static AnimResult<AnimClip> Parse(std::string_view json, const std::string& file);
@@ -54,7 +54,7 @@ public:
     // Value of curve `curve` at `time` seconds (clamped to the first/last key). Writes out.
     void Sample(int curve, float time, AnimValue& out) const;
 
-private:
+  private:
     std::string name_;
     float length_ = 0;
     bool loop_ = false;

@@ -4,8 +4,8 @@
 
 namespace rt {
 namespace {
-using nlohmann::json;
 using animjson::FieldError;
+using nlohmann::json;
 
 std::string StemOf(const std::string& file) {
     std::string base = file;
@@ -113,7 +113,8 @@ AnimResult<AnimController> AnimController::Parse(std::string_view text, const st
                         break;
                 }
                 if (!okDefault) {
-                    return fail(field + ".default", "does not fit the parameter type '" + type + "'");
+                    return fail(field + ".default",
+                                "does not fit the parameter type '" + type + "'");
                 }
             }
             ctrl->parameters_.push_back(std::move(param));
@@ -131,8 +132,7 @@ AnimResult<AnimController> AnimController::Parse(std::string_view text, const st
         const json& s = states[i];
         if (!s.is_object()) return fail(field, "must be an object");
         AnimStateDef state;
-        if (!s.contains("name") || !s["name"].is_string() ||
-            s["name"].get<std::string>().empty()) {
+        if (!s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty()) {
             return fail(field + ".name", "missing or not a non-empty string");
         }
         state.name = s["name"].get<std::string>();
@@ -145,8 +145,9 @@ AnimResult<AnimController> AnimController::Parse(std::string_view text, const st
             const std::string clipName = s["clip"].get<std::string>();
             AnimResult<AnimClip> clip = clips ? clips(clipName) : AnimResult<AnimClip>{};
             if (!clip) {
-                return fail(field + ".clip", "clip '" + clipName + "' did not load" +
-                                                 (clip.error.empty() ? "" : " (" + clip.error + ")"));
+                return fail(field + ".clip",
+                            "clip '" + clipName + "' did not load" +
+                                (clip.error.empty() ? "" : " (" + clip.error + ")"));
             }
             state.clip = clip.value;
             state.loop = state.clip->Loop();
@@ -228,22 +229,25 @@ AnimResult<AnimController> AnimController::Parse(std::string_view text, const st
                         return fail(cf + ".mode", "missing");
                     }
                     const std::string mode = cj["mode"].get<std::string>();
-                    AnimParamType ptype = ctrl->parameters_[static_cast<size_t>(cond.parameter)].type;
+                    AnimParamType ptype =
+                        ctrl->parameters_[static_cast<size_t>(cond.parameter)].type;
                     bool flag = ptype == AnimParamType::Bool || ptype == AnimParamType::Trigger;
                     if (mode == "if" || mode == "ifnot") {
                         cond.mode = mode == "if" ? AnimConditionMode::If : AnimConditionMode::IfNot;
                         if (!flag) {
-                            return fail(cf + ".mode", "'" + mode + "' needs a bool or trigger parameter, '" +
+                            return fail(cf + ".mode", "'" + mode +
+                                                          "' needs a bool or trigger parameter, '" +
                                                           pname + "' is not");
                         }
                     } else if (mode == "greater" || mode == "less" || mode == "equals" ||
                                mode == "notequal") {
-                        cond.mode = mode == "greater" ? AnimConditionMode::Greater
-                                    : mode == "less"  ? AnimConditionMode::Less
+                        cond.mode = mode == "greater"  ? AnimConditionMode::Greater
+                                    : mode == "less"   ? AnimConditionMode::Less
                                     : mode == "equals" ? AnimConditionMode::Equals
                                                        : AnimConditionMode::NotEqual;
                         if (flag) {
-                            return fail(cf + ".mode", "'" + mode + "' needs an int or float parameter, '" +
+                            return fail(cf + ".mode", "'" + mode +
+                                                          "' needs an int or float parameter, '" +
                                                           pname + "' is not");
                         }
                         if (!cj.contains("threshold") ||
@@ -251,14 +255,16 @@ AnimResult<AnimController> AnimController::Parse(std::string_view text, const st
                             return fail(cf + ".threshold", "missing or not a number");
                         }
                     } else {
-                        return fail(cf + ".mode", "unknown mode '" + mode +
-                                                      "' (if, ifnot, greater, less, equals, notequal)");
+                        return fail(cf + ".mode",
+                                    "unknown mode '" + mode +
+                                        "' (if, ifnot, greater, less, equals, notequal)");
                     }
                     tr.conditions.push_back(cond);
                 }
             }
             if (!tr.hasExitTime && tr.conditions.empty()) {
-                return fail(field, "needs conditions or an exitTime, otherwise it fires every frame");
+                return fail(field,
+                            "needs conditions or an exitTime, otherwise it fires every frame");
             }
             int index = static_cast<int>(ctrl->transitions_.size());
             if (tr.from < 0) {

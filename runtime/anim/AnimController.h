@@ -36,10 +36,10 @@ struct AnimTransition {
     int to = 0;
     std::vector<AnimCondition> conditions;  // all must hold
     bool hasExitTime = false;
-    float exitTime = 0;        // normalised time of the source state
-    float duration = 0;        // fade length: normalised to the source length, or seconds
+    float exitTime = 0;  // normalised time of the source state
+    float duration = 0;  // fade length: normalised to the source length, or seconds
     bool fixedDuration = false;
-    float offset = 0;          // normalised time the target starts at
+    float offset = 0;                  // normalised time the target starts at
     bool canTransitionToSelf = false;  // "any" transitions only
 };
 
@@ -47,12 +47,12 @@ struct AnimStateDef {
     std::string name;
     std::shared_ptr<const AnimClip> clip;  // null for an empty state
     float speed = 1;
-    bool loop = false;              // the clip's loop flag unless the state overrides it
-    std::vector<int> transitions;   // indices into Transitions() leaving this state, file order
+    bool loop = false;             // the clip's loop flag unless the state overrides it
+    std::vector<int> transitions;  // indices into Transitions() leaving this state, file order
 };
 
 class AnimController {
-public:
+  public:
     // Finds a clip by name (file stem); the library passes its cached loader.
     using ClipLookup = std::function<AnimResult<AnimClip>(const std::string& name)>;
 
@@ -70,7 +70,7 @@ public:
     int FindState(std::string_view name) const;      // -1 when unknown
     int FindParameter(std::string_view name) const;  // -1 when unknown
 
-private:
+  private:
     std::string name_;
     std::vector<AnimParameter> parameters_;
     std::vector<AnimStateDef> states_;

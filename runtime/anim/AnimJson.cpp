@@ -24,23 +24,30 @@ std::optional<nlohmann::json> Parse(std::string_view text, std::string& error) {
     }
 }
 
-std::string FieldError(const std::string& file, const std::string& field,
-                       const std::string& what) {
+std::string FieldError(const std::string& file, const std::string& field, const std::string& what) {
     if (field.empty()) return file + ": " + what;
     return file + ": " + field + ": " + what;
 }
 
 const char* TypeName(const nlohmann::json& v) {
     switch (v.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::object: return "an object";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::boolean: return "a bool";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::boolean:
+            return "a bool";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "an integer";
-        case nlohmann::json::value_t::number_float: return "a number";
-        default: return "an unsupported value";
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        default:
+            return "an unsupported value";
     }
 }
 

@@ -13,7 +13,7 @@
 namespace rt {
 
 class AnimLibrary {
-public:
+  public:
     explicit AnimLibrary(std::string directory);
     AnimLibrary(const AnimLibrary&) = delete;
     AnimLibrary& operator=(const AnimLibrary&) = delete;
@@ -29,7 +29,7 @@ public:
     const std::string& Directory() const { return directory_; }
     int FilesParsed() const;  // clip and controller files read so far (cache misses)
 
-private:
+  private:
     struct ClipEntry {
         AnimResult<AnimClip> result;
         bool logged = false;

@@ -22,10 +22,10 @@ enum class AnimProperty {
 
 enum class AnimValueKind { Number, Bool, Sprite };
 
-const char* AnimPropertyName(AnimProperty p);                          // "position", ...
+const char* AnimPropertyName(AnimProperty p);  // "position", ...
 std::optional<AnimProperty> AnimPropertyFromName(std::string_view name);
 AnimValueKind AnimPropertyKind(AnimProperty p);
-int AnimPropertyArity(AnimProperty p);                                 // numbers per key (0 for bool/sprite)
+int AnimPropertyArity(AnimProperty p);  // numbers per key (0 for bool/sprite)
 
 // One sampled value. `sprite` points into the clip that produced it and stays valid while the
 // clip is loaded (the library keeps clips for the whole process).

@@ -318,12 +318,24 @@ bool AnimatorState::ConditionsHold(const AnimTransition& t) const {
         double value = type == AnimParamType::Int ? static_cast<double>(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
-            case AnimConditionMode::If: ok = v.b; break;
-            case AnimConditionMode::IfNot: ok = !v.b; break;
-            case AnimConditionMode::Greater: ok = value > c.threshold; break;
-            case AnimConditionMode::Less: ok = value < c.threshold; break;
-            case AnimConditionMode::Equals: ok = value == c.threshold; break;
-            case AnimConditionMode::NotEqual: ok = value != c.threshold; break;
+            case AnimConditionMode::If:
+                ok = v.b;
+                break;
+            case AnimConditionMode::IfNot:
+                ok = !v.b;
+                break;
+            case AnimConditionMode::Greater:
+                ok = value > c.threshold;
+                break;
+            case AnimConditionMode::Less:
+                ok = value < c.threshold;
+                break;
+            case AnimConditionMode::Equals:
+                ok = value == c.threshold;
+                break;
+            case AnimConditionMode::NotEqual:
+                ok = value != c.threshold;
+                break;
         }
         if (!ok) return false;
     }

@@ -34,7 +34,7 @@ struct AnimFiredEvent {
 };
 
 class AnimatorState {
-public:
+  public:
     AnimatorState() = default;
 
     // Binds every curve of every state: `resolve` is called once per distinct (path, property).
@@ -49,7 +49,7 @@ public:
     void SetBool(std::string_view name, bool value);
     void SetInt(std::string_view name, int value);
     void SetFloat(std::string_view name, float value);
-    void SetTrigger(std::string_view name);    // stays set until a transition using it is taken
+    void SetTrigger(std::string_view name);  // stays set until a transition using it is taken
     void ResetTrigger(std::string_view name);
     bool GetBool(std::string_view name) const;  // bools and triggers
     int GetInt(std::string_view name) const;
@@ -61,8 +61,10 @@ public:
     bool Play(std::string_view state, float normalizedTime = 0);
     // Fades from what plays now into `state` over normalizedDuration of the current state's
     // length; the target starts at normalizedTimeOffset. A duration of 0 is a Play.
-    bool CrossFade(std::string_view state, float normalizedDuration, float normalizedTimeOffset = 0);
-    bool CrossFadeInFixedTime(std::string_view state, float seconds, float normalizedTimeOffset = 0);
+    bool CrossFade(std::string_view state, float normalizedDuration,
+                   float normalizedTimeOffset = 0);
+    bool CrossFadeInFixedTime(std::string_view state, float seconds,
+                              float normalizedTimeOffset = 0);
     bool HasState(std::string_view state) const;
 
     void SetSpeed(float speed) { speed_ = speed; }  // multiplies every state's own speed
@@ -74,7 +76,7 @@ public:
     float NormalizedTime() const;                 // of the current state; grows past 1
     const std::string& NextStateName() const;     // "" when not in a cross-fade
     float NextNormalizedTime() const;
-    float TransitionWeight() const;               // weight of the next state, 0..1
+    float TransitionWeight() const;  // weight of the next state, 0..1
 
     // ---- per frame
     // Advances by dt seconds of game time, collects the events crossed, then takes at most
@@ -84,7 +86,7 @@ public:
     // Reports the current pose to `sink`: only properties the playing clips have curves for.
     void Evaluate(AnimSink& sink);
 
-private:
+  private:
     struct Instance {
         int state = -1;
         double time = 0;      // seconds of clip time since the state started (not wrapped)

@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 // A fresh folder under the system temp dir, removed again with the fixture.
 class ClipFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("nursery_anim_clip_" + std::to_string(getpid()) + "_" +
@@ -86,7 +86,7 @@ TEST_F(ClipFiles, SamplesLinearStepBoolAndSpriteCurves) {
         {4, 0.05f, {1.0f}, false, ""},            // ... until the next key's time
         {5, 0.0f, {1, 0, 0, 1}, false, ""},       // before the first key: first key
         {5, 0.4f, {0.5f, 0.5f, 0, 0.5f}, false, ""},
-        {5, 0.9f, {0, 1, 0, 0}, false, ""},       // after the last key: last key
+        {5, 0.9f, {0, 1, 0, 0}, false, ""},  // after the last key: last key
         {2, 0.39f, {}, true, ""},
         {2, 0.41f, {}, false, ""},
         {3, 0.19f, {}, false, "UI/hand"},
@@ -145,8 +145,8 @@ TEST_F(ClipFiles, BadClipFilesGiveOneErrorNamingFileAndField) {
         {R"({"length": 1, "events": [{"function": "F"}]})", "events[0].time", "missing"},
         {R"({"length": 1, "events": [{"time": 1.5, "function": "F"}]})", "events[0].time",
          "outside the clip"},
-        {R"({"length": 1, "events": [{"time": 0, "function": "F", "arg": true}]})",
-         "events[0].arg", "int, a float or a string"},
+        {R"({"length": 1, "events": [{"time": 0, "function": "F", "arg": true}]})", "events[0].arg",
+         "int, a float or a string"},
         {R"({"length": 1, "curves": [)", "", "not valid JSON"},
         {R"([1, 2])", "", "JSON object"},
     };

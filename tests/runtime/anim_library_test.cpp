@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class AnimFolder : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("nursery_anim_lib_" + std::to_string(getpid()) + "_" +
@@ -79,8 +79,9 @@ TEST_F(AnimFolder, ControllerLoadsStatesParametersAndTransitions) {
 }
 
 TEST_F(AnimFolder, EachFileIsParsedOncePerLibrary) {
-    Write("a.controller.json",
-          R"({"states": [{"name": "S", "clip": "curtain_closed"}, {"name": "T", "clip": "curtain_open"}]})");
+    Write(
+        "a.controller.json",
+        R"({"states": [{"name": "S", "clip": "curtain_closed"}, {"name": "T", "clip": "curtain_open"}]})");
     Write("b.controller.json", R"({"states": [{"name": "S", "clip": "curtain_closed"}]})");
     rt::AnimLibrary lib(Dir());
     auto first = lib.Controller("a");
@@ -114,8 +115,8 @@ TEST_F(AnimFolder, BrokenFileLogsOneLineOnceAndNeverCrashes) {
 TEST_F(AnimFolder, ControllerWithBrokenClipLogsOneLineNamingBoth) {
     std::string clipPath = Write("broken.clip.json", R"({"length": 1, "curves": [
         {"property": "scale", "keys": [[0, 1]]}]})");
-    std::string path = Write("uses_broken.controller.json",
-                             R"({"states": [{"name": "S", "clip": "broken"}]})");
+    std::string path =
+        Write("uses_broken.controller.json", R"({"states": [{"name": "S", "clip": "broken"}]})");
     rt::AnimLibrary lib(Dir());
     rt::LogCapture cap;
     rt::AnimResult<rt::AnimController> r = lib.Controller("uses_broken");

@@ -13,24 +13,23 @@ namespace {
 
 // Clips parsed from text, looked up by name like the library does with file stems.
 class Clips {
-public:
+  public:
     void Add(const std::string& name, const std::string& json) {
         rt::AnimResult<rt::AnimClip> r = rt::AnimClip::Parse(json, name + ".clip.json");
         EXPECT_TRUE(r) << r.error;
         clips_[name] = r;
     }
     std::shared_ptr<const rt::AnimController> Controller(const std::string& json) {
-        auto r = rt::AnimController::Parse(json, "test.controller.json",
-                                           [this](const std::string& name) {
-                                               auto it = clips_.find(name);
-                                               return it == clips_.end() ? rt::AnimResult<rt::AnimClip>{}
-                                                                         : it->second;
-                                           });
+        auto r = rt::AnimController::Parse(
+            json, "test.controller.json", [this](const std::string& name) {
+                auto it = clips_.find(name);
+                return it == clips_.end() ? rt::AnimResult<rt::AnimClip>{} : it->second;
+            });
         EXPECT_TRUE(r) << r.error;
         return r.value;
     }
 
-private:
+  private:
     std::map<std::string, rt::AnimResult<rt::AnimClip>> clips_;
 };
 
@@ -131,7 +130,8 @@ TEST(AnimEvents, StateSpeedScalesEventTiming) {
     Clips clips;
     clips.Add("c", OneEventClip(0.5f, false));
     rt::AnimatorState a;
-    a.Attach(clips.Controller(R"({"states": [{"name": "S", "clip": "c", "speed": 0.5}]})"), nullptr);
+    a.Attach(clips.Controller(R"({"states": [{"name": "S", "clip": "c", "speed": 0.5}]})"),
+             nullptr);
     a.Update(0.75f);
     EXPECT_TRUE(a.FiredEvents().empty());
     EXPECT_FLOAT_EQ(a.NormalizedTime(), 0.375f);
@@ -144,8 +144,9 @@ TEST(AnimEvents, SourceKeepsFiringDuringCrossFade) {
     clips.Add("a", R"({"length": 1, "loop": true, "events": [{"time": 0.5, "function": "AMid"}]})");
     clips.Add("b", R"({"length": 1, "events": [{"time": 0, "function": "BStart"}]})");
     rt::AnimatorState a;
-    a.Attach(clips.Controller(R"({"states": [{"name": "A", "clip": "a"}, {"name": "B", "clip": "b"}]})"),
-             nullptr);
+    a.Attach(
+        clips.Controller(R"({"states": [{"name": "A", "clip": "a"}, {"name": "B", "clip": "b"}]})"),
+        nullptr);
     a.Update(0.25f);
     ASSERT_TRUE(a.CrossFadeInFixedTime("B", 1.0f));
     a.Update(0.5f);  // A crosses 0.5 halfway through the frame; B starts at its beginning
@@ -188,7 +189,8 @@ TEST(AnimPlay, RestartsTheCurrentStateAndFiresItsStartEventAgain) {
 
 TEST(AnimPlay, NonLoopingStateHoldsItsLastFrameWhileTimeGrows) {
     Clips clips;
-    clips.Add("c", R"({"length": 1, "curves": [{"property": "rotation", "keys": [[0, 0], [1, 90]]}]})");
+    clips.Add("c",
+              R"({"length": 1, "curves": [{"property": "rotation", "keys": [[0, 0], [1, 90]]}]})");
     Bindings bind;
     rt::AnimatorState a;
     a.Attach(clips.Controller(R"({"states": [{"name": "S", "clip": "c"}]})"), bind.Resolver());
@@ -288,20 +290,26 @@ struct ConditionCase {
 
 TEST(AnimParameters, NumericConditions) {
     const ConditionCase cases[] = {
-        {"int", "greater", 2, 3, true},    {"int", "greater", 2, 2, false},
-        {"int", "less", 2, 1, true},       {"int", "less", 2, 2, false},
-        {"int", "equals", 2, 2, true},     {"int", "equals", 2, 3, false},
-        {"int", "notequal", 2, 3, true},   {"int", "notequal", 2, 2, false},
-        {"float", "greater", 0.5f, 0.6f, true}, {"float", "greater", 0.5f, 0.4f, false},
-        {"float", "less", 0.5f, 0.4f, true},    {"float", "less", 0.5f, 0.5f, false},
+        {"int", "greater", 2, 3, true},
+        {"int", "greater", 2, 2, false},
+        {"int", "less", 2, 1, true},
+        {"int", "less", 2, 2, false},
+        {"int", "equals", 2, 2, true},
+        {"int", "equals", 2, 3, false},
+        {"int", "notequal", 2, 3, true},
+        {"int", "notequal", 2, 2, false},
+        {"float", "greater", 0.5f, 0.6f, true},
+        {"float", "greater", 0.5f, 0.4f, false},
+        {"float", "less", 0.5f, 0.4f, true},
+        {"float", "less", 0.5f, 0.5f, false},
     };
     for (const ConditionCase& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + c.mode + " " + std::to_string(c.value));
         Clips clips;
         std::string json = std::string(R"({"parameters": [{"name": "p", "type": ")") + c.type +
                            R"("}], "states": [{"name": "A"}, {"name": "B"}], "transitions": [
-            {"from": "A", "to": "B", "conditions": [{"param": "p", "mode": ")" + c.mode +
-                           R"(", "threshold": )" + std::to_string(c.threshold) + "}]}]}";
+            {"from": "A", "to": "B", "conditions": [{"param": "p", "mode": ")" +
+                           c.mode + R"(", "threshold": )" + std::to_string(c.threshold) + "}]}]}";
         rt::AnimatorState a;
         a.Attach(clips.Controller(json), nullptr);
         if (std::string(c.type) == "int") {
