@@ -251,7 +251,7 @@ Sound Shower() {
         Pink pink;
         Biquad hp, lp;
         hp.Set(Biquad::HP, 500, 0.7);
-        lp.Set(Biquad::LP, 6500, 0.7);
+        lp.Set(Biquad::LP, 4800, 0.6);  // a soft spray, not a hiss
         for (size_t i = 0; i < b.size(); ++i) b[i] = float(lp.Run(hp.Run(pink.Next(rng.Bi()))));
         for (int k = 0; k < 90; ++k)
             Mix(b, BubbleBlip(rng.Range(1800, 4000), 0.012, 1.3), rng.Range(0.0, 3.25),
@@ -298,7 +298,7 @@ Sound Towel() {
 Sound Teeth() {
     // Brushing: four quick back-and-forth strokes of bright bristle noise.
     Buf b = NoiseSweep(
-        1.2, 121, 1.5, [](double t) { return 4500 + 1500 * std::sin(kTwoPi * 3.4 * t); },
+        1.2, 121, 1.5, [](double t) { return 3600 + 1000 * std::sin(kTwoPi * 3.4 * t); },
         [](double t) {
             double e = 0;
             for (int k = 0; k < 4; ++k) e += Hump(t, 0.02 + k * 0.29, 0.27);
