@@ -33,6 +33,11 @@ void LoadContext::Error(const std::string& msg) const {
     if (errors) errors->push_back(line);
 }
 
+void LoadContext::Warn(const std::string& msg) const {
+    std::string line = file + ": " + (where.empty() ? "" : where + ": ") + msg;
+    if (warnings) warnings->push_back(line);
+}
+
 bool ReadColor(Color& c, const json& j) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         for (auto& e : j) if (!e.is_number()) return false;
@@ -63,18 +68,14 @@ GameObject* ResolveRef(const json& j, LoadContext& ctx, bool& ok) {
     GameObject* go = ctx.findPath ? ctx.findPath(path) : nullptr;
     if (!go) {
         ok = false;
-        ctx.Error("unresolved reference \"" + path + "\"");
+        ctx.Warn("unresolved reference \"" + path + "\"");
     }
     return go;
 }
 
-Component* FindComponentByType(GameObject* go, const std::type_index& t) {
-    const ClassInfo* want = Registry::Get().Find(t);
-    for (auto& c : go->Components()) {
-        if (std::type_index(typeid(*c)) == t) return c.get();
-    }
-    // a base class reference (e.g. a Graphic field holding an Image): accept a derived class
-    (void)want;
+Component* FindComponentIf(GameObject* go, const std::function<bool(Component*)>& pred) {
+    for (auto& c : go->Components())
+        if (pred(c.get())) return c.get();
     return nullptr;
 }
 

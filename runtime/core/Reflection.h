@@ -56,10 +56,12 @@ struct Arg {
 struct LoadContext {
     std::string file;                                  // for error messages
     std::string where;                                 // object path and component being read
-    std::vector<std::string>* errors = nullptr;        // problems found (validator collects all)
+    std::vector<std::string>* errors = nullptr;        // structural problems: the file is refused
+    std::vector<std::string>* warnings = nullptr;      // tolerated: missing picture, sound, reference
     std::function<GameObject*(const std::string&)> findPath;  // relative to the file's root
     std::vector<std::function<void()>> deferred;       // run once every object exists
     void Error(const std::string& msg) const;
+    void Warn(const std::string& msg) const;
 };
 
 // Maps objects of a template to their copies (Instantiate) so inner references follow the copy.
@@ -156,7 +158,7 @@ struct FieldCodec<Color> {
 
 // Object and component references: a path string relative to the file's root ("" or null = none).
 GameObject* ResolveRef(const json& j, LoadContext& ctx, bool& ok);
-Component* FindComponentByType(GameObject* go, const std::type_index& t);
+Component* FindComponentIf(GameObject* go, const std::function<bool(Component*)>& pred);
 
 template <>
 struct FieldCodec<Handle<GameObject>> {
@@ -178,9 +180,9 @@ struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> 
             bool ok = true;
             GameObject* go = ResolveRef(copy, *c, ok);
             if (!go) return;
-            Component* comp = FindComponentByType(go, typeid(C));
+            Component* comp = FindComponentIf(go, [](Component* x) { return dynamic_cast<C*>(x) != nullptr; });
             if (!comp) {
-                c->Error("reference \"" + copy.get<std::string>() + "\" has no component of the wanted type");
+                c->Warn("reference \"" + copy.get<std::string>() + "\" has no component of the wanted type");
                 return;
             }
             target->Reset(static_cast<C*>(comp));

@@ -123,7 +123,7 @@ bool FieldCodec<SpriteRef>::Read(SpriteRef& v, const json& j, LoadContext& ctx) 
     if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v = nullptr; return true; }
     if (!j.is_string()) return false;
     v = SpriteLibrary::Get().Find(j.get<std::string>());
-    if (!v) ctx.Error("missing picture \"" + j.get<std::string>() + "\"");
+    if (!v) ctx.Warn("missing picture \"" + j.get<std::string>() + "\"");
     return true;
 }
 
