@@ -93,7 +93,6 @@ void AnimatorState::Reset() {
     next_ = Instance{};
     inTransition_ = false;
     fadeElapsed_ = fadeDuration_ = 0;
-    fired_.clear();
 }
 
 // ---------------------------------------------------------------------------- parameters

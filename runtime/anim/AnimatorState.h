@@ -82,7 +82,10 @@ class AnimatorState {
     // Advances by dt seconds of game time, collects the events crossed, then takes at most
     // one transition. A state entered by a transition starts playing on the next Update.
     void Update(float dt);
-    const std::vector<AnimFiredEvent>& FiredEvents() const { return fired_; }  // of the last Update
+    // Events of the last Update in the order they happened. The list stays put while the
+    // Animator calls the methods (even if one of them calls Play, CrossFade or Reset); only the
+    // next Update or a Detach / Attach replaces it.
+    const std::vector<AnimFiredEvent>& FiredEvents() const { return fired_; }
     // Reports the current pose to `sink`: only properties the playing clips have curves for.
     void Evaluate(AnimSink& sink);
 
