@@ -41,7 +41,7 @@ def scatter_stars(s, n, y0, y1, col, seed, rmin=10, rmax=22, opacity=0.8):
 def bg_splash():
     s = Svg(W, H)
     s.add(rect(0, 0, W, H, 0, s.lin("#FFE3D3", CREAM)))
-    for i, (x, y, r, c) in enumerate(((700, 260, 160, PINK), (1700, 220, 200, SKY),
+    for i, (x, y, r, c) in enumerate(((700, 260, 160, PINK), (1700, 220, 200, PINK),
                                       (1200, 140, 120, BUTTER), (300, 600, 180, MINT),
                                       (2100, 640, 170, LAVENDER), (900, 760, 110, PEACH),
                                       (1560, 780, 130, BUTTER))):
