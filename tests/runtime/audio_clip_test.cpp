@@ -24,7 +24,9 @@ namespace {
 void Put(std::vector<uint8_t>& b, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
-void Tag(std::vector<uint8_t>& b, const char* t) { b.insert(b.end(), t, t + 4); }
+void Tag(std::vector<uint8_t>& b, const char* t) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(t[i]));
+}
 
 // A WAV file by hand, so formats the game's writer never makes can be tested too.
 std::vector<uint8_t> MakeWav(int format, int channels, int rate, int bits,
@@ -36,7 +38,7 @@ std::vector<uint8_t> MakeWav(int format, int channels, int rate, int bits,
     if (withList) {  // an unrelated chunk before fmt, with odd size and pad byte
         Tag(b, "LIST");
         Put(b, 3, 4);
-        b.insert(b.end(), {'a', 'b', 'c', 0});
+        for (uint8_t c : {'a', 'b', 'c', '\0'}) b.push_back(c);
     }
     Tag(b, "fmt ");
     Put(b, 16, 4);
@@ -48,7 +50,7 @@ std::vector<uint8_t> MakeWav(int format, int channels, int rate, int bits,
     Put(b, uint32_t(bits), 2);
     Tag(b, "data");
     Put(b, uint32_t(data.size()), 4);
-    b.insert(b.end(), data.begin(), data.end());
+    for (uint8_t c : data) b.push_back(c);
     const uint32_t riff = uint32_t(b.size() - 8);
     std::memcpy(b.data() + 4, &riff, 4);
     return b;
