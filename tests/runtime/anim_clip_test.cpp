@@ -13,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // A fresh folder under the system temp dir, removed again with the fixture.
-class ClipFiles : public ::testing::Test {
+class AnimClipFiles : public ::testing::Test {
   protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
@@ -43,7 +43,7 @@ const char* kClip = R"({ "length": 1.0, "loop": true,
              {"time": 0.5, "function": "Half", "arg": 0.5},
              {"time": 0.5, "function": "Named", "arg": "wave"}] })";
 
-TEST_F(ClipFiles, LoadsCurvesEventsAndNameFromTheFile) {
+TEST_F(AnimClipFiles, LoadsCurvesEventsAndNameFromTheFile) {
     rt::AnimResult<rt::AnimClip> r = rt::AnimClip::LoadFile(Write("baby_happy.clip.json", kClip));
     ASSERT_TRUE(r) << r.error;
     const rt::AnimClip& clip = *r.value;
@@ -74,7 +74,7 @@ struct SampleCase {
     const char* sprite;
 };
 
-TEST_F(ClipFiles, SamplesLinearStepBoolAndSpriteCurves) {
+TEST_F(AnimClipFiles, SamplesLinearStepBoolAndSpriteCurves) {
     rt::AnimResult<rt::AnimClip> r = rt::AnimClip::LoadFile(Write("c.clip.json", kClip));
     ASSERT_TRUE(r) << r.error;
     const SampleCase cases[] = {
@@ -114,7 +114,7 @@ struct BadClip {
     const char* what;   // and part of what it says
 };
 
-TEST_F(ClipFiles, BadClipFilesGiveOneErrorNamingFileAndField) {
+TEST_F(AnimClipFiles, BadClipFilesGiveOneErrorNamingFileAndField) {
     const BadClip cases[] = {
         {R"({"loop": true})", "length", "missing"},
         {R"({"length": 0})", "length", "greater than 0"},
@@ -166,7 +166,7 @@ TEST_F(ClipFiles, BadClipFilesGiveOneErrorNamingFileAndField) {
     }
 }
 
-TEST_F(ClipFiles, MissingFileIsAnErrorNotACrash) {
+TEST_F(AnimClipFiles, MissingFileIsAnErrorNotACrash) {
     std::string path = (dir_ / "nothing.clip.json").string();
     rt::AnimResult<rt::AnimClip> r = rt::AnimClip::LoadFile(path);
     EXPECT_FALSE(r);

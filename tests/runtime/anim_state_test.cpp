@@ -422,7 +422,7 @@ const char* kPoseB = R"({"length": 1, "curves": [
     {"path": "Tear", "property": "active", "keys": [[0, false]]},
     {"path": "OnlyB", "property": "rotation", "keys": [[0, 45]]}]})";
 
-struct CrossFadeFixture : ::testing::Test {
+struct AnimCrossFade : ::testing::Test {
     void SetUp() override {
         clips.Add("a", kPoseA);
         clips.Add("b", kPoseB);
@@ -440,7 +440,7 @@ struct CrossFadeFixture : ::testing::Test {
     rt::AnimatorState anim;
 };
 
-TEST_F(CrossFadeFixture, BlendsNumbersByWeightAndSwitchesFlagsAtTheLargerWeight) {
+TEST_F(AnimCrossFade, BlendsNumbersByWeightAndSwitchesFlagsAtTheLargerWeight) {
     anim.Update(0.1f);
     ASSERT_TRUE(anim.CrossFade("B", 0.5f));  // half of A's 2 s: a 1 s fade
     anim.Update(0.5f);
@@ -466,7 +466,7 @@ TEST_F(CrossFadeFixture, BlendsNumbersByWeightAndSwitchesFlagsAtTheLargerWeight)
     EXPECT_FALSE(late.values.at(bind.Id("Tear:active")).b);
 }
 
-TEST_F(CrossFadeFixture, EndsInTheTargetWithTheTargetsValues) {
+TEST_F(AnimCrossFade, EndsInTheTargetWithTheTargetsValues) {
     ASSERT_TRUE(anim.CrossFadeInFixedTime("B", 0.3f, 0.25f));
     EXPECT_EQ(anim.NextStateName(), "B");
     EXPECT_FLOAT_EQ(anim.NextNormalizedTime(), 0.25f);
@@ -486,7 +486,7 @@ TEST_F(CrossFadeFixture, EndsInTheTargetWithTheTargetsValues) {
     EXPECT_EQ(end.values.size(), 4u);
 }
 
-TEST_F(CrossFadeFixture, PlayCancelsAFadeAndZeroDurationIsAJump) {
+TEST_F(AnimCrossFade, PlayCancelsAFadeAndZeroDurationIsAJump) {
     anim.CrossFadeInFixedTime("B", 1.0f);
     anim.Update(0.1f);
     ASSERT_TRUE(anim.Play("A"));
