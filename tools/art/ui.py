@@ -271,7 +271,7 @@ def curtain(side):
     return s
 
 
-HAND_TIP = (38, 20)  # picture px of the index fingertip (also the pivot in pivots.json)
+HAND_TIP = (42, 22)  # picture px of the index fingertip (also the pivot in pivots.json)
 
 
 def hand(pressed=False):
@@ -291,7 +291,7 @@ def hand(pressed=False):
         rect(76, 194, 40, 10, 5, WHITE, None, opacity=0.45),
     ]
     # lean the hand so the fingertip ends top-left
-    g = group(parts, "rotate(-22 120 130)")
+    g = group(parts, "translate(-12 -16) rotate(-22 120 130)")
     if pressed:
         tx, ty = HAND_TIP
         g = group([g], "translate(%g %g) scale(1.02 0.9) translate(%g %g)" % (tx, ty, -tx, -ty))
