@@ -391,11 +391,10 @@ def preview(b, mouth_kind="idle1", lid=None, dressed=True, diaper_on=True, bib_o
     if bib_on:
         order.append(("Bib", bib(b)))
     order.append(("Head", head(b)))
-    order.append(("RedSpots1", cheeks_spot()))
     order.append(("EyeRight", eyewhite(b)))
     order.append(("EyeLeft", eyewhite(b)))
-    order.append(("EyeRight", eyeball(b), (0, 0)))
-    order.append(("EyeLeft", eyeball(b), (0, 0)))
+    order.append(("EyeRight", eyeball(b)))
+    order.append(("EyeLeft", eyeball(b)))
     if lid is not None:
         lidsvg = eyelid_closed(b) if lid == 4 else eyelid(b, {1: 18, 2: 30, 3: 47}[lid])
         order.append(("EyeRight", lidsvg))
@@ -411,8 +410,6 @@ def preview(b, mouth_kind="idle1", lid=None, dressed=True, diaper_on=True, bib_o
         x = W / 2 + px - pic.w / 2
         y = H / 2 - py - pic.h / 2
         body_txt = "".join(pic.body)
-        s.defs.extend(d.replace('id="', 'id="%s%d' % (slot, len(s.defs)))
-                      for d in [])  # gradients below keep ids unique by prefixing
         prefix = "p%d_" % len(s.body)
         defs = [d.replace('id="', 'id="' + prefix) for d in pic.defs]
         body_txt = body_txt.replace("url(#", "url(#" + prefix)
@@ -424,6 +421,3 @@ def preview(b, mouth_kind="idle1", lid=None, dressed=True, diaper_on=True, bib_o
         s.add(group([body_txt], t))
     return s
 
-
-def cheeks_spot():
-    return Svg(70, 45)
