@@ -32,7 +32,7 @@ public:
     static void Reflect(ClassBuilder<Image>& b) {
         b.Field("sprite", &Image::sprite).Field("overrideSprite", &Image::overrideSprite)
          .Field("color", &Image::color).Field("raycastTarget", &Image::raycastTarget)
-         .EnumField("type", &Image::type, {"Simple", "Filled"})
+         .EnumField("imageType", &Image::type, {"Simple", "Filled"})
          .Field("fillAmount", &Image::fillAmount).Field("preserveAspect", &Image::preserveAspect)
          .Field("setNativeSize", &Image::setNativeSize)
          .Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold);

@@ -81,8 +81,8 @@ void Image::SetNativeSize() {
     if (SpriteRef s = ActiveSprite()) {
         GameObject* go = gameObject();
         go->EnableRect(true);
-        go->RectT().sizeDelta = s->size;
         go->RectT().anchorMax = go->RectT().anchorMin;
+        go->RectT().sizeDelta = s->size;
     }
 }
 
