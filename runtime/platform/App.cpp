@@ -257,7 +257,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv) {
         if (a == "--headless") o.headless = true;
         else if (a == "--autoplay") o.autoplay = true;
         else if (a == "--check-assets") o.checkAssets = true;
-        else if (a == "--no-render") o.render = false;
+        else if (a == "--render-all") o.render = true;
         else if (a == "--seconds") { if (!(v = need(i))) return std::nullopt; o.seconds = std::atof(v); }
         else if (a == "--seed") { if (!(v = need(i))) return std::nullopt; o.seed = std::strtoull(v, nullptr, 10); }
         else if (a == "--size") {
@@ -288,7 +288,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv) {
                 "nursery [--headless] [--seconds S] [--seed N] [--size WxH] [--scene NAME [--slot S --baby B]]\n"
                 "        [--input FILE] [--screenshot T:PATH]... [--dump PATH] [--log PATH]\n"
                 "        [--audio-out PATH.wav] [--data-dir DIR] [--channel NAME --age N] [--autoplay]\n"
-                "        [--check-assets] [--no-render]\n");
+                "        [--check-assets] [--render-all]\n");
             std::exit(0);
         } else {
             std::fprintf(stderr, "unknown option %s (see --help)\n", a.c_str());

@@ -15,7 +15,8 @@ namespace rt {
 
 struct AppOptions {
     bool headless = false;
-    bool render = true;           // headless: draw every frame (off: only for screenshots)
+    bool render = false;          // headless: draw every frame (default: only frames that are
+                                  // looked at, i.e. screenshots; a window always draws)
     double seconds = -1;          // stop after this much game time (headless default 10)
     std::optional<uint64_t> seed;
     int width = 1920, height = 1080;
