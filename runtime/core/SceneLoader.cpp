@@ -256,6 +256,10 @@ std::unique_ptr<Scene> LoadSceneFile(const std::string& sceneName, LoadReport& r
     return BuildScene(sceneName, *text, rel, report);
 }
 
+bool SceneExists(const std::string& sceneName) {
+    return Assets::Find("scenes/" + sceneName + ".json").has_value();
+}
+
 std::unique_ptr<GameObject> LoadPrefab(const std::string& prefabName, LoadReport& report) {
     Builder b{report, "prefabs/" + prefabName + ".json"};
     LoadContext* ctx = b.NewContext(b.file);

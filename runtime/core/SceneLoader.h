@@ -22,6 +22,8 @@ std::unique_ptr<Scene> LoadSceneFile(const std::string& sceneName, LoadReport& r
 // Builds a scene from JSON text (tests, tools); `file` names it in messages.
 std::unique_ptr<Scene> BuildScene(const std::string& sceneName, const std::string& jsonText,
                                   const std::string& file, LoadReport& report);
+// Whether a scene file of that name is part of the game's assets.
+bool SceneExists(const std::string& sceneName);
 // Builds one object tree from a prefab file, not attached to any scene.
 std::unique_ptr<GameObject> LoadPrefab(const std::string& prefabName, LoadReport& report);
 
