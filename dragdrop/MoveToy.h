@@ -1,0 +1,65 @@
+// A loose toy of the toys-on-shelves minigame: the child drags it and lets go; near a free
+// slot of its own shelf it flies in and stays there for good (and the controller hears
+// "NextPhase"), otherwise it glides back to where the drag began.
+#pragma once
+#include <vector>
+
+#include "runtime/core/Script.h"
+
+namespace nursery {
+
+class MoveToy : public rt::Script {
+  public:
+    rt::Vec3 StartPosition{};                   // where the toy glides back to (world)
+    bool bIskoriscen = false;                   // used: settled in a slot, ignores the pointer
+    bool bDrag = false;                         // following the pointer
+    float x = 0, y = 0;                         // pointer, screen pixels, this frame while dragged
+    rt::Vec3 diffPos{};                         // grab offset: toy minus pointer world point, z 0
+    float testDistance = 1;                     // catch radius, world units
+    int ShelfIndex = 0;                         // kind 1..3, written by the controller when dealing
+    rt::Handle<rt::GameObject> ParentOld;       // parent at start-up, restored on return
+    rt::Handle<rt::GameObject> DragItemParent;  // "ActiveItemHolder": parent while dragged
+    rt::Handle<rt::GameObject> TestPoint;       // the toy's own object
+    std::vector<rt::Handle<rt::GameObject>> TargetPoint;  // slots of the shelf, ties: earlier wins
+    int targetPointIndex = -1;                            // slot chosen by the last test, -1 none
+    rt::Handle<rt::GameObject> TopMovementLimit;          // upper bound of the drag (y)
+    bool bMovingBack = false;                             // the return glide runs
+    bool appFoucs = true;                                 // app focus as last reported
+
+    void Start() override;
+    void Update() override;
+    void OnBeginDrag(rt::PointerEvent& e) override;
+    void OnEndDrag(rt::PointerEvent& e) override;
+    void OnApplicationFocus(bool focus) override;
+
+    rt::Routine StartSeq();
+    void TestTarget();
+    rt::Routine SnapToTarget(rt::GameObject* target);
+    rt::Routine MoveBack();
+
+    static void Reflect(rt::ClassBuilder<MoveToy>& b) {
+        b.Field("StartPosition", &MoveToy::StartPosition)
+            .Field("bIskoriscen", &MoveToy::bIskoriscen)
+            .Field("bDrag", &MoveToy::bDrag)
+            .Field("testDistance", &MoveToy::testDistance)
+            .Field("ShelfIndex", &MoveToy::ShelfIndex)
+            .Field("ParentOld", &MoveToy::ParentOld)
+            .Field("DragItemParent", &MoveToy::DragItemParent)
+            .Field("TestPoint", &MoveToy::TestPoint)
+            .Field("TargetPoint", &MoveToy::TargetPoint)
+            .Field("targetPointIndex", &MoveToy::targetPointIndex)
+            .Field("TopMovementLimit", &MoveToy::TopMovementLimit)
+            .Field("bMovingBack", &MoveToy::bMovingBack)
+            .Field("appFoucs", &MoveToy::appFoucs)
+            .Method("StartSeq", &MoveToy::StartSeq)
+            .Method("TestTarget", &MoveToy::TestTarget)
+            .Method("SnapToTarget", &MoveToy::SnapToTarget)
+            .Method("MoveBack", &MoveToy::MoveBack)
+            .Handles(rt::kBeginDrag | rt::kEndDrag);
+    }
+
+  private:
+    rt::Vec3 PointerWorld(rt::Vec2 screen) const;
+};
+
+}  // namespace nursery
