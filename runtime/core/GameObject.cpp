@@ -178,14 +178,13 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     if (keepWorldPosition) {
         Affine pw = parent ? parent->WorldMatrix() : Affine{};
         Affine local = pw.Inverse() * world;
-        rotation_ = local.RotationDeg();
         Vec2 s = local.Scale();
         scale_.x = s.x;
         scale_.y = s.y;
-        if (scale_.x < 0 && rotation_ != 0 && std::fabs(std::fabs(rotation_) - 180.0f) < 1e-3f) {
-            // a mirrored object reads as rotated by 180 with both scales negative; keep the mirror
-            rotation_ = 0;
-        }
+        // a mirrored matrix comes apart as a mirror along local x: the turn is then the one of
+        // the flipped x axis, so that turn and mirror together rebuild the same matrix
+        rotation_ = s.x < 0 ? std::atan2(-local.b, -local.a) * 180.0f / 3.14159265358979f
+                            : local.RotationDeg();
         SetLocalPosition({local.tx, local.ty, world.tz - pw.tz});
     }
     Internal_RefreshActive(Internal_Live());
