@@ -1,0 +1,217 @@
+// Scripts and helpers used only by the engine tests: a trace every probe writes its hooks to,
+// probes for routines, messages, references and pointer handlers, and a throw-away assets root
+// with small files written on the fly. Registration is by inline variables, so every test file
+// can include this header.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "runtime/core/Assets.h"
+#include "runtime/core/Engine.h"
+#include "runtime/core/Script.h"
+#include "runtime/platform/Input.h"
+#include "runtime/ui/Image.h"
+
+namespace tst {
+
+// What the probes did, in order. Cleared by EngineTest.
+inline std::vector<std::string>& Trace() {
+    static std::vector<std::string> t;
+    return t;
+}
+inline void Note(const std::string& s) { Trace().push_back(s); }
+
+// A fresh engine for every test, with the 1/60 clock the game runs on.
+class EngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        rt::E().Reset();
+        rt::E().sceneFactory = nullptr;
+        rt::Input::Get().Reset();
+        Trace().clear();
+    }
+    void TearDown() override {
+        rt::E().Reset();
+        rt::E().sceneFactory = nullptr;
+        rt::Input::Get().Reset();
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt::E().Frame(1.0 / 60);
+    }
+};
+
+// A temporary assets root; the previous roots come back when it goes away.
+class TempAssets {
+  public:
+    TempAssets() : old_(rt::Assets::Roots()) {
+        static std::atomic<int> counter{0};
+        dir_ = std::filesystem::temp_directory_path() /
+               ("nursery_engine_test_" + std::to_string(::getpid()) + "_" +
+                std::to_string(counter++));
+        std::filesystem::create_directories(dir_);
+        rt::Assets::SetRoots({dir_});
+    }
+    ~TempAssets() {
+        rt::Assets::SetRoots(old_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    void Write(const std::string& rel, const std::string& text) const {
+        auto p = dir_ / rel;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+    const std::filesystem::path& Dir() const { return dir_; }
+
+  private:
+    std::vector<std::filesystem::path> old_;
+    std::filesystem::path dir_;
+};
+
+// Logs every hook it gets, prefixed with its object's name.
+class HookProbe : public rt::Script {
+  public:
+    void Awake() override { Say("Awake"); }
+    void OnEnable() override { Say("OnEnable"); }
+    void Start() override { Say("Start"); }
+    void Update() override { Say("Update"); }
+    void LateUpdate() override { Say("LateUpdate"); }
+    void FixedUpdate() override { Say("FixedUpdate"); }
+    void OnDisable() override { Say("OnDisable"); }
+    void OnDestroy() override { Say("OnDestroy"); }
+    void Ping() { Say("Ping"); }
+    void Take(int v) { Say("Take " + std::to_string(v)); }
+    void AnimEvent(const std::string& s) { Say("AnimEvent " + s); }
+    static void Reflect(rt::ClassBuilder<HookProbe>& b) {
+        b.Method("Ping", &HookProbe::Ping).Method("Take", &HookProbe::Take)
+            .Method("AnimEvent", &HookProbe::AnimEvent);
+    }
+    void Say(const std::string& what) { Note(gameObject()->Name() + ":" + what); }
+};
+inline const bool kHookProbe = rt::Registry::Register<HookProbe>("HookProbe");
+
+// A probe whose start hook starts a routine of each wait kind and a delayed call of delay 0.
+class FrameOrderProbe : public rt::Script {
+  public:
+    void Awake() override { Say("Awake"); }
+    void OnEnable() override { Say("OnEnable"); }
+    void Update() override { Say("Update"); }
+    void LateUpdate() override { Say("LateUpdate"); }
+    void FixedUpdate() override { Say("FixedUpdate"); }
+    void Ping() { Say("Ping"); }
+    void AnimEvent(const std::string& s) { Say("AnimEvent " + s); }
+    void Say(const std::string& what) { Note(what); }
+    void Start() override {
+        Say("Start");
+        StartCoroutine(WaitFrame(), "WaitFrame");
+        StartCoroutine(WaitSeconds(), "WaitSeconds");
+        StartCoroutine(WaitFixed(), "WaitFixed");
+        StartCoroutine(WaitEnd(), "WaitEnd");
+        Invoke("Ping", 0);
+    }
+    rt::Routine WaitFrame() {
+        Say("frame:begin");
+        co_await rt::NextFrame();
+        Say("frame:end");
+    }
+    rt::Routine WaitSeconds() {
+        Say("seconds:begin");
+        co_await rt::WaitForSeconds(0.01);
+        Say("seconds:end");
+    }
+    rt::Routine WaitFixed() {
+        Say("fixed:begin");
+        co_await rt::WaitForFixedStep();
+        Say("fixed:end");
+    }
+    rt::Routine WaitEnd() {
+        Say("end:begin");
+        co_await rt::EndOfFrame();
+        Say("end:end");
+    }
+    static void Reflect(rt::ClassBuilder<FrameOrderProbe>& b) {
+        b.Method("Ping", &FrameOrderProbe::Ping).Method("AnimEvent", &FrameOrderProbe::AnimEvent);
+    }
+};
+inline const bool kFrameOrderProbe = rt::Registry::Register<FrameOrderProbe>("FrameOrderProbe");
+
+// Routines and delayed calls started from the test, recording when they ran.
+class TimerProbe : public rt::Script {
+  public:
+    std::vector<uint64_t> resumedAtFrame;
+    int pings = 0;
+    int glideSteps = 0;
+    float glide = 0;
+    uint64_t glideEndFrame = 0;
+    rt::Routine Wait(double s) {
+        co_await rt::WaitForSeconds(s);
+        resumedAtFrame.push_back(rt::E().time.frameCount);
+    }
+    // the toy glides to 1 at two units per second, one fixed step at a time
+    rt::Routine Glide() {
+        while (glide < 1 - 1e-4f) {
+            glide += 2 * rt::FixedDeltaTime();
+            ++glideSteps;
+            co_await rt::WaitForFixedStep();
+        }
+        glideEndFrame = rt::E().time.frameCount;
+    }
+    rt::Routine Loop(std::string tag) {
+        for (;;) {
+            Note(tag);
+            co_await rt::NextFrame();
+        }
+    }
+    rt::Routine StopSelfThenWait() {
+        Note("self:before");
+        StopCoroutine("Self");
+        Note("self:after");  // the current segment always finishes
+        co_await rt::NextFrame();
+        Note("self:never");
+    }
+    void Ping() { ++pings; }
+    static void Reflect(rt::ClassBuilder<TimerProbe>& b) {
+        b.Method("Ping", &TimerProbe::Ping).Method("Loop", &TimerProbe::Loop);
+    }
+};
+inline const bool kTimerProbe = rt::Registry::Register<TimerProbe>("TimerProbe");
+
+// References the way game scripts hold them: an object, a component, and a list.
+class RefHolder : public rt::Script {
+  public:
+    rt::Handle<rt::GameObject> inner, outer;
+    rt::Handle<rt::Image> innerImage;
+    std::vector<rt::Handle<rt::GameObject>> list;
+    int count = 0;
+    static void Reflect(rt::ClassBuilder<RefHolder>& b) {
+        b.Field("inner", &RefHolder::inner).Field("outer", &RefHolder::outer)
+            .Field("innerImage", &RefHolder::innerImage).Field("list", &RefHolder::list)
+            .Field("count", &RefHolder::count);
+    }
+};
+inline const bool kRefHolder = rt::Registry::Register<RefHolder>("RefHolder");
+
+// Logs every pointer handler it gets with the object's name.
+class PointerProbe : public rt::Script {
+  public:
+    void OnPointerDown(rt::PointerEvent&) override { Say("down"); }
+    void OnPointerUp(rt::PointerEvent&) override { Say("up"); }
+    void OnPointerClick(rt::PointerEvent&) override { Say("click"); }
+    void OnBeginDrag(rt::PointerEvent&) override { Say("begindrag"); }
+    void OnDrag(rt::PointerEvent&) override { Say("drag"); }
+    void OnEndDrag(rt::PointerEvent&) override { Say("enddrag"); }
+    static void Reflect(rt::ClassBuilder<PointerProbe>& b) {
+        b.Handles(rt::kPointerDown | rt::kPointerUp | rt::kPointerClick | rt::kDragHandlers);
+    }
+    void Say(const std::string& what) { Note(gameObject()->Name() + ":" + what); }
+};
+inline const bool kPointerProbe = rt::Registry::Register<PointerProbe>("PointerProbe");
+
+}  // namespace tst

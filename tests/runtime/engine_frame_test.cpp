@@ -1,0 +1,231 @@
+// The frame loop as scripts see it: the order of hooks, routines, delayed calls and animation
+// events within a frame, when timed waits and fixed-step routines resume on the game's 1/60
+// clock, stopping routines, repeated schedules, and named messages.
+#include <gtest/gtest.h>
+
+#include "runtime/components/Animator.h"
+#include "runtime/core/Log.h"
+#include "tests/runtime/TestScripts.h"
+
+namespace {
+
+using tst::EngineTest;
+using tst::Trace;
+
+class EngineFrame : public EngineTest {};
+
+TEST_F(EngineFrame, HooksRoutinesInvokesAndAnimationEventsRunInFrameOrder) {
+    tst::TempAssets assets;
+    assets.Write("anims/probe.clip.json",
+                 R"({"length": 1, "curves": [{"path": "", "property": "rotation",
+                     "keys": [[0, 0], [1, 10]]}],
+                     "events": [{"time": 0, "function": "AnimEvent", "arg": "start"}]})");
+    assets.Write("anims/probe.controller.json", R"({"states": [{"name": "Idle", "clip": "probe"}]})");
+
+    rt::GameObject* go = rt::E().CreateObject("Probe");
+    go->SetActive(false);
+    go->AddComponent<rt::Animator>()->controller = "probe";
+    go->AddComponent<tst::FrameOrderProbe>();
+    go->SetActive(true);
+    ASSERT_TRUE(go->GetComponent<rt::Animator>()->Ready());
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"Awake", "OnEnable"}));
+
+    Trace().clear();
+    rt::E().Frame(1.0 / 60);  // 0.0167 s: no fixed step yet
+    EXPECT_EQ(Trace(), (std::vector<std::string>{
+                           "Start", "frame:begin", "seconds:begin", "fixed:begin", "end:begin",
+                           "Update", "Ping", "AnimEvent start", "LateUpdate", "end:end"}));
+
+    Trace().clear();
+    rt::E().Frame(1.0 / 60);  // 0.0333 s: one fixed step of 0.02
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"FixedUpdate", "fixed:end", "Update", "frame:end",
+                                                 "seconds:end", "LateUpdate"}));
+}
+
+TEST_F(EngineFrame, TimedWaitResumesOnTheFirstFrameAtOrAfterItsTime) {
+    struct Case {
+        double seconds;
+        int framesLater;
+    };
+    const Case cases[] = {{1.0, 60}, {0.5, 30}, {0.05, 3}, {0.02, 2}, {0.001, 1}, {0.0, 1}};
+    for (const Case& c : cases) {
+        rt::E().Reset();
+        auto* p = rt::E().CreateObject("Timer")->AddComponent<tst::TimerProbe>();
+        Frames(7);  // start the wait mid-run, not at time 0
+        const uint64_t startFrame = rt::E().time.frameCount;
+        p->StartCoroutine(p->Wait(c.seconds), "Wait");
+        Frames(c.framesLater - 1);
+        EXPECT_TRUE(p->resumedAtFrame.empty()) << c.seconds << " s resumed too early";
+        Frames(1);
+        ASSERT_EQ(p->resumedAtFrame.size(), 1u) << c.seconds << " s did not resume in time";
+        EXPECT_EQ(p->resumedAtFrame[0], startFrame + c.framesLater) << c.seconds << " s";
+    }
+}
+
+TEST_F(EngineFrame, FixedStepGlideTakesTwentyFiveStepsOverHalfASecond) {
+    auto* p = rt::E().CreateObject("Toy")->AddComponent<tst::TimerProbe>();
+    Frames(1);
+    const uint64_t fixedBefore = rt::E().time.fixedStepCount;
+    p->StartCoroutine(p->Glide(), "Glide");  // first step runs right here
+    EXPECT_EQ(p->glideSteps, 1);
+    Frames(14);  // frame 15, 0.25 s: 12 fixed steps so far, not one step per frame
+    EXPECT_EQ(rt::E().time.fixedStepCount - fixedBefore, 12u);
+    EXPECT_EQ(p->glideSteps, 13);
+    Frames(26);
+    EXPECT_EQ(p->glideSteps, 25);
+    EXPECT_NEAR(p->glide, 1.0f, 1e-4f);
+    // 0.5 s of fixed steps after the first frame's 0.0167 s: ends in frame 30
+    EXPECT_EQ(p->glideEndFrame, 30u);
+    EXPECT_EQ(p->RunningRoutines(), 0);
+}
+
+TEST_F(EngineFrame, StopByNameEndsOnlyThatNameAndStopAllEndsEverything) {
+    auto* p = rt::E().CreateObject("Timer")->AddComponent<tst::TimerProbe>();
+    p->StartCoroutine(p->Loop("a1"), "A");
+    p->StartCoroutine(p->Loop("b"), "B");
+    ASSERT_TRUE(p->StartCoroutine("Loop", rt::Arg("a2")));  // by method name: named "Loop"
+    p->StartCoroutine(p->Loop("a3"), "A");
+    EXPECT_EQ(p->RunningRoutines(), 4);
+
+    p->StopCoroutine("A");
+    EXPECT_EQ(p->RunningRoutines(), 2);
+    Trace().clear();
+    Frames(1);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"b", "a2"}));
+
+    p->StopCoroutine("Loop");
+    Trace().clear();
+    Frames(1);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"b"}));
+
+    p->StartCoroutine(p->Loop("c"), "C");
+    p->StopAllCoroutines();
+    EXPECT_EQ(p->RunningRoutines(), 0);
+    Trace().clear();
+    Frames(2);
+    EXPECT_TRUE(Trace().empty());
+}
+
+TEST_F(EngineFrame, RoutineStoppingItselfFinishesItsSegment) {
+    auto* p = rt::E().CreateObject("Timer")->AddComponent<tst::TimerProbe>();
+    p->StartCoroutine(p->StopSelfThenWait(), "Self");
+    Frames(3);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"self:before", "self:after"}));
+    EXPECT_EQ(p->RunningRoutines(), 0);
+}
+
+TEST_F(EngineFrame, RoutinesEndWhenTheirObjectIsSwitchedOffOrDestroyed) {
+    rt::GameObject* a = rt::E().CreateObject("A");
+    rt::GameObject* b = rt::E().CreateObject("B");
+    auto* pa = a->AddComponent<tst::TimerProbe>();
+    auto* pb = b->AddComponent<tst::TimerProbe>();
+    pa->StartCoroutine(pa->Loop("a"), "L");
+    pb->StartCoroutine(pb->Loop("b"), "L");
+    a->SetActive(false);
+    rt::E().Destroy(b);  // at the end of this frame: b's routine still runs once
+    Trace().clear();
+    Frames(1);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"b"}));
+    Trace().clear();
+    Frames(1);
+    a->SetActive(true);
+    Frames(2);
+    EXPECT_TRUE(Trace().empty()) << Trace().front();
+    // and a routine cannot start on an inactive object
+    a->SetActive(false);
+    pa->StartCoroutine(pa->Loop("late"), "L");
+    EXPECT_TRUE(Trace().empty());
+}
+
+TEST_F(EngineFrame, TwoSchedulesOfOneNameBothRunAndCancelEndsBoth) {
+    auto* p = rt::E().CreateObject("Timer")->AddComponent<tst::TimerProbe>();
+    p->Invoke("Ping", 0.1);
+    p->Invoke("Ping", 0.2);
+    EXPECT_TRUE(p->IsInvoking("Ping"));
+    Frames(6);  // 0.1 s
+    EXPECT_EQ(p->pings, 1);
+    EXPECT_TRUE(p->IsInvoking("Ping"));
+    Frames(6);
+    EXPECT_EQ(p->pings, 2);
+    EXPECT_FALSE(p->IsInvoking("Ping"));
+
+    p->Invoke("Ping", 0.1);
+    p->Invoke("Ping", 0.1);
+    Frames(6);
+    EXPECT_EQ(p->pings, 4);
+
+    p->Invoke("Ping", 0.1);
+    p->Invoke("Ping", 0.2);
+    p->CancelInvoke("Ping");
+    EXPECT_FALSE(p->IsInvoking("Ping"));
+    Frames(20);
+    EXPECT_EQ(p->pings, 4);
+}
+
+TEST_F(EngineFrame, RepeatingCallRunsAtItsRateUntilCancelled) {
+    auto* p = rt::E().CreateObject("Timer")->AddComponent<tst::TimerProbe>();
+    p->InvokeRepeating("Ping", 0.5, 0.25);
+    Frames(29);
+    EXPECT_EQ(p->pings, 0);
+    Frames(1);  // 0.5 s
+    EXPECT_EQ(p->pings, 1);
+    Frames(30);  // 1.0 s: 0.75 and 1.0
+    EXPECT_EQ(p->pings, 3);
+    p->CancelInvoke();
+    Frames(60);
+    EXPECT_EQ(p->pings, 3);
+}
+
+TEST_F(EngineFrame, DelayedCallOfUnknownMethodLogsOneLine) {
+    auto* p = rt::E().CreateObject("Timer")->AddComponent<tst::TimerProbe>();
+    rt::LogCapture cap;
+    p->Invoke("NoSuchMethod", 0);
+    Frames(3);
+    EXPECT_EQ(cap.Count("NoSuchMethod"), 1);
+}
+
+TEST_F(EngineFrame, NamedMessages) {
+    rt::GameObject* go = rt::E().CreateObject("Rx");
+    go->AddComponent<tst::HookProbe>();
+    go->AddComponent<tst::HookProbe>();  // both components receive
+    rt::GameObject* empty = rt::E().CreateObject("Nobody");
+    Trace().clear();
+
+    {
+        rt::LogCapture cap;
+        EXPECT_TRUE(go->SendMessage("Take", rt::Arg(7)));
+        EXPECT_EQ(Trace(), (std::vector<std::string>{"Rx:Take 7", "Rx:Take 7"}));
+        EXPECT_TRUE(cap.lines.empty());
+    }
+    {
+        rt::LogCapture cap;
+        EXPECT_FALSE(empty->SendMessage("Take", rt::Arg(1), true));
+        EXPECT_EQ(cap.lines.size(), 1u);
+        EXPECT_TRUE(cap.Contains("Take"));
+    }
+    {
+        rt::LogCapture cap;
+        EXPECT_FALSE(empty->SendMessage("Take", rt::Arg(1), false));
+        EXPECT_TRUE(cap.lines.empty());
+    }
+    {
+        go->SetActive(false);
+        Trace().clear();
+        rt::LogCapture cap;
+        EXPECT_FALSE(go->SendMessage("Ping", {}, false));
+        EXPECT_TRUE(Trace().empty());
+        EXPECT_TRUE(cap.lines.empty());
+        go->SetActive(true);
+    }
+    {
+        // an inactive child does not receive a message sent upwards from it, its parent does
+        rt::GameObject* child = rt::E().CreateObject("Child", go);
+        child->AddComponent<tst::HookProbe>();
+        child->SetActive(false);
+        Trace().clear();
+        EXPECT_TRUE(child->SendMessageUpwards("Ping", {}, true));
+        EXPECT_EQ(Trace(), (std::vector<std::string>{"Rx:Ping", "Rx:Ping"}));
+    }
+}
+
+}  // namespace
