@@ -1,0 +1,98 @@
+#include "app/GameData.h"
+
+#include <string>
+
+#include "menus/MenuItems.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Random.h"
+
+namespace nursery {
+
+int GameData::selectedMinigameIndex = -1;
+int GameData::selectedMinigame = -1;
+bool GameData::bCompletedMinigame = false;
+std::vector<int> GameData::activeMinigames;
+std::deque<int> GameData::minigamesQueye;
+int GameData::mgFeedingBabyVariant = 1;
+std::array<int, 4> GameData::babiesMG{5, 1, 2, 4};
+
+namespace {
+// 100 exchanges of two uniformly drawn entries (they may be the same entry).
+template <class C>
+void Shuffle100(C& c) {
+    const int n = int(c.size());
+    for (int k = 0; k < 100; ++k) {
+        int i = rt::Random::Range(0, n);
+        auto kept = c[size_t(i)];
+        int j = rt::Random::Range(0, n);
+        c[size_t(i)] = c[size_t(j)];
+        c[size_t(j)] = kept;
+    }
+}
+}  // namespace
+
+void GameData::Init() {
+    MenuItems catalogue;  // builds the catalogue the first time
+    (void)catalogue;
+    SetMinigamesQueye();
+    mgFeedingBabyVariant = 3;
+}
+
+void GameData::SetMinigamesQueye() {
+    if (!activeMinigames.empty()) return;
+    activeMinigames.assign(3, 0);
+    std::array<int, 8> pool = kMinigamePool;
+    Shuffle100(pool);
+    for (size_t i = 0; i < 3; ++i) {
+        activeMinigames[i] = pool[i];
+        rt::Log(std::to_string(pool[i]));
+    }
+    for (size_t i = 3; i < pool.size(); ++i) minigamesQueye.push_back(pool[i]);
+    Shuffle100(babiesMG);
+}
+
+int GameData::SelectMinigame(int _index) {
+    bCompletedMinigame = false;
+    selectedMinigameIndex = _index;
+    selectedMinigame = -1;
+    if (_index >= 0 && size_t(_index) < activeMinigames.size())
+        selectedMinigame = activeMinigames[size_t(_index)];
+    return selectedMinigame;
+}
+
+int GameData::GetSelectedBaby() {
+    // Only meaningful after a pick; outside one the first slot's baby is answered rather than
+    // reading outside the array.
+    int i = selectedMinigameIndex;
+    if (i < 0 || i > 2) i = 0;
+    return babiesMG[size_t(i)];
+}
+
+bool GameData::TestFinishedAndChangeMinigamesQueye() {
+    if (!bCompletedMinigame || selectedMinigameIndex < 0) return false;
+    const size_t slot = size_t(selectedMinigameIndex);
+    if (slot >= activeMinigames.size() || minigamesQueye.empty()) return false;
+    int finished = activeMinigames[slot];
+    activeMinigames[slot] = minigamesQueye.front();
+    minigamesQueye.pop_front();
+    minigamesQueye.push_back(finished);
+    return true;
+}
+
+void GameData::ChangeBaby() {
+    int i = selectedMinigameIndex;
+    if (i < 0 || i > 2) return;
+    std::swap(babiesMG[size_t(i)], babiesMG[3]);
+}
+
+void GameData::ResetState() {
+    selectedMinigameIndex = -1;
+    selectedMinigame = -1;
+    bCompletedMinigame = false;
+    activeMinigames.clear();
+    minigamesQueye.clear();
+    mgFeedingBabyVariant = 1;
+    babiesMG = {5, 1, 2, 4};
+}
+
+}  // namespace nursery

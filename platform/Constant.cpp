@@ -1,0 +1,177 @@
+#include "platform/Constant.h"
+
+#include "platform/DesktopNativeLayer.h"
+#include "runtime/core/Engine.h"
+#include "runtime/core/Log.h"
+#include "runtime/platform/App.h"
+#include "runtime/platform/Device.h"
+#ifdef __ANDROID__
+#include "platform/AndroidNativeLayer.h"
+#endif
+
+namespace nursery {
+RT_REGISTER(Constant);
+
+rt::Handle<Constant> Constant::instance;
+
+namespace {
+std::unique_ptr<NativeBridge>& Layer() {
+    static std::unique_ptr<NativeBridge> layer;
+    return layer;
+}
+const char* B(bool v) { return v ? "True" : "False"; }
+}  // namespace
+
+void Constant::Reflect(rt::ClassBuilder<Constant>& b) {
+    b.Field("isTest", &Constant::isTest).Field("nStatus", &Constant::nStatus)
+        .Field("bAdProj", &Constant::bAdProj).Field("bReward", &Constant::bReward)
+        .Field("nPlan", &Constant::nPlan).Field("sChannel", &Constant::sChannel)
+        .Field("nAge", &Constant::nAge)
+        .Method("exit", &Constant::exit).Method("moreGame", &Constant::moreGame)
+        .Method("clickAge", &Constant::clickAge).Method("clickYS", &Constant::clickYS)
+        .Method("changeState", &Constant::changeState).Method("showTip", &Constant::showTip)
+        .Method("wuchu", &Constant::wuchu).Method("openNativeIcon", &Constant::openNativeIcon)
+        .Method("closeNativeIcon", &Constant::closeNativeIcon);
+}
+
+void Constant::SetNativeLayer(std::unique_ptr<NativeBridge> layer) { Layer() = std::move(layer); }
+NativeBridge* Constant::NativeLayer() { return Layer().get(); }
+
+Constant* Constant::Get() {
+    if (auto* c = instance.Get()) return c;
+    rt::GameObject* go = rt::E().CreateObject("Constant");
+    rt::E().DontDestroyOnLoad(go);
+    go->AddComponent<Constant>();
+    return instance.Get();
+}
+
+void Constant::Awake() {
+    rt::Log("Constant Start");
+    const auto& opt = rt::CurrentOptions();
+    if (!opt.channel.empty()) {
+        // the desktop plays the native layer: the bridge works as on a device
+        isTest = false;
+        if (!Layer()) Layer() = std::make_unique<DesktopNativeLayer>(opt.channel, opt.age);
+    }
+#ifdef __ANDROID__
+    if (!Layer()) Layer() = std::make_unique<AndroidNativeLayer>();
+#endif
+    if (!instance.Get()) instance = this;
+}
+
+void Constant::OnDestroy() {
+    if (instance.Get() == this) instance = nullptr;
+}
+
+NativeBridge* Constant::Native() const { return isTest ? nullptr : Layer().get(); }
+
+std::string Constant::getChannel() {
+    rt::Log("getChannel：" + sChannel);
+    if (isTest) return "none";
+    if (NativeBridge* n = Native()) sChannel = n->CallString("getChannel");
+    return sChannel;
+}
+
+int Constant::getAge() {
+    rt::Log("getAge：" + std::to_string(nAge));
+    if (isTest) return 18;
+    if (NativeBridge* n = Native()) nAge = n->CallInt("getAge");
+    return nAge;
+}
+
+bool Constant::getReward() {
+    rt::Log(std::string("getReward：") + B(bReward));
+    if (isTest) return false;
+    if (NativeBridge* n = Native()) bReward = n->CallBool("getReward");
+    return bReward;
+}
+
+int Constant::getStatus() {
+    rt::Log("getStatus" + std::to_string(nStatus));
+    if (isTest) return 0;
+    if (NativeBridge* n = Native()) nStatus = n->CallInt("getStatus");
+    return nStatus;
+}
+
+bool Constant::getAdProj() {
+    rt::Log(std::string("getAdProj") + B(bAdProj));
+    if (isTest) return false;
+    if (NativeBridge* n = Native()) bAdProj = n->CallBool("getAdProj");
+    return bAdProj;
+}
+
+int Constant::getPlan() {
+    rt::Log("getPlan" + std::to_string(nPlan));
+    if (isTest) return 0;
+    if (NativeBridge* n = Native()) nPlan = n->CallInt("getPlan");
+    return nPlan;
+}
+
+void Constant::exit() {
+    rt::Log("exit");
+    if (isTest) {
+        rt::Device::Quit();
+        return;
+    }
+    if (NativeBridge* n = Native()) n->Call("exit");
+}
+
+void Constant::moreGame() {
+    rt::Log("moreGame");
+    if (NativeBridge* n = Native()) n->Call("moreGame");
+}
+
+void Constant::clickAge() {
+    rt::Log("clickAge");
+    if (NativeBridge* n = Native()) n->Call("clickAge");
+}
+
+void Constant::clickYS() {
+    if (isTest) return;
+    rt::Log("clickYS");
+    if (NativeBridge* n = Native()) n->Call("clickYS");
+}
+
+void Constant::changeState(int num) {
+    rt::Log("changeState" + std::to_string(num));
+    if (NativeBridge* n = Native()) n->CallInt("changeState", num);
+}
+
+void Constant::openVideo(std::function<void()> call) {
+    rt::Log("openVideo");
+    rewardEvent.clear();
+    rewardEvent.push_back(std::move(call));
+    if (NativeBridge* n = Native()) {
+        n->Call("openVideo");
+        return;
+    }
+    auto callbacks = rewardEvent;
+    for (auto& f : callbacks)
+        if (f) f();
+}
+
+void Constant::showTip(const std::string& s) {
+    if (isTest) return;
+    rt::Log("showTip：" + s);
+    if (NativeBridge* n = Native()) n->CallString("showTip", s);
+}
+
+void Constant::wuchu() {
+    if (isTest) return;
+    rt::Log("wuchu");
+    if (NativeBridge* n = Native()) n->Call("wuchu");
+}
+
+void Constant::openNativeIcon() {
+    if (isTest) return;
+    rt::Log("openNativeIcon");
+    if (NativeBridge* n = Native()) n->Call("openNativeIcon");
+}
+
+void Constant::closeNativeIcon() {
+    if (isTest) return;
+    rt::Log("closeNativeIcon");
+    if (NativeBridge* n = Native()) n->Call("closeNativeIcon");
+}
+
+}  // namespace nursery
