@@ -186,7 +186,7 @@ std::optional<std::vector<ScriptedEvent>> ParseInputScript(const std::string& te
     auto readTarget = [](std::istringstream& ss, std::string& t) -> bool {
         std::string first;
         if (!(ss >> first)) return false;
-        if (first[0] == '@') { t = first; return true; }
+        if (first[0] == '@') { t = first; return first.size() > 1; }  // "@" names no object
         std::string second;
         if (!(ss >> second)) return false;
         char* e1; char* e2;
