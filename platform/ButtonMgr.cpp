@@ -1,0 +1,105 @@
+#include "platform/ButtonMgr.h"
+
+#include <string>
+
+#include "platform/Constant.h"
+#include "platform/LocalizationManager.h"
+#include "runtime/core/Log.h"
+#include "runtime/settings/SettingsStore.h"
+#include "runtime/ui/Image.h"
+
+namespace nursery {
+RT_REGISTER(ButtonMgr);
+
+namespace {
+std::string Channel() { return Constant::Get()->getChannel(); }
+int Age() { return Constant::Get()->getAge(); }
+
+// The age picture "My/Textrues/<age>" over the image's own; none found: the own picture shows.
+void ShowAgePicture(rt::GameObject* go, int age) {
+    if (!go) return;
+    if (auto* img = go->GetComponent<rt::Image>())
+        img->overrideSprite = rt::SpriteLibrary::Get().Find("My/Textrues/" + std::to_string(age));
+}
+}  // namespace
+
+void ButtonMgr::Start() {
+    rt::GameObject* go = gameObject();
+    go->SetActive(false);
+    switch (name) {
+        case BTN::REWARD: go->SetActive(Constant::Get()->getReward()); break;
+        case BTN::MOREGAME:
+            if (Channel() == "oppo") go->SetActive(true);
+            break;
+        case BTN::YINSI: {
+            std::string c = Channel();
+            if (c != "none" && c != "overseas") go->SetActive(true);
+            break;
+        }
+        case BTN::KEFU: {
+            std::string c = Channel();
+            if (c == "oppo" || c == "vivo" || c == "hwedu") go->SetActive(true);
+            break;
+        }
+        case BTN::EXIT: go->SetActive(true); break;
+        case BTN::AGE: {
+            if (Channel() == "overseas") break;
+            go->SetActive(true);
+            rt::GameObject* img = go->FindChild("img");
+            rt::GameObject* text = go->FindChild("Text");
+            int age = Age();
+            if (age > 17) {
+                if (img) img->SetActive(false);
+            } else {
+                if (text) text->SetActive(false);
+                ShowAgePicture(img, age);
+            }
+            break;
+        }
+        case BTN::LANG:
+            if (Channel() == "hw") go->SetActive(true);
+            break;
+        case BTN::AgeBt: {
+            std::string c = Channel();
+            if (c == "hw" || c == "hwiaa") {
+                int age = Age();
+                if (age != 18) {
+                    go->SetActive(true);
+                    ShowAgePicture(go, age);
+                }
+            }
+            break;
+        }
+        case BTN::Clean: {
+            std::string c = Channel();
+            if (c == "hw" || c == "hwiaa") go->SetActive(true);
+            break;
+        }
+    }
+}
+
+void ButtonMgr::clickReward() {
+    Constant::Get()->openVideo([] { rt::Log("激励回调成功"); });
+}
+void ButtonMgr::more() { Constant::Get()->moreGame(); }
+void ButtonMgr::clickYS() { Constant::Get()->clickYS(); }
+void ButtonMgr::exit() { Constant::Get()->exit(); }
+void ButtonMgr::ClickAge() { Constant::Get()->clickAge(); }
+
+void ButtonMgr::changeLang() {
+    auto& st = rt::SettingsStore::Get();
+    std::string next = st.GetString("lang", "") == "zh" ? "en" : "zh";
+    st.SetString("lang", next);
+    LocalizationManager::GetInstance()->setLang(next);
+    st.Save();
+}
+
+void ButtonMgr::Clean() {
+    auto& st = rt::SettingsStore::Get();
+    st.DeleteAll();
+    st.SetString("lang", "zh");
+    LocalizationManager::GetInstance()->setLang("zh");
+    st.Save();
+}
+
+}  // namespace nursery
