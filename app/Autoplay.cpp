@@ -10,6 +10,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/platform/App.h"
 #include "runtime/platform/Input.h"
+#include "runtime/render/DrawList.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Camera.h"
 #include "runtime/ui/Canvas.h"
@@ -157,6 +158,8 @@ void Autoplay::Frame() {
     FeedGesture();
     if (GestureRunning() || rt::PointerBusy() || rt::GameTime() < s.nextActionAt) return;
     if (rt::E().HasPendingLoad()) return;
+    // headless runs may not have drawn this scene yet: lay the canvases out before measuring
+    rt::DrawList::Build(true);
     if (name == "HomeScene")
         PlayHome();
     else if (name == "SelectMinigame")
