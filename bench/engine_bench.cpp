@@ -1,0 +1,396 @@
+// Engine benchmarks: one frame of game logic on a busy synthetic scene, drawing 300 pictures at
+// 1920x1080 against bare SDL calls on the same textures, loading a 300-object scene file with
+// its pictures, and the nursery binary headless (60 s of play, start to first frame). Each
+// result is printed next to a baseline measured in the same process, with the ratio and goal.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "runtime/components/Animator.h"
+#include "runtime/core/Assets.h"
+#include "runtime/core/Engine.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/SceneLoader.h"
+#include "runtime/render/DrawList.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/ui/Camera.h"
+#include "runtime/ui/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A script as busy as a game one: an update, a routine resumed every frame.
+class BenchMover : public rt::Script {
+  public:
+    float phase = 0;
+    int ticks = 0;
+    void Start() override { StartCoroutine(Tick(), "Tick"); }
+    void Update() override {
+        phase += rt::DeltaTime();
+        rt::Vec3 p = gameObject()->LocalPosition();
+        p.z = std::sin(phase);
+        gameObject()->SetLocalPosition(p);
+    }
+    rt::Routine Tick() {
+        for (;;) {
+            ++ticks;
+            co_await rt::NextFrame();
+        }
+    }
+    static void Reflect(rt::ClassBuilder<BenchMover>& b) { b.Field("phase", &BenchMover::phase); }
+};
+RT_REGISTER(BenchMover);
+
+// ---- a scratch assets root next to the cooked one ------------------------------------------
+fs::path ScratchRoot() {
+    static fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / ("nursery_bench_" + std::to_string(::getpid()));
+        fs::create_directories(d / "scenes");
+        fs::create_directories(d / "anims");
+        // copies, not links: asset lookups refuse links that lead out of their root
+        std::error_code ec;
+        for (const char* sub : {"sheets", "sounds"})
+            fs::copy(fs::path(NURSERY_COOKED_ASSETS) / sub, d / sub, fs::copy_options::recursive, ec);
+        std::ofstream(d / "anims/bench_wobble.clip.json") << R"({"length": 1, "loop": true, "curves": [
+            {"path": "", "property": "rotation", "keys": [[0, 0], [0.5, 8], [1, 0]]},
+            {"path": "", "property": "scale", "keys": [[0, 1, 1], [0.5, 1.1, 0.9], [1, 1, 1]]},
+            {"path": "", "property": "alpha", "keys": [[0, 1], [0.5, 0.8], [1, 1]]}]})";
+        std::ofstream(d / "anims/bench.controller.json")
+            << R"({"states": [{"name": "Wobble", "clip": "bench_wobble"}]})";
+        return d;
+    }();
+    return dir;
+}
+
+void UseScratchRoots() {
+    rt::Assets::SetRoots({ScratchRoot(), NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+}
+
+std::vector<std::string> SpritePaths() {
+    std::vector<std::string> v;
+    for (const char* sheet : {"UI", "Toys", "Icons"})
+        for (rt::SpriteRef s : rt::SpriteLibrary::Get().LoadAll(sheet)) v.push_back(s->path);
+    return v;
+}
+
+// 300 pictures on a canvas (a 20 x 15 grid), `scripts` of them also moving and animated.
+std::string SyntheticScene(int images, int scripts, bool animated) {
+    using nlohmann::json;
+    std::vector<std::string> sprites = SpritePaths();
+    json children = json::array();
+    for (int i = 0; i < images; ++i) {
+        json o;
+        o["name"] = "Pic" + std::to_string(i);
+        o["rect"] = {{"pos", {-900 + (i % 20) * 95, -500 + (i / 20) * 70}}, {"size", {90, 90}}};
+        json comps = json::array();
+        json img = {{"type", "Image"}};
+        if (!sprites.empty()) img["sprite"] = sprites[size_t(i) % sprites.size()];
+        comps.push_back(img);
+        if (i < scripts) {
+            comps.push_back({{"type", "BenchMover"}});
+            if (animated) comps.push_back({{"type", "Animator"}, {"controller", "bench"}});
+        }
+        o["components"] = comps;
+        children.push_back(o);
+    }
+    json scene;
+    scene["objects"] = json::array(
+        {{{"name", "Main Camera"}, {"position", {0, 0, -10}}, {"components", {{{"type", "Camera"}}}}},
+         {{"name", "Canvas"},
+          {"components", {{{"type", "Canvas"}, {"sortingOrder", 0}}}},
+          {"children", children}}});
+    return scene.dump(1);
+}
+
+// What the installed scene holds, so a benchmark never times an empty or broken scene.
+struct SceneCounts {
+    int images = 0, withSprite = 0, movers = 0, animators = 0;
+};
+SceneCounts Count() {
+    SceneCounts c;
+    rt::Scene* s = rt::E().ActiveScene();
+    if (!s) return c;
+    for (auto& r : s->Roots()) {
+        std::vector<rt::Image*> imgs;
+        r->GetComponentsInChildren<rt::Image>(imgs, true);
+        c.images += int(imgs.size());
+        for (auto* i : imgs) c.withSprite += i->ActiveSprite() != nullptr;
+        std::vector<BenchMover*> m;
+        r->GetComponentsInChildren<BenchMover>(m, true);
+        c.movers += int(m.size());
+        std::vector<rt::Animator*> a;
+        r->GetComponentsInChildren<rt::Animator>(a, true);
+        for (auto* x : a) c.animators += x->Ready();
+    }
+    return c;
+}
+
+void InstallScene(const std::string& text) {
+    rt::E().Reset();
+    rt::E().sceneFactory = [text](const std::string& name) {
+        rt::LoadReport report;
+        auto s = rt::BuildScene(name, text, "bench.json", report);
+        for (auto& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return s;
+    };
+    rt::E().LoadSceneNow("Bench");
+}
+
+// ---- 1. one frame of logic -------------------------------------------------------------------
+void BM_FrameLogic_EmptyScene(benchmark::State& st) {
+    UseScratchRoots();
+    InstallScene(SyntheticScene(0, 0, false));
+    for (int i = 0; i < 10; ++i) rt::E().Frame(1.0 / 60);
+    for (auto _ : st) rt::E().Frame(1.0 / 60);
+}
+BENCHMARK(BM_FrameLogic_EmptyScene)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameLogic_300Images40Scripts(benchmark::State& st) {
+    UseScratchRoots();
+    InstallScene(SyntheticScene(300, 40, true));
+    for (int i = 0; i < 10; ++i) rt::E().Frame(1.0 / 60);
+    SceneCounts c = Count();
+    BenchMover* m = rt::E().FindObjectOfType<BenchMover>();
+    if (c.images != 300 || c.withSprite != 300 || c.movers != 40 || c.animators != 40 || !m ||
+        m->ticks < 10) {
+        std::fprintf(stderr, "scene: %d images, %d with sprite, %d movers, %d animators\n", c.images,
+                     c.withSprite, c.movers, c.animators);
+        st.SkipWithError("the synthetic scene did not build as asked");
+        return;
+    }
+    for (auto _ : st) rt::E().Frame(1.0 / 60);
+    st.counters["scripts"] = c.movers;
+    st.counters["animators"] = c.animators;
+}
+BENCHMARK(BM_FrameLogic_300Images40Scripts)->Unit(benchmark::kMicrosecond);
+
+// ---- 2. drawing at 1920x1080 -------------------------------------------------------------------
+bool RenderReady() {
+    static bool ok = rt::Renderer::Get().InitOffscreen(1920, 1080);
+    return ok;
+}
+
+void BM_Render_Renderer300(benchmark::State& st) {
+    if (!RenderReady()) { st.SkipWithError("no offscreen renderer"); return; }
+    UseScratchRoots();
+    InstallScene(SyntheticScene(300, 0, false));
+    rt::Renderer::Get().Draw();  // textures made
+    for (auto _ : st) rt::Renderer::Get().Draw();
+    st.counters["draws"] = rt::Renderer::Get().drawCalls;
+}
+BENCHMARK(BM_Render_Renderer300)->Unit(benchmark::kMicrosecond);
+
+// The same quads as the renderer draws for the scene, straight through SDL.
+void BM_Render_BareSdl300(benchmark::State& st) {
+    if (!RenderReady()) { st.SkipWithError("no offscreen renderer"); return; }
+    UseScratchRoots();
+    InstallScene(SyntheticScene(300, 0, false));
+    SDL_Renderer* r = rt::Renderer::Get().Sdl();
+    struct Quad {
+        SDL_Texture* tex;
+        SDL_Rect src;
+        SDL_FRect dst;
+    };
+    std::vector<Quad> quads;
+    float ppu = rt::Camera::Main() ? rt::Camera::Main()->PixelsPerUnit() : 108;
+    for (const rt::DrawItem& it : rt::DrawList::Build(false).items) {
+        auto* img = dynamic_cast<rt::Image*>(it.graphic);
+        if (!img || !img->ActiveSprite()) continue;
+        rt::SpriteRef s = img->ActiveSprite();
+        rt::Rect l = img->gameObject()->LocalRect();
+        rt::Vec2 sc = it.world.Scale();
+        rt::Vec2 c = rt::WorldToScreenPx(it.world.Apply({l.x + l.w * 0.5f, l.y + l.h * 0.5f}));
+        float w = l.w * std::fabs(sc.x) * ppu, h = l.h * std::fabs(sc.y) * ppu;
+        quads.push_back({s->Texture(r), s->rect, {c.x - w * 0.5f, c.y - h * 0.5f, w, h}});
+    }
+    for (auto _ : st) {
+        SDL_SetRenderDrawColor(r, 245, 237, 224, 255);
+        SDL_RenderClear(r);
+        for (const Quad& q : quads) {
+            SDL_SetTextureColorMod(q.tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(q.tex, 255);
+            SDL_RenderCopyF(r, q.tex, &q.src, &q.dst);
+        }
+        SDL_RenderFlush(r);
+    }
+    st.counters["draws"] = double(quads.size());
+}
+BENCHMARK(BM_Render_BareSdl300)->Unit(benchmark::kMicrosecond);
+
+// ---- 3. loading a 300-object scene file with its pictures ---------------------------------------
+const std::string& LoadSceneText() {
+    static std::string text = [] {
+        UseScratchRoots();
+        std::string t = SyntheticScene(300, 0, false);
+        std::ofstream(ScratchRoot() / "scenes/Bench300.json") << t;
+        return t;
+    }();
+    return text;
+}
+
+double gColdLoadMs = -1;
+
+void LoadWithPictures() {
+    rt::LoadReport report;
+    auto scene = rt::LoadSceneFile("Bench300", report);
+    if (!scene) std::abort();
+    SDL_Renderer* r = RenderReady() ? rt::Renderer::Get().Sdl() : nullptr;
+    std::vector<rt::Image*> imgs;
+    for (auto& root : scene->Roots()) root->GetComponentsInChildren<rt::Image>(imgs, true);
+    for (rt::Image* i : imgs)
+        if (rt::SpriteRef s = i->ActiveSprite(); s && r) benchmark::DoNotOptimize(s->Texture(r));
+}
+
+void BM_LoadScene_JsonParseOnly(benchmark::State& st) {
+    const std::string& text = LoadSceneText();
+    for (auto _ : st) benchmark::DoNotOptimize(nlohmann::json::parse(text));
+}
+BENCHMARK(BM_LoadScene_JsonParseOnly)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadScene_300Objects(benchmark::State& st) {
+    LoadSceneText();
+    UseScratchRoots();
+    rt::E().Reset();
+    if (gColdLoadMs < 0) {
+        // the first load also reads the sheet indexes and pictures and makes the textures
+        auto t0 = std::chrono::steady_clock::now();
+        LoadWithPictures();
+        gColdLoadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
+    for (auto _ : st) LoadWithPictures();
+    st.counters["cold_ms"] = gColdLoadMs;
+}
+BENCHMARK(BM_LoadScene_300Objects)->Unit(benchmark::kMicrosecond);
+
+// ---- 4./5. the nursery binary -----------------------------------------------------------------
+std::string NurseryBinary() {
+    if (const char* p = std::getenv("NURSERY_BIN")) return p;
+    return fs::path(NURSERY_COOKED_ASSETS).parent_path() / "nursery";
+}
+
+// The game's home scene when it exists, otherwise a synthetic scene of pictures, moving
+// animations and particles in the scratch root (the binary reads it with --assets).
+std::string PlayArgs() {
+    if (fs::exists(fs::path(NURSERY_SOURCE_ASSETS) / "scenes/HomeScene.json")) return "--scene HomeScene";
+    static bool written = [] {
+        UseScratchRoots();
+        nlohmann::json s = nlohmann::json::parse(SyntheticScene(300, 0, false));
+        auto& pics = s["objects"][1]["children"];
+        for (int i = 0; i < 40; ++i)
+            pics[size_t(i)]["components"].push_back({{"type", "Animator"}, {"controller", "bench"}});
+        s["objects"].push_back({{"name", "Bubbles"},
+                                {"components",
+                                 {{{"type", "ParticleSystem"},
+                                   {"config",
+                                    {{"looping", true}, {"playOnAwake", true}, {"rate", 40},
+                                     {"lifetimeMin", 1}, {"lifetimeMax", 2}, {"sprites", nlohmann::json::array()}}}}}}});
+        // the binary reads this root only: it needs the game's fonts and texts too
+        for (const char* d : {"fonts", "resources", "text", "prefabs"}) {
+            std::error_code ec;
+            fs::copy(fs::path(NURSERY_SOURCE_ASSETS) / d, ScratchRoot() / d,
+                     fs::copy_options::recursive, ec);
+        }
+        std::ofstream(ScratchRoot() / "scenes/BenchPlay.json") << s.dump(1);
+        return true;
+    }();
+    (void)written;
+    return "--assets " + ScratchRoot().string() + " --scene BenchPlay";
+}
+
+int RunQuiet(const std::string& cmd) { return std::system((cmd + " > /dev/null 2>&1").c_str()); }
+
+void BM_Process_Baseline(benchmark::State& st) {
+    for (auto _ : st) RunQuiet("/bin/true");
+}
+BENCHMARK(BM_Process_Baseline)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+
+void BM_Process_StartToFirstFrame(benchmark::State& st) {
+    std::string bin = NurseryBinary();
+    if (!fs::exists(bin)) { st.SkipWithError("no nursery binary"); return; }
+    std::string shot = (ScratchRoot() / "first.png").string();
+    std::string cmd = bin + " --headless --size 960x540 --seconds 0.001 --screenshot 0:" + shot +
+                      " " + PlayArgs() + " --data-dir " + (ScratchRoot() / "data").string();
+    for (auto _ : st)
+        if (RunQuiet(cmd) != 0) { st.SkipWithError(("failed: " + cmd).c_str()); return; }
+}
+BENCHMARK(BM_Process_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_Process_Headless60s(benchmark::State& st) {
+    std::string bin = NurseryBinary();
+    if (!fs::exists(bin)) { st.SkipWithError("no nursery binary"); return; }
+    std::string cmd = bin + " --headless --size 960x540 --seconds 60 " + PlayArgs() + " --data-dir " +
+                      (ScratchRoot() / "data").string();
+    for (auto _ : st)
+        if (RunQuiet(cmd) != 0) { st.SkipWithError(("failed: " + cmd).c_str()); return; }
+}
+BENCHMARK(BM_Process_Headless60s)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// ---- the summary --------------------------------------------------------------------------------
+class SummaryReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> ns;  // real time per iteration
+    std::map<std::string, double> counters;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            double t = r.real_accumulated_time / double(std::max<int64_t>(1, r.iterations)) * 1e9;
+            ns[r.benchmark_name()] = t;
+            for (auto& [k, c] : r.counters) counters[r.benchmark_name() + "." + k] = c.value;
+        }
+    }
+    double Ms(const std::string& n) const {  // by name, before any "/iterations:..." suffix
+        for (auto& [k, v] : ns)
+            if (k == n || k.rfind(n + "/", 0) == 0) return v / 1e6;
+        return -1;
+    }
+};
+
+void Line(const char* what, double v, double base, const char* unit, const char* goal) {
+    if (v < 0) { std::printf("%-44s not measured\n", what); return; }
+    std::printf("%-44s %9.3f %s", what, v, unit);
+    if (base > 0) std::printf("   baseline %9.3f %s   ratio %6.2f", base, unit, v / base);
+    std::printf("   goal %s\n", goal);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    rt::SetLogEcho(false);
+    benchmark::Initialize(&argc, argv);
+    SummaryReporter rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    std::printf("\n---- summary ----\n");
+    Line("frame logic, 300 images + 40 scripts", rep.Ms("BM_FrameLogic_300Images40Scripts"),
+         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.3 ms");
+    double r = rep.Ms("BM_Render_Renderer300"), b = rep.Ms("BM_Render_BareSdl300");
+    Line("draw 300 pictures at 1920x1080", r, b, "ms", "ratio <= 1.2");
+    Line("load 300-object scene, warm", rep.Ms("BM_LoadScene_300Objects"),
+         rep.Ms("BM_LoadScene_JsonParseOnly"), "ms", "< 30 ms");
+    auto cold = rep.counters.find("BM_LoadScene_300Objects.cold_ms");
+    Line("load 300-object scene, first (pictures)", cold == rep.counters.end() ? -1 : cold->second,
+         -1, "ms", "< 30 ms");
+    Line("process start to first frame", rep.Ms("BM_Process_StartToFirstFrame"),
+         rep.Ms("BM_Process_Baseline"), "ms", "< 300 ms");
+    Line("headless 60 s of play at 960x540", rep.Ms("BM_Process_Headless60s"),
+         rep.Ms("BM_Process_StartToFirstFrame"), "ms", "< 3000 ms");
+    benchmark::Shutdown();
+    rt::E().Reset();
+    rt::Renderer::Get().Shutdown();
+    std::error_code ec;
+    fs::remove_all(ScratchRoot(), ec);
+    return 0;
+}
