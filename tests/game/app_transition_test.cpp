@@ -1,0 +1,194 @@
+// Scene changes behind the curtain and the click blocker, on the real frame loop: one
+// transition for two requests in a frame, the way through "TransitionScene", the target's
+// closed curtain, a second controller removing itself, and the blocker's delayed changes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "app/BlockClicks.h"
+#include "app/LevelTransition.h"
+#include "runtime/core/Assets.h"
+#include "runtime/core/Engine.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/SceneLoader.h"
+#include "runtime/platform/Input.h"
+
+namespace {
+
+using nursery::BlockClicks;
+using nursery::LevelTransition;
+
+const char* kCurtainController = R"({"parameters": [{"name": "bClose", "type": "bool"}],
+  "default": "Open", "states": [{"name": "DefaultClosed"}, {"name": "Open"}]})";
+
+// A scene with a blocker, optionally a curtain and a transition controller.
+std::string SceneJson(bool curtain, bool controller) {
+    std::string s = R"({"objects": [
+      {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},)";
+    if (controller) s += R"({"name": "Transition", "components": [{"type": "LevelTransition"}]},)";
+    s += R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "BlockAll", "rect": {"stretch": true},
+         "components": [{"type": "CanvasGroup", "blocksRaycasts": false}, {"type": "BlockClicks"}]})";
+    if (curtain)
+        s += R"(, {"name": "TransitionImageC", "rect": {"stretch": true},
+            "components": [{"type": "Animator", "controller": "testcurtain"}]})";
+    s += "]}]}";
+    return s;
+}
+
+class Transitions : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("nursery_app_transition_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "anims");
+        std::ofstream(dir_ / "anims/testcurtain.controller.json") << kCurtainController;
+        rt::Assets::SetRoots({dir_, NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::E().Reset();
+        rt::Input::Get().Reset();
+        LevelTransition::nextLevelName.clear();
+        scenes_ = {{"First", SceneJson(false, true)},
+                   {"TransitionScene", SceneJson(false, true)},
+                   {"Target", SceneJson(true, true)},
+                   {"Other", SceneJson(true, false)},
+                   {"Bare", SceneJson(false, false)}};
+        rt::E().sceneFactory = [this](const std::string& name) -> std::unique_ptr<rt::Scene> {
+            auto it = scenes_.find(name);
+            if (it == scenes_.end()) return nullptr;
+            rt::LoadReport rep;
+            auto s = rt::BuildScene(name, it->second, name + ".json", rep);
+            for (auto& e : rep.errors) ADD_FAILURE() << e;
+            return s;
+        };
+    }
+    void TearDown() override {
+        rt::E().Reset();
+        rt::E().sceneFactory = nullptr;
+        LevelTransition::nextLevelName.clear();
+        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt::E().Frame(1.0 / 60);
+    }
+    static void Seconds(double s) { Frames(int(s * 60 + 0.5)); }
+    static bool Blocking() {
+        auto* b = BlockClicks::Instance.Get();
+        return b && b->IsBlocking();
+    }
+    std::filesystem::path dir_;
+    std::map<std::string, std::string> scenes_;
+};
+
+TEST_F(Transitions, TwoRequestsInOneFrameMakeOneTransitionToTheFirst) {
+    ASSERT_TRUE(rt::E().LoadSceneNow("First"));
+    Frames(1);
+    LevelTransition* lt = LevelTransition::Instance.Get();
+    ASSERT_NE(lt, nullptr);
+    rt::LogCapture cap;
+    lt->HideSceneAndLoadNext("Target");
+    lt->HideSceneAndLoadNext("Other");
+    EXPECT_EQ(cap.Count("当前随机到的关卡："), 2) << "the dropped request is logged too";
+    EXPECT_TRUE(Blocking());
+    EXPECT_EQ(LevelTransition::nextLevelName, "Target");
+    Seconds(1.1);
+    EXPECT_EQ(rt::E().ActiveSceneName(), "First") << "the curtain closes for 1.2 s first";
+    Seconds(0.2);
+    EXPECT_EQ(rt::E().ActiveSceneName(), "Target") << "through TransitionScene at once";
+    EXPECT_EQ(LevelTransition::Instance.Get(), lt) << "the shared controller survives";
+    EXPECT_FALSE(lt->bLoadScene);
+    Seconds(2);
+    EXPECT_EQ(rt::E().ActiveSceneName(), "Target");
+}
+
+TEST_F(Transitions, TargetComesUpClosedAndShowSceneOpensIt) {
+    ASSERT_TRUE(rt::E().LoadSceneNow("First"));
+    Frames(1);
+    LevelTransition::Instance->HideSceneAndLoadNext("Target");
+    Seconds(1.4);
+    ASSERT_EQ(rt::E().ActiveSceneName(), "Target");
+    rt::GameObject* curtain = rt::E().Find("Canvas/TransitionImageC");
+    ASSERT_NE(curtain, nullptr) << "the curtain is active and covers the new scene";
+    auto* anim = curtain->GetComponent<rt::Animator>();
+    EXPECT_EQ(anim->CurrentState(), "DefaultClosed");
+    LevelTransition::Instance->ShowScene();
+    EXPECT_FALSE(anim->GetBool("bClose"));
+    EXPECT_TRUE(Blocking());
+    Seconds(1.05);
+    EXPECT_FALSE(Blocking());
+    LevelTransition::Instance->AnimEventShowSceneAnimFinished();
+    EXPECT_FALSE(curtain->ActiveSelf());
+}
+
+TEST_F(Transitions, FirstSceneShowsNoCurtain) {
+    scenes_["First"] = SceneJson(true, true);
+    ASSERT_TRUE(rt::E().LoadSceneNow("First"));
+    Frames(1);
+    EXPECT_EQ(rt::E().Find("Canvas/TransitionImageC"), nullptr);
+}
+
+TEST_F(Transitions, ShowSceneWithoutCurtainStillBlocksForOneSecond) {
+    ASSERT_TRUE(rt::E().LoadSceneNow("First"));
+    Frames(1);
+    LevelTransition::Instance->ShowScene();
+    EXPECT_TRUE(Blocking());
+    Seconds(0.95);
+    EXPECT_TRUE(Blocking());
+    Seconds(0.1);
+    EXPECT_FALSE(Blocking());
+}
+
+TEST_F(Transitions, ALaterControllerRemovesItselfWithoutDisturbingAPendingTransition) {
+    scenes_["Second"] = SceneJson(false, true);
+    ASSERT_TRUE(rt::E().LoadSceneNow("First"));
+    Frames(1);
+    LevelTransition* shared = LevelTransition::Instance.Get();
+    shared->HideSceneAndLoadNext("Second");
+    Seconds(1.4);
+    ASSERT_EQ(rt::E().ActiveSceneName(), "Second");
+    Frames(2);
+    EXPECT_EQ(LevelTransition::Instance.Get(), shared);
+    EXPECT_EQ(rt::E().ActiveScene()->FindRoot("Transition"), nullptr) << "the scene copy is gone";
+    shared->HideSceneAndLoadNext("Target");
+    Seconds(1.4);
+    EXPECT_EQ(rt::E().ActiveSceneName(), "Target");
+}
+
+// The blocker's delayed changes, on the real clock.
+TEST_F(Transitions, BlockerDelays) {
+    ASSERT_TRUE(rt::E().LoadSceneNow("Bare"));
+    Frames(1);
+    BlockClicks* b = BlockClicks::Instance.Get();
+    ASSERT_NE(b, nullptr);
+
+    // a later SetBlockAll(true) does not cancel the pending switch-off
+    b->SetBlockAll(true);
+    b->SetBlockAllDelay(1, false);
+    Seconds(0.5);
+    b->SetBlockAll(true);
+    Seconds(0.45);
+    EXPECT_TRUE(Blocking());
+    Seconds(0.1);
+    EXPECT_FALSE(Blocking()) << "off at the 1-second mark";
+
+    // a second delayed change replaces the first, counted from its own call
+    b->SetBlockAll(true);
+    b->SetBlockAllDelay(1, false);
+    Seconds(0.5);
+    b->SetBlockAllDelay(1, false);
+    Seconds(0.6);
+    EXPECT_TRUE(Blocking()) << "the first delay was cancelled";
+    Seconds(0.5);
+    EXPECT_FALSE(Blocking());
+
+    // a destroyed blocker object is found again by name before the change
+    rt::GameObject* go = rt::E().Find("Canvas/BlockAll");
+    b->BlockAll = nullptr;
+    b->SetBlockAll(true);
+    EXPECT_TRUE(go->GetComponent<rt::CanvasGroup>()->blocksRaycasts);
+}
+
+}  // namespace
