@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "app/Autoplay.h"
 #include "app/GameData.h"
 #include "audio/SoundManager.h"
 #include "dragdrop/MoveToy.h"
@@ -93,7 +94,10 @@ std::string Minigame6Scene(int sprites, int shelf2Slots) {
            R"(, "components": [{"type": "ProgressBar", "ProgressBarFill": "Canvas/Bar/Fill"}],
      "children": [{"name": "Fill", "rect": {"size": [300, 30]}, "components": [{"type": "Image", "imageType": "Filled"}]}]},
     {"name": "ButtonNext", )" +
-           Rect(7, -4) + R"(}, {"name": "ButtonHome", )" + Rect(-7, 4) + R"(},
+           Rect(7, -4) + R"(, "components": [{"type": "Image"},
+       {"type": "Button", "onClick": [{"target": "Main Camera", "method": "ButtonNextClicked"}]}]},
+    {"name": "ButtonHome", )" +
+           Rect(-7, 4) + R"(},
     {"name": "BlockAll", "rect": {"stretch": true}, "components": [{"type": "Image", "color": [0, 0, 0, 0]},
        {"type": "CanvasGroup", "blocksRaycasts": false}, {"type": "BlockClicks"}]}]}]})";
 }
@@ -345,6 +349,31 @@ TEST_F(ToysOnShelves, AToyDraggedToItsOwnShelfCountsAndOneDraggedToAnotherComesB
     EXPECT_EQ(toy->Parent(), right);
     EXPECT_EQ(Minigame6::CompletedActionNo, 1);
     EXPECT_FALSE(nursery::Tutorial::Instance->bActive);
+}
+
+TEST_F(ToysOnShelves, AutoplayPutsEveryToyAwayWithPointerDragsAndPressesNext) {
+    nursery::Autoplay::Reset();
+    Load();
+    bool pressedOnNext = false;
+    for (int frame = 0; frame < 60 * 40 && !pressedOnNext; ++frame) {
+        nursery::Autoplay::Frame();
+        rt::E().Frame(1.0 / 60);
+        rt::GameObject* next = Obj("Canvas/ButtonNext");
+        if (next->ActiveInHierarchy() && rt::Input::Get().GetMouseButton()) {
+            rt::Vec3 m = rt::Input::Get().MousePosition();
+            pressedOnNext = rt::Input::Get().Raycast({m.x, m.y}) == next;
+        }
+    }
+    EXPECT_EQ(Minigame6::CompletedActionNo, 9);
+    EXPECT_TRUE(pressedOnNext);
+    for (int i = 0; i < 9; ++i) {
+        bool onShelf = false;
+        for (int k = 1; k <= 3; ++k)
+            for (int sl = 0; sl < 4; ++sl)
+                onShelf = onShelf || Obj("Canvas/Sh" + std::to_string(k) + "_" +
+                                         std::to_string(sl) + "/T" + std::to_string(i));
+        EXPECT_TRUE(onShelf) << "toy " << i;
+    }
 }
 
 }  // namespace
