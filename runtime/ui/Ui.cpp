@@ -27,15 +27,26 @@ RT_REGISTER(ScrollRect);
 RT_REGISTER(HorizontalLayoutGroup);
 
 // ---- camera -----------------------------------------------------------------------------------
+namespace {
+// First camera of active objects in hierarchy order, stopping at the first match: the renderer
+// asks for the main camera for every picture it draws, so this must not walk the whole scene.
+Camera* FirstCamera(const GameObject* go, bool mainOnly) {
+    if (!go->ActiveInHierarchy()) return nullptr;
+    for (auto& c : go->Components())
+        if (auto* cam = dynamic_cast<Camera*>(c.get()))
+            if (!mainOnly || (cam->Enabled() && cam->isMain)) return cam;
+    for (auto& ch : go->Children())
+        if (Camera* cam = FirstCamera(ch.get(), mainOnly)) return cam;
+    return nullptr;
+}
+}  // namespace
+
 Camera* Camera::Main() {
-    std::vector<Camera*> all;
-    for (Scene* s : Engine::Get().LoadedScenes())
-        for (auto& r : s->Roots()) {
-            r->GetComponentsInChildren<Camera>(all, false);
-        }
-    for (Camera* c : all)
-        if (c->Enabled() && c->isMain) return c;
-    return all.empty() ? nullptr : all.front();
+    for (bool mainOnly : {true, false})
+        for (Scene* s : Engine::Get().LoadedScenes())
+            for (auto& r : s->Roots())
+                if (Camera* c = FirstCamera(r.get(), mainOnly)) return c;
+    return nullptr;
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
