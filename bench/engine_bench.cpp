@@ -331,10 +331,19 @@ BENCHMARK(BM_Process_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_Process_Headless60s(benchmark::State& st) {
     std::string bin = NurseryBinary();
     if (!fs::exists(bin)) { st.SkipWithError("no nursery binary"); return; }
+    std::string dump = (ScratchRoot() / "play.json").string();
     std::string cmd = bin + " --headless --size 960x540 --seconds 60 " + PlayArgs() + " --data-dir " +
-                      (ScratchRoot() / "data").string();
+                      (ScratchRoot() / "data").string() + " --dump " + dump;
     for (auto _ : st)
         if (RunQuiet(cmd) != 0) { st.SkipWithError(("failed: " + cmd).c_str()); return; }
+    // the run really played its scene for 60 s
+    std::ifstream in(dump);
+    nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
+    if (d.is_discarded() || d.value("time", 0.0) < 59.9 || d.value("scene", "").empty()) {
+        st.SkipWithError("the headless run did not play 60 s of its scene");
+        return;
+    }
+    st.counters["frames"] = d.value("frame", 0.0);
 }
 BENCHMARK(BM_Process_Headless60s)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
@@ -371,6 +380,14 @@ void Line(const char* what, double v, double base, const char* unit, const char*
 int main(int argc, char** argv) {
     rt::SetLogEcho(false);
     benchmark::Initialize(&argc, argv);
+    // before anything has read a sheet: the first load pays for indexes, pixels and textures
+    LoadSceneText();
+    UseScratchRoots();
+    {
+        auto t0 = std::chrono::steady_clock::now();
+        LoadWithPictures();
+        gColdLoadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    }
     SummaryReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     std::printf("\n---- summary ----\n");
