@@ -101,6 +101,7 @@ void Engine::Frame(double dt) {
     time.unscaledTime += dt;
     ++time.frameCount;
 
+    RunSystems(Phase::Layout);
     RunSystems(Phase::Input);  // 1
     RunStarts();               // 2
 
@@ -460,6 +461,7 @@ void Engine::PerformLoad(const std::string& name) {
     }
     active_ = std::move(next);
     active_->SetLive(true);
+    RunSystems(Phase::Layout);  // canvases fit the screen before any awake hook reads a position
     for (size_t i = 0; i < active_->Roots().size(); ++i) {
         GameObject* r = active_->Roots()[i].get();
         r->Internal_Activate(true);

@@ -51,7 +51,7 @@ public:
 
     // ---- frame
     void Frame(double dt);                                      // one whole frame
-    enum class Phase { Input, Animate, Render, End };
+    enum class Phase { Layout, Input, Animate, Render, End };  // Layout: frame start and after a load
     // Engine modules hook into the frame here (animators, particles, layout, audio, input).
     // Systems live for the process; Reset does not remove them.
     void AddSystem(Phase phase, std::function<void()> fn, int order = 0);

@@ -41,10 +41,28 @@ void Walk(GameObject* go, const Affine& parent, float alpha, bool blocks, DrawLi
 }
 
 void LayoutTree(GameObject* go) {
-    if (!go->ActiveInHierarchy()) return;
+    if (!go->ActiveSelf()) return;
     for (size_t i = 0; i < go->ChildCount(); ++i) LayoutTree(go->Child(i));
     if (auto* h = go->GetComponent<HorizontalLayoutGroup>()) h->Layout();
 }
+}  // namespace
+
+void LayoutAllCanvases() {
+    for (Scene* s : Engine::Get().LoadedScenes())
+        for (auto& r : s->Roots()) {
+            if (!r->ActiveSelf()) continue;
+            if (auto* c = r->GetComponent<Canvas>()) {
+                c->Layout();
+                LayoutTree(r.get());
+            }
+        }
+}
+
+namespace {
+const bool kLayoutSystem = [] {
+    Engine::Get().AddSystem(Engine::Phase::Layout, [] { LayoutAllCanvases(); });
+    return true;
+}();
 }  // namespace
 
 Vec2 DrawItem::ScreenToWorld(Vec2 screen) const { return rt::ScreenToWorld(screen); }

@@ -25,6 +25,7 @@ struct DrawList {
     static const DrawList& Build(bool forHitTest);  // runs canvas and layout passes first
 };
 
+void LayoutAllCanvases();          // fits every canvas to the screen; run at frame start
 Vec2 WorldToScreenPx(Vec2 world);  // SDL pixels, y down
 Vec2 ScreenToWorld(Vec2 screenYUp);
 
