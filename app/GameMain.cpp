@@ -1,12 +1,108 @@
+// The game's entry: the engine's app loop started in "Boot", a minigame scene opened directly
+// from the command line as if it had been picked, the game state in --dump files and the
+// autoplay players on --autoplay runs.
 #include "app/GameMain.h"
 
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/Autoplay.h"
+#include "app/GameData.h"
+#include "runtime/components/Animator.h"
+#include "runtime/core/Engine.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Log.h"
 #include "runtime/platform/App.h"
 
 namespace nursery {
+namespace {
+
+// The minigame number played in a scene ("Minigame 6" -> 5, "Minigame 5A" / "5B" -> 4),
+// -1 for a scene that is no minigame.
+int MinigameOfScene(const std::string& scene) {
+    const std::string prefix = "Minigame ";
+    if (scene.rfind(prefix, 0) != 0 || scene.size() == prefix.size()) return -1;
+    const char c = scene[prefix.size()];
+    if (c < '1' || c > '8') return -1;
+    return c - '1';
+}
+
+// --scene "Minigame N" --slot S --baby B: the state the selection scene would leave behind
+// after the child tapped baby B in slot S offering that minigame.
+void PickFromCommandLine(const rt::AppOptions& opt) {
+    const int mg = MinigameOfScene(opt.scene);
+    if (mg < 0 || opt.slot < 0) return;
+    if (opt.slot > 2) {
+        rt::Log("--slot " + std::to_string(opt.slot) + ": a slot is 0, 1 or 2; nothing picked");
+        return;
+    }
+    GameData::SetMinigamesQueye();
+    GameData::activeMinigames[opt.slot] = mg;
+    if (opt.baby > 0) {
+        // keep the four babies a permutation: swap the wanted one into the slot
+        for (size_t i = 0; i < GameData::babiesMG.size(); ++i)
+            if (GameData::babiesMG[i] == opt.baby) std::swap(GameData::babiesMG[i], GameData::babiesMG[opt.slot]);
+        GameData::babiesMG[opt.slot] = opt.baby;
+    }
+    GameData::SelectMinigame(opt.slot);
+    rt::Log("picked from the command line: slot " + std::to_string(opt.slot) + ", minigame " +
+            std::to_string(mg) + ", baby " + std::to_string(GameData::GetSelectedBaby()));
+}
+
+// The dress and dirt objects of a baby that can be shown, by their paths below the baby.
+const char* const kBabyParts[][2] = {
+    {"BabyClothes", "BodyHolder/BabyClothes"},
+    {"BabyDiaper", "BodyHolder/BabyDiaper"},
+    {"Poop", "BodyHolder/BabyDiaper/Poop"},
+    {"Dirt", "BodyHolder/BabyClothes/Dirt"},
+    {"Bib", "BodyHolder/Bib"},
+    {"RedSpots1", "BodyHolder/HeadHolder/RedSpots1"},
+    {"RedSpots2", "BodyHolder/HeadHolder/RedSpots2"},
+    {"CleanNose", "BodyHolder/HeadHolder/CleanNose"},
+    {"CleanWithTissue", "BodyHolder/HeadHolder/CleanWithTissue"},
+};
+
+nlohmann::json SelectionBabies() {
+    nlohmann::json out = nlohmann::json::array();
+    for (int i = 0; i < 3; ++i) {
+        rt::GameObject* baby =
+            rt::E().Find("Canvas/Slots/Slot" + std::to_string(i) + "/Holder/Baby");
+        if (!baby) continue;
+        nlohmann::json b;
+        b["slot"] = i;
+        nlohmann::json shown = nlohmann::json::array();
+        for (auto& part : kBabyParts)
+            if (rt::GameObject* g = baby->Find(part[1]); g && g->ActiveSelf()) shown.push_back(part[0]);
+        b["shown"] = shown;
+        if (auto* a = baby->GetComponent<rt::Animator>()) b["state"] = a->CurrentState();
+        out.push_back(b);
+    }
+    return out;
+}
+
+nlohmann::json GameState() {
+    nlohmann::json g;
+    g["activeMinigames"] = GameData::activeMinigames;
+    g["minigamesQueye"] =
+        std::vector<int>(GameData::minigamesQueye.begin(), GameData::minigamesQueye.end());
+    g["babiesMG"] = GameData::babiesMG;
+    g["selectedMinigameIndex"] = GameData::selectedMinigameIndex;
+    g["selectedMinigame"] = GameData::selectedMinigame;
+    g["bCompletedMinigame"] = GameData::bCompletedMinigame;
+    g["mgFeedingBabyVariant"] = GameData::mgFeedingBabyVariant;
+    if (rt::E().ActiveSceneName() == "SelectMinigame") g["selectionBabies"] = SelectionBabies();
+    return g;
+}
+
+}  // namespace
 
 int RunGame(int argc, char** argv) {
     rt::GameHooks hooks;
     hooks.firstScene = "Boot";
+    // --channel / --age are read by the native bridge itself (rt::CurrentOptions())
+    hooks.configure = [](const rt::AppOptions& opt) { PickFromCommandLine(opt); };
+    hooks.dumpState = [] { return GameState(); };
+    hooks.autoplayFrame = [] { AutoplayFrame(); };
     return rt::RunApp(argc, argv, hooks);
 }
 
