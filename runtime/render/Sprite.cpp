@@ -31,21 +31,31 @@ Sheet* SpriteLibrary::LoadSheet(const std::string& id) {
     auto sheet = std::make_unique<Sheet>();
     sheet->id = id;
     std::string dir = id.find('/') == std::string::npos ? "" : id.substr(0, id.rfind('/') + 1);
-    for (auto& p : j["pages"]) sheet->pages.push_back({"sheets/" + dir + p.get<std::string>()});
-    auto& list = sprites_[id];
-    for (auto& s : j["sprites"]) {
-        auto sp = std::make_unique<Sprite>();
-        sp->name = s.value("name", "");
-        sp->path = id + "/" + sp->name;
-        sp->sheet = sheet.get();
-        sp->page = s.value("page", 0);
-        auto r = s["rect"];
-        sp->rect = {r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
-        if (s.contains("size")) sp->size = {s["size"][0].get<float>(), s["size"][1].get<float>()};
-        else sp->size = {float(sp->rect.w), float(sp->rect.h)};
-        if (s.contains("pivot")) sp->pivot = {s["pivot"][0].get<float>(), s["pivot"][1].get<float>()};
-        list.push_back(std::move(sp));
+    std::vector<std::unique_ptr<Sprite>> list;
+    try {
+        for (auto& p : j.at("pages")) sheet->pages.push_back({"sheets/" + dir + p.get<std::string>()});
+        for (auto& s : j.at("sprites")) {
+            auto sp = std::make_unique<Sprite>();
+            sp->name = s.at("name").get<std::string>();
+            sp->path = id + "/" + sp->name;
+            sp->sheet = sheet.get();
+            sp->page = s.value("page", 0);
+            const json& r = s.at("rect");
+            sp->rect = {r.at(0).get<int>(), r.at(1).get<int>(), r.at(2).get<int>(), r.at(3).get<int>()};
+            if (s.contains("size")) sp->size = {s["size"].at(0).get<float>(), s["size"].at(1).get<float>()};
+            else sp->size = {float(sp->rect.w), float(sp->rect.h)};
+            if (s.contains("pivot")) sp->pivot = {s["pivot"].at(0).get<float>(), s["pivot"].at(1).get<float>()};
+            if (sp->page < 0 || sp->page >= int(sheet->pages.size()))
+                throw std::runtime_error("sprite \"" + sp->name + "\" is on page " + std::to_string(sp->page) +
+                                         " of " + std::to_string(sheet->pages.size()));
+            list.push_back(std::move(sp));
+        }
+    } catch (const std::exception& e) {
+        Log("sheets/" + id + ".json: damaged sheet index (" + std::string(e.what()) + "); its pictures are skipped");
+        missing_[id] = true;
+        return nullptr;
     }
+    sprites_[id] = std::move(list);
     Sheet* raw = sheet.get();
     sheets_[id] = std::move(sheet);
     return raw;
@@ -83,6 +93,14 @@ void SpriteLibrary::LoadPixels(Sheet& s) {
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(surf);
         p.surface = conv;
+        if (!conv) continue;
+        p.w = conv->w;
+        p.h = conv->h;
+        p.alpha.resize(size_t(p.w) * p.h);
+        for (int y = 0; y < p.h; ++y) {
+            const Uint8* row = static_cast<const Uint8*>(conv->pixels) + y * conv->pitch;
+            for (int x = 0; x < p.w; ++x) p.alpha[size_t(y) * p.w + x] = row[x * 4 + 3];
+        }
     }
 }
 
@@ -92,6 +110,7 @@ void SpriteLibrary::ReleaseTextures() {
             if (p.texture) SDL_DestroyTexture(p.texture);
             p.texture = nullptr;
             p.owner = nullptr;
+            if (!p.surface) s->pixelsTried = false;  // decoded again for the next renderer
         }
 }
 
@@ -100,23 +119,34 @@ SDL_Texture* Sprite::Texture(SDL_Renderer* r) const {
     SheetPage& p = sheet->pages[page];
     if (p.texture && p.owner == r) return p.texture;
     SpriteLibrary::Get().LoadPixels(*sheet);
-    if (!p.surface) return nullptr;
+    if (!p.surface) {
+        if (p.owner && p.owner != r && !p.alpha.empty()) {
+            // the renderer changed after the pixels were handed over: decode them again
+            sheet->pixelsTried = false;
+            SpriteLibrary::Get().LoadPixels(*sheet);
+        }
+        if (!p.surface) return nullptr;
+    }
     if (p.texture) SDL_DestroyTexture(p.texture);
     p.texture = SDL_CreateTextureFromSurface(r, p.surface);
     if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     p.owner = r;
+    // the texture holds the pixels now; keep only the alpha for hit tests
+    SDL_FreeSurface(p.surface);
+    p.surface = nullptr;
     return p.texture;
 }
 
 float Sprite::AlphaAt(float u, float v) const {
     if (!sheet) return 1;
     SpriteLibrary::Get().LoadPixels(*sheet);
-    if (page >= int(sheet->pages.size()) || !sheet->pages[page].surface) return 1;
-    SDL_Surface* s = sheet->pages[page].surface;
+    if (page >= int(sheet->pages.size())) return 1;
+    const SheetPage& pg = sheet->pages[page];
+    if (pg.alpha.empty()) return 1;
     int x = rect.x + std::clamp(int(u * rect.w), 0, rect.w - 1);
     int y = rect.y + std::clamp(int((1 - v) * rect.h), 0, rect.h - 1);
-    const Uint8* px = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
-    return px[3] / 255.0f;  // ABGR8888 in memory is R,G,B,A bytes
+    if (x < 0 || y < 0 || x >= pg.w || y >= pg.h) return 1;
+    return pg.alpha[size_t(y) * pg.w + x] / 255.0f;
 }
 
 bool FieldCodec<SpriteRef>::Read(SpriteRef& v, const json& j, LoadContext& ctx) {

@@ -16,7 +16,9 @@ namespace rt {
 
 struct SheetPage {
     std::string file;
-    SDL_Surface* surface = nullptr;  // kept for alpha hit tests
+    SDL_Surface* surface = nullptr;  // decoded pixels until a texture holds them
+    std::vector<uint8_t> alpha;      // kept for alpha hit tests once the surface is freed
+    int w = 0, h = 0;
     SDL_Texture* texture = nullptr;  // for the current renderer
     SDL_Renderer* owner = nullptr;
 };
