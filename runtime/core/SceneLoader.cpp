@@ -298,6 +298,12 @@ std::vector<std::string> CheckAllAssets() {
                         for (auto& r : s->Roots()) r->GetComponentsInChildren<Component>(all, true);
                         for (Component* c : all) {
                             const ClassInfo* ci = c->Class();
+                            if (ci && ci->name == "AudioSource") {
+                                std::string clip = ci->FindField("clip")->write(c).get<std::string>();
+                                if (!clip.empty() && !Assets::Find(clip + ".ogg") && !Assets::Find(clip + ".wav"))
+                                    problems.push_back("scenes/" + stem + ".json: " + c->gameObject()->Path() +
+                                                       ": missing sound \"" + clip + "\"");
+                            }
                             if (ci && ci->name == "Animator") {
                                 const FieldInfo* f = ci->FindField("controller");
                                 std::string name = f->write(c).get<std::string>();
