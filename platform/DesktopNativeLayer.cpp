@@ -7,23 +7,20 @@
 namespace nursery {
 
 namespace {
-// Rewarded videos "watched" this frame; answered at the start of the next frame, between
-// frames, as the native layer would.
-int gPendingRewards = 0;
+// A rewarded video "watched" this frame (one at a time: a new request replaces a running
+// one); answered at the start of the next frame, between frames, as the native layer would.
+bool gPendingReward = false;
 bool gSystemAdded = false;
 
 void DeliverRewards() {
-    if (gPendingRewards == 0) return;
-    int n = gPendingRewards;
-    gPendingRewards = 0;
-    for (int i = 0; i < n; ++i) {
-        RewardNode* node = rt::E().FindObjectOfType<RewardNode>();
-        if (!node) {
-            rt::Log("native: no RewardNode to call RewardSuccess on");
-            return;
-        }
-        node->gameObject()->SendMessage("RewardSuccess", {}, true);
+    if (!gPendingReward) return;
+    gPendingReward = false;
+    RewardNode* node = rt::E().FindObjectOfType<RewardNode>();
+    if (!node) {
+        rt::Log("native: no RewardNode to call RewardSuccess on");
+        return;
     }
+    node->gameObject()->SendMessage("RewardSuccess", {}, true);
 }
 }  // namespace
 
@@ -54,7 +51,7 @@ bool DesktopNativeLayer::CallBool(const std::string& name) {
 
 void DesktopNativeLayer::Call(const std::string& name) {
     rt::Log("native: " + name + "()");
-    if (name == "openVideo") ++gPendingRewards;
+    if (name == "openVideo") gPendingReward = true;
 }
 
 void DesktopNativeLayer::CallInt(const std::string& name, int arg) {

@@ -1,0 +1,307 @@
+// The native bridge and what hangs on its answers: test mode, cached answers off Android, the
+// desktop stand-in of the native layer with its RewardSuccess callback, the home scene's
+// service buttons per channel and age, the health notice per channel, and the language table.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/ButtonMgr.h"
+#include "platform/Constant.h"
+#include "platform/DesktopNativeLayer.h"
+#include "platform/LocalizationManager.h"
+#include "platform/LocalizationText.h"
+#include "runtime/core/Assets.h"
+#include "runtime/core/Engine.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/SceneLoader.h"
+#include "runtime/platform/Device.h"
+#include "runtime/platform/Input.h"
+#include "runtime/settings/SettingsStore.h"
+#include "runtime/ui/Text.h"
+
+namespace {
+
+using nursery::ButtonMgr;
+using nursery::Constant;
+using nursery::LocalizationManager;
+
+class Bridge : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("nursery_platform_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_ / "assets/resources/My");
+        rt::Assets::SetRoots({dir_ / "assets", NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::SettingsStore::Get().Open(dir_ / "data");
+        rt::SettingsStore::Get().DeleteAll();
+        rt::E().Reset();
+        rt::Input::Get().Reset();
+        Constant::SetNativeLayer(nullptr);
+        LocalizationManager::ResetInstance();
+        rt::Device::ResetQuit();
+        rt::E().sceneFactory = [this](const std::string& name) -> std::unique_ptr<rt::Scene> {
+            auto it = scenes_.find(name);
+            std::string text = it != scenes_.end() ? it->second : R"({"objects": []})";
+            rt::LoadReport rep;
+            auto s = rt::BuildScene(name, text, name + ".json", rep);
+            for (auto& e : rep.errors) ADD_FAILURE() << e;
+            return s;
+        };
+    }
+    void TearDown() override {
+        rt::E().Reset();
+        rt::E().sceneFactory = nullptr;
+        Constant::SetNativeLayer(nullptr);
+        LocalizationManager::ResetInstance();
+        rt::Device::ResetQuit();
+        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    // A scene whose bridge answers `channel` / `age` from its cache (test mode off, no native
+    // layer), or test mode when channel is null; plus extra objects.
+    void Load(const char* channel, int age, const std::string& extra = "") {
+        std::string bridge = channel
+            ? std::string(R"({"type": "Constant", "isTest": false, "sChannel": ")") + channel +
+                  R"(", "nAge": )" + std::to_string(age) + "}"
+            : std::string(R"({"type": "Constant"})");
+        scenes_["Fixture"] = R"({"objects": [
+          {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+          {"name": "Bridge", "components": [)" + bridge + R"(, {"type": "RewardNode"}]})" +
+                             (extra.empty() ? "" : "," + extra) + "]}";
+        ASSERT_TRUE(rt::E().LoadSceneNow("Fixture"));
+        Frames(1);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt::E().Frame(1.0 / 60);
+    }
+    std::filesystem::path dir_;
+    std::map<std::string, std::string> scenes_;
+};
+
+TEST_F(Bridge, TestModeAnswersFixedValuesWithoutNativeCalls) {
+    Constant::SetNativeLayer(std::make_unique<nursery::DesktopNativeLayer>("hw", 12));
+    Load(nullptr, 0);
+    Constant* c = Constant::Get();
+    rt::LogCapture cap;
+    EXPECT_EQ(c->getChannel(), "none");
+    EXPECT_EQ(c->getAge(), 18);
+    EXPECT_FALSE(c->getReward());
+    EXPECT_EQ(c->getStatus(), 0);
+    EXPECT_FALSE(c->getAdProj());
+    EXPECT_EQ(c->getPlan(), 0);
+    c->clickYS();
+    c->showTip("hi");
+    c->changeState(3);
+    EXPECT_TRUE(cap.Contains("getChannel：xiaomi"));
+    EXPECT_TRUE(cap.Contains("getAge：8"));
+    EXPECT_TRUE(cap.Contains("getReward：True"));
+    EXPECT_TRUE(cap.Contains("getStatus0"));
+    EXPECT_TRUE(cap.Contains("changeState3"));
+    EXPECT_FALSE(cap.Contains("clickYS")) << "no log in test mode";
+    EXPECT_FALSE(cap.Contains("showTip"));
+    EXPECT_FALSE(cap.Contains("native:"));
+    EXPECT_EQ(c->sChannel, "xiaomi") << "the cache is not touched";
+    bool ran = false;
+    c->openVideo([&] { ran = true; });
+    EXPECT_TRUE(ran) << "runs at once in test mode";
+    c->exit();
+    EXPECT_TRUE(rt::Device::QuitRequested());
+}
+
+TEST_F(Bridge, OffAndroidWithoutNativeLayerAnswersTheCache) {
+    Load("xiaomi", 8);
+    Constant* c = Constant::Get();
+    rt::LogCapture cap;
+    EXPECT_EQ(c->getChannel(), "xiaomi");
+    EXPECT_EQ(c->getAge(), 8);
+    EXPECT_TRUE(c->getReward());
+    c->exit();
+    EXPECT_FALSE(rt::Device::QuitRequested()) << "exit only logs";
+    c->clickYS();
+    c->showTip("tip");
+    EXPECT_TRUE(cap.Contains("clickYS"));
+    EXPECT_TRUE(cap.Contains("showTip：tip"));
+    EXPECT_TRUE(cap.Contains("exit"));
+}
+
+TEST_F(Bridge, DesktopNativeLayerIsAskedAndCachedAndCallsBackOnRewardNode) {
+    Constant::SetNativeLayer(std::make_unique<nursery::DesktopNativeLayer>("hw", 12));
+    Load("xiaomi", 8);
+    Constant* c = Constant::Get();
+    rt::LogCapture cap;
+    EXPECT_EQ(c->getChannel(), "hw");
+    EXPECT_EQ(c->sChannel, "hw");
+    EXPECT_TRUE(cap.Contains("getChannel：xiaomi")) << "the value held before the call";
+    EXPECT_EQ(c->getAge(), 12);
+    EXPECT_FALSE(c->getReward());
+    EXPECT_TRUE(cap.Contains("native: getChannel()"));
+    c->changeState(3);
+    EXPECT_TRUE(cap.Contains("native: changeState(3)"));
+
+    int first = 0, second = 0;
+    c->openVideo([&] { ++first; });
+    c->openVideo([&] { ++second; });
+    EXPECT_EQ(first + second, 0) << "the video is still running";
+    Frames(1);
+    EXPECT_EQ(first, 0) << "only the latest request is answered";
+    EXPECT_EQ(second, 1);
+    EXPECT_TRUE(cap.Contains("RewardSuccess"));
+    // a second RewardSuccess runs the same callback again
+    rt::E().Find("Bridge")->SendMessage("RewardSuccess");
+    EXPECT_EQ(second, 2);
+}
+
+TEST_F(Bridge, RewardSuccessBeforeAnyRequestRunsNothing) {
+    Load("xiaomi", 8);
+    rt::LogCapture cap;
+    rt::E().Find("Bridge")->SendMessage("RewardSuccess");
+    EXPECT_TRUE(cap.Contains("RewardSuccess"));
+    EXPECT_TRUE(Constant::Get()->rewardEvent.empty());
+}
+
+// ---- service buttons ------------------------------------------------------------------------
+
+std::string Buttons() {
+    std::string s = R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)";
+    const char* kinds[] = {"REWARD", "MOREGAME", "YINSI", "KEFU", "EXIT", "AGE", "LANG", "AgeBt", "Clean"};
+    bool first = true;
+    for (const char* k : kinds) {
+        if (!first) s += ",";
+        first = false;
+        s += std::string(R"({"name": ")") + k + R"(", "components": [{"type": "Image"},
+              {"type": "ButtonMgr", "name": ")" + k + R"("}], "children": [
+              {"name": "img", "components": [{"type": "Image"}]}, {"name": "Text"}]})";
+    }
+    return s + "]}";
+}
+
+TEST_F(Bridge, ServiceButtonsByChannelAndAge) {
+    struct Case {
+        const char* channel;  // null: test mode
+        int age;
+        std::vector<std::string> shown;
+    };
+    const std::vector<std::string> all = {"REWARD", "MOREGAME", "YINSI", "KEFU", "EXIT",
+                                          "AGE", "LANG", "AgeBt", "Clean"};
+    for (const Case& c : std::vector<Case>{
+             {nullptr, 0, {"EXIT", "AGE"}},
+             {"overseas", 8, {"EXIT", "REWARD"}},
+             {"hw", 12, {"YINSI", "AGE", "LANG", "AgeBt", "Clean", "EXIT", "REWARD"}},
+             {"hwiaa", 18, {"YINSI", "AGE", "Clean", "EXIT", "REWARD"}},
+             {"oppo", 18, {"MOREGAME", "KEFU", "YINSI", "AGE", "EXIT", "REWARD"}},
+             {"vivo", 8, {"KEFU", "YINSI", "AGE", "EXIT", "REWARD"}},
+             {"hwedu", 8, {"KEFU", "YINSI", "AGE", "EXIT", "REWARD"}},
+             {"none", 8, {"AGE", "EXIT", "REWARD"}},
+             {"other", 8, {"YINSI", "AGE", "EXIT", "REWARD"}}}) {
+        rt::E().Reset();
+        Load(c.channel, c.age, Buttons());
+        std::string label = c.channel ? c.channel : "test mode";
+        for (auto& k : all) {
+            bool want = std::find(c.shown.begin(), c.shown.end(), k) != c.shown.end();
+            rt::GameObject* go = rt::E().ActiveScene()->FindPath("Canvas/" + k);
+            ASSERT_NE(go, nullptr);
+            EXPECT_EQ(go->ActiveSelf(), want) << label << " " << k;
+        }
+        rt::GameObject* age = rt::E().ActiveScene()->FindPath("Canvas/AGE");
+        if (age->ActiveSelf()) {
+            bool picture = (c.channel ? c.age : 18) <= 17;
+            EXPECT_EQ(age->FindChild("img")->ActiveSelf(), picture) << label;
+            EXPECT_EQ(age->FindChild("Text")->ActiveSelf(), !picture) << label;
+        }
+    }
+}
+
+TEST_F(Bridge, LanguageButtonTogglesAndCleanResetsEverything) {
+    Load(nullptr, 0, Buttons());
+    auto* lang = rt::E().ActiveScene()->FindPath("Canvas/LANG")->GetComponent<ButtonMgr>();
+    auto& st = rt::SettingsStore::Get();
+    st.SetString("lang", "en");
+    lang->changeLang();
+    EXPECT_EQ(st.GetString("lang"), "zh");
+    lang->changeLang();
+    EXPECT_EQ(st.GetString("lang"), "en");
+    EXPECT_EQ(LocalizationManager::GetInstance()->language, "en");
+    st.DeleteKey("lang");
+    lang->changeLang();  // absent counts as "not zh"
+    EXPECT_EQ(st.GetString("lang"), "zh");
+
+    st.SetInt("SoundOn", 0);
+    st.SetInt("music", 0);
+    lang->Clean();
+    EXPECT_FALSE(st.HasKey("SoundOn"));
+    EXPECT_FALSE(st.HasKey("music"));
+    EXPECT_EQ(st.GetString("lang"), "zh");
+    EXPECT_EQ(LocalizationManager::GetInstance()->language, "zh");
+}
+
+// ---- health notice ----------------------------------------------------------------------------
+
+TEST_F(Bridge, HealthNoticeByChannel) {
+    struct Case { const char* channel; bool shown; const char* lang; };
+    for (Case c : {Case{nullptr, false, "zh"}, Case{"overseas", false, "en"},
+                   Case{"hwedu", false, "zh"}, Case{"", true, "zh"}, Case{"oppo", true, "zh"}}) {
+        rt::E().Reset();
+        rt::SettingsStore::Get().SetString("lang", "xx");
+        Load(c.channel, 8, R"({"name": "Splash", "components": [{"type": "SplashScene"},
+            {"type": "Health", "health": "Splash/Notice"}], "children": [{"name": "Notice"}]})");
+        std::string label = c.channel ? std::string("'") + c.channel + "'" : "test mode";
+        EXPECT_EQ(rt::SettingsStore::Get().GetString("lang"), c.lang) << label;
+        if (!c.shown) {
+            EXPECT_EQ(rt::E().ActiveSceneName(), "HomeScene") << label << ": straight on";
+            continue;
+        }
+        EXPECT_TRUE(rt::E().Find("Splash/Notice")) << label;
+        Frames(170);
+        EXPECT_EQ(rt::E().ActiveSceneName(), "Fixture") << label << ": shown for 3 s";
+        Frames(15);
+        EXPECT_EQ(rt::E().ActiveSceneName(), "HomeScene") << label;
+    }
+}
+
+// ---- language table ---------------------------------------------------------------------------
+
+TEST_F(Bridge, LanguageTableParsesAndReportsBadLines) {
+    LocalizationManager m;
+    rt::LogCapture cap;
+    int keys = m.Parse("title=宝宝=Baby\nbad line\nhint=点@@这里=Tap@@here=extra\ntitle=x=y\n\nlast=末=End",
+                       "My/lang");
+    EXPECT_EQ(keys, 3);
+    EXPECT_TRUE(cap.Contains("My/lang: line 2"));
+    EXPECT_TRUE(cap.Contains("My/lang: line 4: duplicate key \"title\""));
+    EXPECT_TRUE(cap.Contains("My/lang: line 5"));
+    EXPECT_EQ(cap.Count("My/lang"), 3) << "one line per bad line";
+    m.language = "zh";
+    EXPECT_EQ(m.GetValue("title"), "宝宝");
+    EXPECT_EQ(m.GetValue("hint"), "点@@这里");
+    m.language = "en";
+    EXPECT_EQ(m.GetValue("last"), "End");
+    m.language = "fr";  // anything but "zh" reads English
+    EXPECT_EQ(m.GetValue("title"), "Baby");
+    EXPECT_FALSE(m.GetValue("missing").has_value());
+    LocalizationManager n;
+    rt::LogCapture cap2;
+    EXPECT_EQ(n.Parse("a=b=c\n", "My/lang"), 1) << "a final line feed is tolerated";
+    EXPECT_TRUE(cap2.lines.empty());
+}
+
+TEST_F(Bridge, FirstRunLanguageFollowsTheChannelAndLabelsFollowSetLang) {
+    std::ofstream(dir_ / "assets/resources/My/lang.txt") << "hint=点@@这里=Tap@@here\nbroken";
+    Load("overseas", 8, R"({"name": "Label", "components": [{"type": "Text", "text": "?"},
+        {"type": "LocalizationText", "key": "hint"}]},
+        {"name": "Other", "components": [{"type": "Text", "text": "keep"},
+        {"type": "LocalizationText", "key": "nope"}]})");
+    EXPECT_EQ(rt::SettingsStore::Get().GetString("lang"), "en");
+    auto* label = rt::E().Find("Label")->GetComponent<rt::Text>();
+    EXPECT_EQ(label->text, "Tap\nhere");
+    EXPECT_EQ(rt::E().Find("Other")->GetComponent<rt::Text>()->text, "keep");
+    LocalizationManager::GetInstance()->setLang("zh");
+    Frames(1);
+    EXPECT_EQ(label->text, "点\n这里");
+    EXPECT_EQ(rt::SettingsStore::Get().GetString("lang"), "zh");
+}
+
+}  // namespace
