@@ -639,8 +639,11 @@ def popup(name, title_key, title, body_key, body, buttons, body_path_names=False
 
 
 def label_button(name, sprite, target, method, pos, key, value, arg=None, size=(240, 150)):
+    """A pop-up's answer button: the picture carries its meaning (an arrow: go on), the word
+    sits under it for the grown-ups."""
     return button(name, sprite, target, method, pos, arg=arg, size=size, children=[
-        text("Text", value, size=(size[0] - 20, 80), font=44, color=WHITE, key=key, outline=INK)])
+        text("Text", value, pos=(0, -size[1] / 2 - 36), size=(400, 60), font=40, color=INK,
+             key=key)])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -750,15 +753,15 @@ def scene_home():
     mm = "Canvas/PopUps/"
     popups = obj("PopUps", {"stretch": True}, children=[
         popup("PopUpRate", "rate_title", "给我们评分", "rate_msg", "喜欢宝宝托儿所吗？给我们五颗星吧！", [
-            label_button("ButtonLater", "UI/btn_next", "Canvas", "ClosePopUpMenuEsc", (0, -200),
+            label_button("ButtonLater", "UI/btn_next", "Canvas", "ClosePopUpMenuEsc", (0, -150),
                          "later", "以后再说", arg="PopUpRate", size=(300, 150))],
               extra=[comp("Rate")]),
         popup("DailyReward", "daily_title", "每日奖励", "daily_msg", "今天的小礼物准备好啦！", [
-            label_button("ButtonCollect", "UI/btn_next", mm + "DailyReward", "Collect", (0, -200),
+            label_button("ButtonCollect", "UI/btn_next", mm + "DailyReward", "Collect", (0, -150),
                          "collect", "领取", size=(300, 150))],
               extra=[comp("DailyRewards")]),
         popup("PopUpMessage", None, "提示", None, "", [
-            label_button("ButtonOk", "UI/btn_next", "Canvas", "ClosePopUpMenuEsc", (0, -200), "ok",
+            label_button("ButtonOk", "UI/btn_next", "Canvas", "ClosePopUpMenuEsc", (0, -150), "ok",
                          "好的", arg="PopUpMessage", size=(300, 150))]),
     ])
     return {"objects": [
@@ -793,7 +796,7 @@ def scene_select():
                   anchor=(1, 1))
     popups = obj("PopUps", {"stretch": True}, children=[
         popup("PupUpMoreGames", "more_title", "更多游戏", "more_msg", "更多好玩的游戏，敬请期待！", [
-            label_button("ButtonOk", "UI/btn_next", "Canvas", "ClosePopUpMenuEsc", (0, -200), "ok",
+            label_button("ButtonOk", "UI/btn_next", "Canvas", "ClosePopUpMenuEsc", (0, -150), "ok",
                          "好的", arg="PupUpMoreGames", size=(300, 150))])])
     base = "Canvas/Slots/Slot%d/Holder/"
     return {"objects": [
@@ -816,8 +819,8 @@ def scene_transition():
 
 TOY_SPRITES = ["Toys/toy_teddy", "Toys/toy_ball", "Toys/toy_duck", "Toys/toy_car",
                "Toys/toy_rattle", "Toys/toy_blocks", "Toys/toy_rocket"]
-SHELF_Y = [230, -50, -330]
-SHELF_X = -250
+SHELF_Y = [250, 20, -210]  # on the cabinet of the playroom picture
+SHELF_X = 0
 SLOT_DX = [-285, -95, 95, 285]
 TOY_ON_PLANK = 100  # toy centre above the shelf picture's centre
 
@@ -831,12 +834,11 @@ def scene_minigame6():
                              children=slots_))
     display = [obj("ShelfToy%d" % (s + 1), rect((0, 0), (150, 150)), children=[
         image("Image", TOY_SPRITES[s], size=(150, 150))]) for s in range(3)]
-    # start places on the floor and the rug, right of the shelves (inside the middle 1440)
+    # start places on the floor under the cabinet, two staggered rows across the middle 1440
     starts = []
-    for r, y in enumerate([270, 70, -130, -330]):
-        for c, x in enumerate([270, 450, 630]):
-            jitter = ((r * 3 + c) % 3 - 1) * 12
-            starts.append(obj("Start%d" % len(starts), rect((x + jitter, y - jitter), (0, 0))))
+    for y, xs in ((-320, [-600, -360, -120, 120, 360, 600]), (-462, [-480, -240, 0, 240, 480])):
+        for x in xs:
+            starts.append(obj("Start%d" % len(starts), rect((x, y), (0, 0))))
     toys = [obj("Toy%d" % i, rect((0, 0), (150, 150)), [comp("MoveToy", testDistance=1.0)], [
         image("Image", TOY_SPRITES[i // 3], size=(150, 150), raycast=True)]) for i in range(9)]
     toy_root = obj("Toys", {"stretch": True}, children=shelves + display + starts + toys)
@@ -871,7 +873,8 @@ def scene_minigame6():
                      [comp("CanvasGroup", alpha=0, blocksRaycasts=False),
                       comp("Animator", controller="tutorialHolder")], [hand])
     markers = obj("TutorialMarkers", {"stretch": True}, children=[
-        obj("TutStart0", rect((450, 70), (0, 0))), obj("TutEnd0", rect((SHELF_X + 95, -50 + TOY_ON_PLANK), (0, 0)))])
+        obj("TutStart0", rect((-120, -320), (0, 0))),
+        obj("TutEnd0", rect((SHELF_X + 95, SHELF_Y[1] + TOY_ON_PLANK), (0, 0)))])
     tutorial = obj("Tutorial", {"stretch": True}, [comp("Tutorial",
                    animTutorial="Canvas/Tutorial/TutorialHolder/Hand",
                    animTutorialHolder="Canvas/Tutorial/TutorialHolder",
