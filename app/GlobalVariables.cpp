@@ -25,9 +25,11 @@ void GlobalVariables::Awake() {
     panelFirstTimeShown = false;
     homeFlexiClosed = false;
     babySelectFlexiClosed = false;
-    rt::E().DontDestroyOnLoad(gameObject());
     applicationID = "com.example.nursery";
 }
+
+// Marked to survive loads once the scene it came with is fully awake.
+void GlobalVariables::Start() { rt::E().DontDestroyOnLoad(gameObject()); }
 
 void GlobalVariables::DisableLog(std::string message) {
     (void)message;

@@ -22,6 +22,7 @@ public:
     static bool panelFirstTimeShown;
 
     void Awake() override;
+    void Start() override;
     void DisableLog(std::string message);  // switches the debug log's console echo off
 
     static void Reflect(rt::ClassBuilder<GlobalVariables>& b) {

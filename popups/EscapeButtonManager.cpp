@@ -24,7 +24,10 @@ void EscapeButtonManager::Awake() {
         return;
     }
     Instance = this;
-    rt::E().DontDestroyOnLoad(gameObject());
+}
+
+void EscapeButtonManager::Start() {
+    if (Instance.Get() == this) rt::E().DontDestroyOnLoad(gameObject());
 }
 
 void EscapeButtonManager::OnEnable() {

@@ -16,6 +16,7 @@ public:
     static std::vector<std::string> EscapeButonFunctionStack;  // back() is the top
 
     void Awake() override;
+    void Start() override;  // survives scene loads from here on
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
