@@ -462,10 +462,11 @@ void Engine::PerformLoad(const std::string& name) {
     active_ = std::move(next);
     active_->SetLive(true);
     RunSystems(Phase::Layout);  // canvases fit the screen before any awake hook reads a position
-    for (size_t i = 0; i < active_->Roots().size(); ++i) {
-        GameObject* r = active_->Roots()[i].get();
-        r->Internal_Activate(true);
-    }
+    // a hook may move a root to the persistent scene (or destroy one) while we go: walk a copy
+    std::vector<Handle<GameObject>> roots;
+    for (auto& r : active_->Roots()) roots.push_back(Handle<GameObject>(r.get()));
+    for (auto& h : roots)
+        if (GameObject* r = h.Get(); r && !r->ActiveInHierarchy()) r->Internal_Activate(true);
     auto listeners = loadedListeners_;
     for (auto& [id, fn] : listeners) {
         bool still = std::any_of(loadedListeners_.begin(), loadedListeners_.end(),
