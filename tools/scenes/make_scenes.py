@@ -205,7 +205,10 @@ def baby_prefab(n=1):
     def part(name, slot, pic, origin, active=True, children=(), sheet=None, scale=None):
         size = LAYOUT[slot]["size"]
         spr = sheet or bsprite(n, pic)
-        o = image(name, spr, pos=rel(slot, origin), size=size, active=active, children=children)
+        # body, head and dress catch the pointer, so a tap anywhere on the baby reaches a
+        # button on the baby's root (the selection scene's babies)
+        o = image(name, spr, pos=rel(slot, origin), size=size, active=active, children=children,
+                  raycast=name in ("Body", "Head", "BabyClothes", "BabyDiaper", "Bib"))
         if scale:
             o["scale"] = scale
         return o
@@ -728,11 +731,11 @@ def scene_home():
         service_button("BtnPrivacy", "UI/btn_privacy", "YINSI", "clickYS", (230, -90), TL),
         service_button("BtnAge", "UI/btn_age", "AGE", "ClickAge", (370, -90), TL, age_children),
         service_button("AgeBadge", "My/Textrues/8", "AgeBt", "", (500, -90), TL, clickable=False),
-        service_button("BtnReward", "UI/btn_reward", "REWARD", "clickReward", (-90, -90), TR),
-        service_button("BtnMore", "UI/btn_more", "MOREGAME", "more", (-240, -90), TR),
-        service_button("BtnKefu", "UI/btn_kefu", "KEFU", "", (-390, -90), TR, clickable=False),
-        service_button("BtnLang", "UI/btn_lang", "LANG", "changeLang", (-530, -90), TR),
-        service_button("BtnClean", "UI/btn_clean", "Clean", "Clean", (-670, -90), TR),
+        service_button("BtnLang", "UI/btn_lang", "LANG", "changeLang", (-90, -90), TR),
+        service_button("BtnClean", "UI/btn_clean", "Clean", "Clean", (-230, -90), TR),
+        service_button("BtnKefu", "UI/btn_kefu", "KEFU", "", (-370, -90), TR, clickable=False),
+        service_button("BtnMore", "UI/btn_more", "MOREGAME", "more", (-520, -90), TR),
+        service_button("BtnReward", "UI/btn_reward", "REWARD", "clickReward", (-660, -90), TR),
     ]
     top_bar = obj("TopBar", {"stretch": True}, children=top)
     title = image("Title", "UI/title_banner", pos=(0, -200), anchor=(0.5, 1), children=[
@@ -757,9 +760,10 @@ def scene_home():
                          "later", "以后再说", arg="PopUpRate", size=(300, 150))],
               extra=[comp("Rate")]),
         popup("DailyReward", "daily_title", "每日奖励", "daily_msg", "今天的小礼物准备好啦！", [
-            label_button("ButtonCollect", "UI/btn_next", mm + "DailyReward", "Collect", (0, -150),
-                         "collect", "领取", size=(300, 150))],
-              extra=[comp("DailyRewards")]),
+            label_button("ButtonCollect", "UI/btn_next", "Canvas", "ClosePopUpMenuEsc", (0, -150),
+                         "collect", "领取", arg="DailyReward", size=(300, 150))]),
+        # no DailyRewards script: the game has no rewards to hand out, so the panel never
+        # opens by itself at the first home visit (the manager only asks a script that exists)
         popup("PopUpMessage", None, "提示", None, "", [
             label_button("ButtonOk", "UI/btn_next", "Canvas", "ClosePopUpMenuEsc", (0, -150), "ok",
                          "好的", arg="PopUpMessage", size=(300, 150))]),
