@@ -148,12 +148,13 @@ def background(sprite):
 
 CURTAIN_OPEN_X = 1850   # each half fully off even a 2340-wide screen
 CURTAIN_CLOSED_X = 560  # halves overlap in the middle
+CURTAIN_Y = -50         # the valance lines up with the top of the screen
 
 
 def curtain():
     halves = [
-        image("CurtainLeft", "UI/curtain_left", pos=(-CURTAIN_CLOSED_X, 0), raycast=True),
-        image("CurtainRight", "UI/curtain_right", pos=(CURTAIN_CLOSED_X, 0), raycast=True),
+        image("CurtainLeft", "UI/curtain_left", pos=(-CURTAIN_CLOSED_X, CURTAIN_Y), raycast=True),
+        image("CurtainRight", "UI/curtain_right", pos=(CURTAIN_CLOSED_X, CURTAIN_Y), raycast=True),
     ]
     return obj("TransitionImageC", {"stretch": True},
                [comp("Animator", controller="curtain"), comp("AnimationEvents")], halves)
@@ -529,8 +530,8 @@ def make_ui_anims():
     c, o = CURTAIN_CLOSED_X, CURTAIN_OPEN_X
 
     def halves(keys):  # keys: [(t, offset x of the right half)]
-        return [curve(L, "position", [(t, -x, 0) for t, x in keys]),
-                curve(R, "position", [(t, x, 0) for t, x in keys])]
+        return [curve(L, "position", [(t, -x, CURTAIN_Y) for t, x in keys]),
+                curve(R, "position", [(t, x, CURTAIN_Y) for t, x in keys])]
 
     clip("curtain_hidden", 0.5, halves([(0, o)]), loop=True)
     clip("curtain_closed", 0.5, halves([(0, c)]), loop=True)
