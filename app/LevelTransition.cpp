@@ -102,7 +102,12 @@ rt::Routine LevelTransition::LoadScene(std::string levelName) {
     if (auto* sm = SoundManager::Instance()) sm->StopActiveSoundsOnExitAndClearList();
     co_await rt::WaitForSeconds(1.2);
     bLoadScene = false;
-    (void)levelName;
+    if (!rt::E().SceneAvailable(levelName)) {
+        // a scene that is not part of this build: never leave the child behind a closed curtain
+        rt::Log("Scene \"" + levelName + "\" is not in this build; staying in \"" + rt::E().ActiveSceneName() + "\"");
+        ShowScene();
+        co_return;
+    }
     rt::E().RequestSceneLoad(kTransitionScene);
 }
 

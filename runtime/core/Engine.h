@@ -65,6 +65,8 @@ public:
     bool LoadSceneNow(const std::string& name);                 // immediate (boot, tests)
     bool HasPendingLoad() const { return !pendingLoad_.empty(); }
     std::function<std::unique_ptr<Scene>(const std::string&)> sceneFactory;  // builds a scene
+    std::function<bool(const std::string&)> sceneExists;        // unset: every name may exist
+    bool SceneAvailable(const std::string& name) const { return !sceneExists || sceneExists(name); }
     int AddSceneLoadedListener(std::function<void(Scene&)> fn); // returns id
     void RemoveSceneLoadedListener(int id);
     std::vector<std::string> sceneLoadFailures;                 // names that could not be built

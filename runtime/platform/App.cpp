@@ -346,6 +346,7 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
         for (auto& w : rep.errors) Log(w);
         return s;
     };
+    e.sceneExists = [](const std::string& name) { return SceneExists(name); };
     static bool renderHooked = false;
     if (!renderHooked) {
         renderHooked = true;

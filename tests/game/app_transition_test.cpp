@@ -104,6 +104,33 @@ TEST_F(Transitions, TwoRequestsInOneFrameMakeOneTransitionToTheFirst) {
     EXPECT_EQ(rt::E().ActiveSceneName(), "Target");
 }
 
+TEST_F(Transitions, AMissingSceneOpensTheCurtainAgainAndReleasesTheBlocker) {
+    rt::E().sceneExists = [this](const std::string& n) { return scenes_.count(n) > 0; };
+    ASSERT_TRUE(rt::E().LoadSceneNow("First"));
+    Frames(1);
+    LevelTransition::Instance->HideSceneAndLoadNext("Target");
+    Seconds(1.4);
+    ASSERT_EQ(rt::E().ActiveSceneName(), "Target");
+    LevelTransition::Instance->ShowScene();
+    Seconds(1.1);
+    rt::LogCapture cap;
+    LevelTransition::Instance->HideSceneAndLoadNext("Minigame 99");
+    auto* anim = rt::E().Find("Canvas/TransitionImageC")->GetComponent<rt::Animator>();
+    EXPECT_TRUE(anim->GetBool("bClose"));
+    Seconds(1.25);
+    EXPECT_EQ(rt::E().ActiveSceneName(), "Target") << "nowhere to go: the child stays";
+    EXPECT_EQ(cap.Count("Scene \"Minigame 99\" is not in this build"), 1);
+    EXPECT_FALSE(anim->GetBool("bClose")) << "the curtain opens again";
+    EXPECT_TRUE(Blocking());
+    Seconds(1.05);
+    EXPECT_FALSE(Blocking()) << "and the blocker lets go";
+    EXPECT_FALSE(LevelTransition::Instance->bLoadScene);
+    LevelTransition::Instance->HideSceneAndLoadNext("Other");
+    Seconds(1.4);
+    EXPECT_EQ(rt::E().ActiveSceneName(), "Other") << "a later transition still works";
+    rt::E().sceneExists = nullptr;
+}
+
 TEST_F(Transitions, TargetComesUpClosedAndShowSceneOpensIt) {
     ASSERT_TRUE(rt::E().LoadSceneNow("First"));
     Frames(1);
