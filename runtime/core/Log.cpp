@@ -41,7 +41,7 @@ void Log(std::string_view line) {
 }
 
 void LogToFile(const std::string& path) {
-    State().file = std::make_unique<std::ofstream>(path, std::ios::app);
+    State().file = std::make_unique<std::ofstream>(path, std::ios::trunc);
 }
 
 void SetLogEcho(bool toStdout) { State().echo = toStdout; }

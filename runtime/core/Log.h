@@ -9,7 +9,7 @@
 namespace rt {
 
 void Log(std::string_view line);                       // writes one line (line feeds become spaces)
-void LogToFile(const std::string& path);               // also append every later line to this file
+void LogToFile(const std::string& path);               // also write every later line to this file (made anew)
 void SetLogEcho(bool toStdout);                        // stdout on/off (tests switch it off)
 
 // Captures every line written while it lives; tests read `lines`.
