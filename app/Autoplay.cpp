@@ -102,11 +102,19 @@ bool Autoplay::ScreenOf(rt::GameObject* go, rt::Vec2& out) {
     return true;
 }
 
+// The first slot whose minigame has a scene in this build (toys first, since its player is the
+// most complete); -1 when none has.
 int Autoplay::PickSlot() {
     const auto& active = GameData::activeMinigames;
     for (size_t i = 0; i < active.size(); ++i)
         if (active[i] == 5) return int(i);
-    return 0;
+    for (size_t i = 0; i < active.size(); ++i) {
+        int n = active[i];
+        bool ok = n == 4 ? rt::E().SceneAvailable("Minigame 5A") && rt::E().SceneAvailable("Minigame 5B")
+                         : rt::E().SceneAvailable("Minigame " + std::to_string(n + 1));
+        if (ok) return int(i);
+    }
+    return -1;
 }
 
 bool Autoplay::Tap(rt::GameObject* go) {
@@ -180,6 +188,11 @@ void Autoplay::PlayHome() {
 void Autoplay::PlaySelect() {
     if (Blocked()) return;
     const int slot = PickSlot();
+    if (slot < 0) {
+        rt::Log("autoplay: no minigame offered here has a scene in this build; waiting");
+        After(1e9);
+        return;
+    }
     rt::GameObject* baby = rt::E().Find("Canvas/Slots/Slot" + std::to_string(slot) + "/Baby");
     if (!baby || !FindHandler(baby, rt::kPointerClick))
         baby = FindButton("ButtonBabyClicked", slot);

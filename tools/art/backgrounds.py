@@ -166,9 +166,11 @@ def bg_playroom():
     # a soft wall arch inside the middle area where the shelves go
     s.add(path("M560,800 L560,300 Q560,90 900,90 L1500,90 Q1840,90 1840,300 L1840,800 Z",
                lighter(BUTTER, 0.45), darker(BUTTER, 0.2), 6, opacity=0.9))
-    for x, c in ((300, CORAL), (2100, SKY)):
-        s.add(circle(x, 330, 90, lighter(c, 0.3), darker(c, 0.2), 6),
-              path(round_star(x, 335, 50, 23), WHITE, darker(c, 0.2), 5))
+    # small framed pictures on the wall; framed (not round) so they never read as buttons
+    for x, c in ((400, CORAL), (2000, SKY)):
+        s.add(rect(x - 60, 250, 120, 150, 18, WHITE, darker(c, 0.25), 6),
+              rect(x - 42, 268, 84, 114, 10, lighter(c, 0.45), None),
+              path(round_star(x, 328, 30, 14), WHITE, darker(c, 0.2), 4))
     return s
 
 

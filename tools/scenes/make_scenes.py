@@ -778,23 +778,23 @@ def scene_home():
     ]}
 
 
-SLOT_X = [-560, 0, 560]
+SLOT_ANCHOR_X = [1 / 6, 0.5, 5 / 6]  # thirds of the screen: three babies fit 4:3 to 19.5:9
 
 
 def scene_select():
     cam = "Main Camera"
     slots = []
-    for i, x in enumerate(SLOT_X):
-        baby = baby_instance((0, 60), 0.78, baby_set=[1, 2, 4][i], components=[
+    for i, ax in enumerate(SLOT_ANCHOR_X):
+        baby = baby_instance((0, 60), 0.7, baby_set=[1, 2, 4][i], components=[
             comp("Button", onClick=[{"target": cam, "method": "ButtonBabyClicked", "arg": i}])])
         holder = obj("Holder", rect((0, 0), (520, 900)),
                      [comp("CanvasGroup", alpha=1), comp("Animator", controller="slot")], [
-            image("Rug", "UI/slot_rug", pos=(0, -250), size=(500, 160)),
+            image("Rug", "UI/slot_rug", pos=(0, -230), size=(440, 140)),
             baby,
-            image("IconBadge", "UI/icon_badge", pos=(170, -300), size=(190, 190), children=[
-                image("Icon", "Icons/mg%d" % [7, 4, 5][i], size=(165, 165))]),
+            image("IconBadge", "UI/icon_badge", pos=(125, -290), size=(165, 165), children=[
+                image("Icon", "Icons/mg%d" % [7, 4, 5][i], size=(140, 140))]),
         ])
-        slots.append(obj("Slot%d" % i, rect((x, -40), (520, 900)), children=[holder]))
+        slots.append(obj("Slot%d" % i, rect((0, -40), (460, 900), (ax, 0.5)), children=[holder]))
     slot_obj = obj("Slots", {"stretch": True}, children=slots)
     home = button("ButtonHome", "UI/btn_home", cam, "ButtonHomeClicked", (100, -100), anchor=(0, 1))
     more = button("ButtonMoreGames", "UI/btn_more", cam, "ButtonMoreGamesClicked", (-100, -100),
