@@ -1,0 +1,257 @@
+// End-to-end helpers: spawning the nursery binary headless, waiting for it (or killing it) and
+// reading its log, dump, settings file and recorded sound.
+#include "tests/e2e/e2e_support.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace e2e {
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "nursery_e2e_XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back('\0');
+    if (char* p = mkdtemp(buf.data())) path_ = p;
+}
+
+TempDir::~TempDir() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+int RunResult::LogCount(const std::string& s) const {
+    if (s.empty()) return 0;
+    int n = 0;
+    for (size_t at = log.find(s); at != std::string::npos; at = log.find(s, at + s.size())) ++n;
+    return n;
+}
+
+json RunResult::SettingsFile() const { return ReadJson(dataDir + "/settings.json"); }
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+json ReadJson(const std::string& path, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        if (error) *error = "cannot read " + path;
+        return nullptr;
+    }
+    json j = json::parse(in, nullptr, false);
+    if (j.is_discarded()) {
+        if (error) *error = path + " is not valid JSON";
+        return nullptr;
+    }
+    return j;
+}
+
+std::vector<std::string> CommandLine(const TempDir& dir, const RunArgs& args) {
+    std::ostringstream secs;
+    secs << args.seconds;
+    std::vector<std::string> a = {"--headless", "--seconds", secs.str(),
+                                  "--data-dir", args.dataDir.empty() ? dir.File("data") : args.dataDir,
+                                  "--log",      dir.File("run.log")};
+    if (args.seed) {
+        a.push_back("--seed");
+        a.push_back(std::to_string(*args.seed));
+    }
+    if (args.dump) {
+        a.push_back("--dump");
+        a.push_back(dir.File("dump.json"));
+    }
+    if (!args.input.empty()) {
+        a.push_back("--input");
+        a.push_back(dir.File("input.txt"));
+    }
+    a.insert(a.end(), args.extra.begin(), args.extra.end());
+    return a;
+}
+
+pid_t Spawn(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {NURSERY_BINARY};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& s : all) argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    // the child gets our environment with the silent SDL audio driver (sound is recorded
+    // through the engine's loopback device, never played)
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0) env.emplace_back(*e);
+    env.emplace_back("SDL_AUDIODRIVER=dummy");
+    std::vector<char*> envp;
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    // the game echoes its log on stdout: keep the test output readable
+    posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, all[0].c_str(), &fa, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&fa);
+    return rc == 0 ? pid : -1;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1000;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return -WTERMSIG(status);
+    return -1000;
+}
+
+RunResult RunGame(const TempDir& dir, const RunArgs& args, double timeoutSeconds) {
+    RunResult r;
+    r.dataDir = args.dataDir.empty() ? dir.File("data") : args.dataDir;
+    if (!args.input.empty()) std::ofstream(dir.File("input.txt")) << args.input;
+    std::filesystem::remove(dir.File("dump.json"));
+    pid_t pid = Spawn(CommandLine(dir, args));
+    if (pid < 0) {
+        r.dumpError = "could not start " NURSERY_BINARY;
+        return r;
+    }
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(int64_t(timeoutSeconds * 1000));
+    int status = 0;
+    while (true) {
+        pid_t w = waitpid(pid, &status, WNOHANG);
+        if (w == pid) {
+            r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status)
+                         : WIFSIGNALED(status) ? -WTERMSIG(status) : -1000;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            Wait(pid);
+            r.exitCode = -9;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    r.log = ReadText(dir.File("run.log"));
+    if (args.dump) r.dump = ReadJson(dir.File("dump.json"), &r.dumpError);
+    return r;
+}
+
+namespace {
+const json* FindIn(const json& list, const std::vector<std::string>& parts, size_t i) {
+    if (!list.is_array()) return nullptr;
+    for (const json& o : list) {
+        if (!o.is_object() || o.value("name", "") != parts[i]) continue;
+        if (i + 1 == parts.size()) return &o;
+        if (o.contains("children"))
+            if (const json* f = FindIn(o["children"], parts, i + 1)) return f;
+    }
+    return nullptr;
+}
+}  // namespace
+
+const json* Find(const json& dump, const std::string& path, bool persistent) {
+    if (!dump.is_object()) return nullptr;
+    const char* key = persistent ? "persistent" : "objects";
+    if (!dump.contains(key)) return nullptr;
+    std::vector<std::string> parts;
+    std::stringstream ss(path);
+    for (std::string p; std::getline(ss, p, '/');) parts.push_back(p);
+    if (parts.empty()) return nullptr;
+    return FindIn(dump[key], parts, 0);
+}
+
+void FindAllNamed(const json& root, const std::string& name, std::vector<const json*>& out) {
+    if (root.is_array()) {
+        for (const json& o : root) FindAllNamed(o, name, out);
+        return;
+    }
+    if (!root.is_object()) return;
+    if (root.value("name", "") == name) out.push_back(&root);
+    if (root.contains("children")) FindAllNamed(root["children"], name, out);
+}
+
+bool HasComponent(const json& obj, const std::string& component) {
+    if (!obj.contains("components")) return false;
+    for (const json& c : obj["components"])
+        if (c == component) return true;
+    return false;
+}
+
+double Wav::Rms(double t0, double t1) const {
+    if (!channels || !rate) return 0;
+    size_t a = size_t(std::max(0.0, t0) * rate) * size_t(channels);
+    size_t b = std::min(samples.size(), size_t(std::max(0.0, t1) * rate) * size_t(channels));
+    if (b <= a) return 0;
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) {
+        double v = samples[i] / 32768.0;
+        sum += v * v;
+    }
+    return std::sqrt(sum / double(b - a));
+}
+
+std::optional<Wav> ReadWav(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& why) -> std::optional<Wav> {
+        if (error) *error = path + ": " + why;
+        return std::nullopt;
+    };
+    std::string bytes = ReadText(path);
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return fail("not a RIFF/WAVE file");
+    auto u32 = [&](size_t at) {
+        uint32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    auto u16 = [&](size_t at) {
+        uint16_t v;
+        std::memcpy(&v, bytes.data() + at, 2);
+        return v;
+    };
+    Wav w;
+    int bits = 0;
+    bool haveFormat = false;
+    for (size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id = bytes.substr(at, 4);
+        size_t size = u32(at + 4);
+        size_t body = at + 8;
+        if (id == "fmt " && body + 16 <= bytes.size()) {
+            if (u16(body) != 1) return fail("not PCM");
+            w.channels = u16(body + 2);
+            w.rate = int(u32(body + 4));
+            bits = u16(body + 14);
+            haveFormat = true;
+        } else if (id == "data") {
+            if (!haveFormat) return fail("data before fmt");
+            if (bits != 16) return fail("not 16-bit samples");
+            // a capture cut off before its header was finished: take what is there
+            size_t n = std::min(size, bytes.size() - body) / 2;
+            w.samples.resize(n);
+            std::memcpy(w.samples.data(), bytes.data() + body, n * 2);
+            return w;
+        }
+        at = body + size + (size & 1);
+    }
+    return fail("no data chunk");
+}
+
+}  // namespace e2e
