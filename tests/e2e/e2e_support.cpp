@@ -68,9 +68,13 @@ json ReadJson(const std::string& path, std::string* error) {
 std::vector<std::string> CommandLine(const TempDir& dir, const RunArgs& args) {
     std::ostringstream secs;
     secs << args.seconds;
-    std::vector<std::string> a = {"--headless", "--seconds", secs.str(),
-                                  "--data-dir", args.dataDir.empty() ? dir.File("data") : args.dataDir,
-                                  "--log",      dir.File("run.log")};
+    std::vector<std::string> a = {"--headless",
+                                  "--seconds",
+                                  secs.str(),
+                                  "--data-dir",
+                                  args.dataDir.empty() ? dir.File("data") : args.dataDir,
+                                  "--log",
+                                  dir.File("run.log")};
     if (args.seed) {
         a.push_back("--seed");
         a.push_back(std::to_string(*args.seed));
@@ -138,8 +142,9 @@ RunResult RunGame(const TempDir& dir, const RunArgs& args, double timeoutSeconds
     while (true) {
         pid_t w = waitpid(pid, &status, WNOHANG);
         if (w == pid) {
-            r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status)
-                         : WIFSIGNALED(status) ? -WTERMSIG(status) : -1000;
+            r.exitCode = WIFEXITED(status)     ? WEXITSTATUS(status)
+                         : WIFSIGNALED(status) ? -WTERMSIG(status)
+                                               : -1000;
             break;
         }
         if (std::chrono::steady_clock::now() > deadline) {

@@ -15,7 +15,7 @@ using json = nlohmann::json;
 
 // A folder under the system temp dir, removed with its contents when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -23,23 +23,23 @@ public:
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
 struct RunArgs {
     double seconds = 2;
     std::optional<unsigned long long> seed = 1;
-    std::string input;             // scripted input text; written to a file when not empty
-    std::string dataDir;           // empty: a fresh "data" folder in the run's temp dir
+    std::string input;               // scripted input text; written to a file when not empty
+    std::string dataDir;             // empty: a fresh "data" folder in the run's temp dir
     std::vector<std::string> extra;  // more options, e.g. {"--channel", "hw", "--age", "12"}
     bool dump = true;
 };
 
 struct RunResult {
-    int exitCode = -1;   // the child's exit status; -signal when a signal ended it
-    std::string log;     // the --log file
-    json dump;           // the --dump file, null when there was none or it did not parse
+    int exitCode = -1;  // the child's exit status; -signal when a signal ended it
+    std::string log;    // the --log file
+    json dump;          // the --dump file, null when there was none or it did not parse
     std::string dataDir;
     std::string dumpError;  // why dump is null
 
@@ -76,7 +76,9 @@ struct Wav {
     int channels = 0;
     int rate = 0;
     std::vector<int16_t> samples;
-    double Seconds() const { return channels && rate ? double(samples.size()) / channels / rate : 0; }
+    double Seconds() const {
+        return channels && rate ? double(samples.size()) / channels / rate : 0;
+    }
     // root mean square over [t0, t1) seconds, in full scale (1.0 = the loudest square wave)
     double Rms(double t0, double t1) const;
 };

@@ -57,7 +57,7 @@ TEST(E2eStartup, DefaultRunSkipsTheSplashAndShowsExitAndAgeText) {
 struct ChannelCase {
     const char* channel;
     int age;
-    bool notice;    // the health notice holds the splash for 3 s
+    bool notice;  // the health notice holds the splash for 3 s
     const char* lang;
     std::vector<std::string> shown, hidden;  // service buttons below Canvas/TopBar
 };
@@ -109,22 +109,33 @@ TEST_P(E2eChannel, NoticeButtonsAndLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Channels, E2eChannel,
-    ::testing::Values(
-        ChannelCase{"xiaomi", 8, true, "zh", {"BtnPrivacy", "BtnAge", "BtnExit"},
-                    {"BtnLang", "AgeBadge", "BtnClean", "BtnMore", "BtnKefu"}},
-        ChannelCase{"hw", 12, true, "zh",
-                    {"BtnPrivacy", "BtnAge", "BtnLang", "AgeBadge", "BtnClean", "BtnExit"},
-                    {"BtnMore", "BtnKefu"}},
-        ChannelCase{"overseas", 18, false, "en", {"BtnExit"},
-                    {"BtnPrivacy", "BtnAge", "BtnLang", "AgeBadge", "BtnClean"}}),
+    ::testing::Values(ChannelCase{"xiaomi",
+                                  8,
+                                  true,
+                                  "zh",
+                                  {"BtnPrivacy", "BtnAge", "BtnExit"},
+                                  {"BtnLang", "AgeBadge", "BtnClean", "BtnMore", "BtnKefu"}},
+                      ChannelCase{
+                          "hw",
+                          12,
+                          true,
+                          "zh",
+                          {"BtnPrivacy", "BtnAge", "BtnLang", "AgeBadge", "BtnClean", "BtnExit"},
+                          {"BtnMore", "BtnKefu"}},
+                      ChannelCase{"overseas",
+                                  18,
+                                  false,
+                                  "en",
+                                  {"BtnExit"},
+                                  {"BtnPrivacy", "BtnAge", "BtnLang", "AgeBadge", "BtnClean"}}),
     [](const auto& info) { return std::string(info.param.channel); });
 
 TEST(E2eStartup, LanguageButtonSwitchesTextsToEnglishAndStoresIt) {
     // hw: the notice holds the splash 3 s, the home scene blocks taps for its first 1.6 s
     TempDir dir;
     RunResult r = RunGame(dir, {.seconds = 6,
-                            .input = "5.2 tap @Canvas/TopBar/BtnLang\n",
-                            .extra = {"--channel", "hw", "--age", "12"}});
+                                .input = "5.2 tap @Canvas/TopBar/BtnLang\n",
+                                .extra = {"--channel", "hw", "--age", "12"}});
     ASSERT_EQ(r.exitCode, 0) << r.log;
     ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
     ASSERT_EQ(r.dump["scene"], "HomeScene");
@@ -134,9 +145,10 @@ TEST(E2eStartup, LanguageButtonSwitchesTextsToEnglishAndStoresIt) {
 
     // and back: a second press is Chinese again
     TempDir dir2;
-    RunResult r2 = RunGame(dir2, {.seconds = 8,
-                              .input = "5.2 tap @Canvas/TopBar/BtnLang\n6.5 tap @Canvas/TopBar/BtnLang\n",
-                              .extra = {"--channel", "hw", "--age", "12"}});
+    RunResult r2 =
+        RunGame(dir2, {.seconds = 8,
+                       .input = "5.2 tap @Canvas/TopBar/BtnLang\n6.5 tap @Canvas/TopBar/BtnLang\n",
+                       .extra = {"--channel", "hw", "--age", "12"}});
     ASSERT_TRUE(r2.dump.is_object()) << r2.dumpError;
     EXPECT_EQ(TextOf(r2.dump, "Canvas/Title/TitleText"), zh);
     EXPECT_EQ(r2.SettingsFile()["strings"]["lang"], "zh");
