@@ -1,11 +1,84 @@
+// Sheet indexes, page pixels and textures. A page loads from its raw copy (mapped, uploaded as
+// is) when the cooker wrote one and it is sound; otherwise the PNG is decoded.
 #include "runtime/render/Sprite.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
 
 namespace rt {
+
+namespace {
+
+constexpr size_t kRawHeader = 16;  // "NPX1", width, height, row bytes (little-endian uint32)
+
+uint32_t Le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+// Maps a raw page read-only. Empty text on success, else what is wrong with the file.
+std::string MapRaw(const std::filesystem::path& path, SheetPage& p) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "cannot open it";
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || size_t(st.st_size) < kRawHeader) {
+        ::close(fd);
+        return "shorter than its header";
+    }
+    size_t bytes = size_t(st.st_size);
+    void* m = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (m == MAP_FAILED) return "cannot map it";
+    const auto* b = static_cast<const uint8_t*>(m);
+    uint32_t w = Le32(b + 4), h = Le32(b + 8), pitch = Le32(b + 12);
+    std::string bad;
+    if (std::memcmp(b, "NPX1", 4) != 0) bad = "not a raw page (no NPX1 header)";
+    else if (w == 0 || h == 0 || w > 16384 || h > 16384 || pitch != w * 4)
+        bad = "bad size " + std::to_string(w) + "x" + std::to_string(h);
+    else if (bytes != kRawHeader + size_t(pitch) * h)
+        bad = "holds " + std::to_string(bytes) + " bytes, a " + std::to_string(w) + "x" +
+              std::to_string(h) + " page needs " + std::to_string(kRawHeader + size_t(pitch) * h);
+    if (!bad.empty()) {
+        ::munmap(m, bytes);
+        return bad;
+    }
+    p.raw = b;
+    p.rawBytes = bytes;
+    p.w = int(w);
+    p.h = int(h);
+    return "";
+}
+
+// Decodes a PNG page into ABGR8888 (R,G,B,A bytes) and keeps its alpha for hit tests.
+bool DecodePng(const std::filesystem::path& path, SheetPage& p) {
+    SDL_Surface* surf = IMG_Load(path.string().c_str());
+    if (!surf) return false;
+    if (surf->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(surf);
+        surf = conv;
+        if (!surf) return false;
+    }
+    p.surface = surf;
+    p.w = surf->w;
+    p.h = surf->h;
+    p.alpha.resize(size_t(p.w) * p.h);
+    for (int y = 0; y < p.h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(surf->pixels) + y * surf->pitch;
+        uint8_t* out = p.alpha.data() + size_t(y) * p.w;
+        for (int x = 0; x < p.w; ++x) out[x] = row[x * 4 + 3];
+    }
+    return true;
+}
+
+}  // namespace
 
 SpriteLibrary& SpriteLibrary::Get() {
     static SpriteLibrary s;
@@ -34,6 +107,13 @@ Sheet* SpriteLibrary::LoadSheet(const std::string& id) {
     std::vector<std::unique_ptr<Sprite>> list;
     try {
         for (auto& p : j.at("pages")) sheet->pages.push_back({"sheets/" + dir + p.get<std::string>()});
+        // raw copies of the pages (optional: older cooks and hand-made sheets have none)
+        if (auto r = j.find("raw"); r != j.end()) {
+            if (!r->is_array() || r->size() != sheet->pages.size())
+                throw std::runtime_error("\"raw\" must list one file per page");
+            for (size_t i = 0; i < r->size(); ++i)
+                sheet->pages[i].rawFile = "sheets/" + dir + r->at(i).get<std::string>();
+        }
         for (auto& s : j.at("sprites")) {
             auto sp = std::make_unique<Sprite>();
             sp->name = s.at("name").get<std::string>();
@@ -81,27 +161,26 @@ std::vector<SpriteRef> SpriteLibrary::LoadAll(const std::string& sheetId) {
 }
 
 void SpriteLibrary::LoadPixels(Sheet& s) {
-    if (s.pixelsTried) return;
-    s.pixelsTried = true;
-    for (auto& p : s.pages) {
-        auto file = Assets::Find(p.file);
-        SDL_Surface* surf = file ? IMG_Load(file->string().c_str()) : nullptr;
-        if (!surf) {
-            Log("picture sheet page missing or unreadable: " + p.file);
-            continue;
-        }
-        SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(surf);
-        p.surface = conv;
-        if (!conv) continue;
-        p.w = conv->w;
-        p.h = conv->h;
-        p.alpha.resize(size_t(p.w) * p.h);
-        for (int y = 0; y < p.h; ++y) {
-            const Uint8* row = static_cast<const Uint8*>(conv->pixels) + y * conv->pitch;
-            for (int x = 0; x < p.w; ++x) p.alpha[size_t(y) * p.w + x] = row[x * 4 + 3];
+    for (int i = 0; i < int(s.pages.size()); ++i) LoadPage(s, i);
+}
+
+void SpriteLibrary::LoadPage(Sheet& s, int page) {
+    if (page < 0 || page >= int(s.pages.size())) return;
+    SheetPage& p = s.pages[page];
+    if (p.tried) return;
+    p.tried = true;
+    if (p.raw || p.surface) return;
+    auto png = Assets::Find(p.file);
+    if (!p.rawFile.empty()) {
+        // the cooker writes both files from the same pixels, so the raw copy is used whenever
+        // it is sound (times are no guide: copying an assets folder reorders them)
+        if (auto raw = Assets::Find(p.rawFile)) {
+            std::string bad = MapRaw(*raw, p);
+            if (bad.empty()) return;
+            Log(p.rawFile + ": " + bad + "; decoding " + p.file + " instead");
         }
     }
+    if (!png || !DecodePng(*png, p)) Log("picture sheet page missing or unreadable: " + p.file);
 }
 
 void SpriteLibrary::ReleaseTextures() {
@@ -110,7 +189,7 @@ void SpriteLibrary::ReleaseTextures() {
             if (p.texture) SDL_DestroyTexture(p.texture);
             p.texture = nullptr;
             p.owner = nullptr;
-            if (!p.surface) s->pixelsTried = false;  // decoded again for the next renderer
+            if (!p.surface && !p.raw) p.tried = false;  // decoded again for the next renderer
         }
 }
 
@@ -118,35 +197,46 @@ SDL_Texture* Sprite::Texture(SDL_Renderer* r) const {
     if (!sheet || page >= int(sheet->pages.size())) return nullptr;
     SheetPage& p = sheet->pages[page];
     if (p.texture && p.owner == r) return p.texture;
-    SpriteLibrary::Get().LoadPixels(*sheet);
-    if (!p.surface) {
-        if (p.owner && p.owner != r && !p.alpha.empty()) {
-            // the renderer changed after the pixels were handed over: decode them again
-            sheet->pixelsTried = false;
-            SpriteLibrary::Get().LoadPixels(*sheet);
-        }
-        if (!p.surface) return nullptr;
+    SpriteLibrary::Get().LoadPage(*sheet, page);
+    if (!p.surface && !p.raw && p.owner && p.owner != r && !p.alpha.empty()) {
+        // the renderer changed after the PNG pixels were handed over: decode them again
+        p.tried = false;
+        SpriteLibrary::Get().LoadPage(*sheet, page);
     }
+    if (!p.surface && !p.raw) return nullptr;
     if (p.texture) SDL_DestroyTexture(p.texture);
-    p.texture = SDL_CreateTextureFromSurface(r, p.surface);
+    p.texture = nullptr;
+    if (p.raw) {
+        // B,G,R,A bytes are ARGB8888 words on little-endian machines: one copy, no conversion
+        static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "raw pages hold little-endian ARGB8888");
+        p.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
+        if (p.texture && SDL_UpdateTexture(p.texture, nullptr, p.raw + kRawHeader, p.w * 4) != 0) {
+            SDL_DestroyTexture(p.texture);
+            p.texture = nullptr;
+        }
+        // the texture holds the pixels now; hit tests fault back only the rows they read
+        ::madvise(const_cast<uint8_t*>(p.raw), p.rawBytes, MADV_DONTNEED);
+    } else {
+        p.texture = SDL_CreateTextureFromSurface(r, p.surface);
+        // the texture holds the pixels now; keep only the alpha for hit tests
+        SDL_FreeSurface(p.surface);
+        p.surface = nullptr;
+    }
     if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     p.owner = r;
-    // the texture holds the pixels now; keep only the alpha for hit tests
-    SDL_FreeSurface(p.surface);
-    p.surface = nullptr;
     return p.texture;
 }
 
 float Sprite::AlphaAt(float u, float v) const {
-    if (!sheet) return 1;
-    SpriteLibrary::Get().LoadPixels(*sheet);
-    if (page >= int(sheet->pages.size())) return 1;
+    if (!sheet || page < 0 || page >= int(sheet->pages.size())) return 1;
+    SpriteLibrary::Get().LoadPage(*sheet, page);
     const SheetPage& pg = sheet->pages[page];
-    if (pg.alpha.empty()) return 1;
+    if (pg.alpha.empty() && !pg.raw) return 1;
     int x = rect.x + std::clamp(int(u * rect.w), 0, rect.w - 1);
     int y = rect.y + std::clamp(int((1 - v) * rect.h), 0, rect.h - 1);
     if (x < 0 || y < 0 || x >= pg.w || y >= pg.h) return 1;
-    return pg.alpha[size_t(y) * pg.w + x] / 255.0f;
+    size_t i = size_t(y) * pg.w + x;
+    return (pg.raw ? pg.raw[kRawHeader + i * 4 + 3] : pg.alpha[i]) / 255.0f;
 }
 
 bool FieldCodec<SpriteRef>::Read(SpriteRef& v, const json& j, LoadContext& ctx) {

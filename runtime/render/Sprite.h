@@ -1,6 +1,7 @@
 // Pictures of the game: sprites cut from cooked sheets ("Baby/Baby1/head" is the sprite "head"
-// of the sheet "Baby/Baby1"). Sheets are indexed on first use; their pixels are loaded only
-// when a sprite is drawn or hit-tested by alpha. Sprites live for the whole process.
+// of the sheet "Baby/Baby1"). Sheets are indexed on first use; a page's pixels are loaded only
+// when one of its sprites is drawn or hit-tested by alpha, from the cooker's raw copy of the page
+// (mapped, no decode) when it has one, else by decoding the PNG. Sprites live for the whole process.
 #pragma once
 #include <SDL.h>
 
@@ -15,10 +16,14 @@
 namespace rt {
 
 struct SheetPage {
-    std::string file;
-    SDL_Surface* surface = nullptr;  // decoded pixels until a texture holds them
-    std::vector<uint8_t> alpha;      // kept for alpha hit tests once the surface is freed
+    std::string file;                // "sheets/UI.png", the picture of record
+    std::string rawFile;             // "sheets/UI.npx", the same pixels as B,G,R,A rows, or ""
+    SDL_Surface* surface = nullptr;  // decoded PNG pixels until a texture holds them
+    std::vector<uint8_t> alpha;      // PNG pages: kept for alpha hit tests once the surface is freed
+    const uint8_t* raw = nullptr;    // raw pages: the mapped file, header included; kept for the
+    size_t rawBytes = 0;             // process (hit tests read alpha from it, textures are remade)
     int w = 0, h = 0;
+    bool tried = false;              // loading was attempted (once per renderer for PNG pages)
     SDL_Texture* texture = nullptr;  // for the current renderer
     SDL_Renderer* owner = nullptr;
 };
@@ -26,7 +31,6 @@ struct SheetPage {
 struct Sheet {
     std::string id;
     std::vector<SheetPage> pages;
-    bool pixelsTried = false;
 };
 
 struct Sprite {
@@ -50,7 +54,8 @@ public:
     bool SheetExists(const std::string& sheetId);
     void ReleaseTextures();                                     // renderer going away
     int LoadedSheetCount() const { return int(sheets_.size()); }
-    void LoadPixels(Sheet& s);
+    void LoadPixels(Sheet& s);              // every page of the sheet
+    void LoadPage(Sheet& s, int page);      // one page; a failure is logged once
     int sheetLoads = 0;                                         // index files read (tests)
 
 private:

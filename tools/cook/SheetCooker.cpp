@@ -58,10 +58,11 @@ bool WriteText(const fs::path& path, const std::string& text, std::string& error
     return true;
 }
 
-// Outputs an index lists (pages and copied files), relative to the index's folder.
+// Outputs an index lists (pages, their raw copies and copied files), relative to the index's
+// folder.
 std::vector<std::string> ListedOutputs(const json& index) {
     std::vector<std::string> names;
-    for (const char* key : {"pages", "files"}) {
+    for (const char* key : {"pages", "raw", "files"}) {
         auto it = index.find(key);
         if (it == index.end() || !it->is_array()) continue;
         for (const json& n : *it) {
@@ -298,19 +299,27 @@ CookOutcome SheetCooker::Cook(const SheetSource& sheet) const {
     j["sheet"] = sheet.id;
     j["scale"] = Number(config.scale);
     json pages = json::array();
+    json raw = json::array();  // "raw"[p] is page p as the game uploads it (Image::WriteRaw)
     std::vector<std::string> written;
-    for (size_t p = 0; p < packed.pages.size(); ++p) {
-        std::string name = base + (p == 0 ? "" : "@" + std::to_string(p)) + ".png";
-        pages.push_back(name);
-        written.push_back(name);
+    const size_t pageCount = packed.pages.size();
+    for (size_t p = 0; p < pageCount; ++p) {
+        std::string stem = base + (p == 0 ? "" : "@" + std::to_string(p));
+        pages.push_back(stem + ".png");
+        written.push_back(stem + ".png");
+    }
+    for (size_t p = 0; p < pageCount; ++p) {
+        raw.push_back(written[p].substr(0, written[p].size() - 4) + ".npx");
+        written.push_back(raw.back().get<std::string>());
     }
     // Pages are independent files; write them side by side.
-    std::vector<std::string> pageErrors(packed.pages.size());
+    std::vector<std::string> pageErrors(pageCount * 2);
     {
         std::vector<std::jthread> pool;
-        for (size_t p = 0; p < packed.pages.size(); ++p) {
+        for (size_t p = 0; p < pageCount; ++p) {
             pool.emplace_back([&, p] {
                 packed.pages[p].WritePng((outDir / written[p]).string(), pageErrors[p]);
+                packed.pages[p].WriteRaw((outDir / written[pageCount + p]).string(),
+                                         pageErrors[pageCount + p]);
             });
         }
     }
@@ -319,6 +328,7 @@ CookOutcome SheetCooker::Cook(const SheetSource& sheet) const {
     }
     if (!outcome.errors.empty()) return outcome;
     j["pages"] = pages;
+    j["raw"] = raw;
 
     json files = json::array();
     for (size_t i = 0; i < extras.size(); ++i) {
