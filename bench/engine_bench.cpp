@@ -1,4 +1,5 @@
-// Engine benchmarks: one frame of game logic on a busy synthetic scene, drawing 300 pictures at
+// Engine benchmarks: one frame of game logic on a busy synthetic scene (and, from
+// minigame_bench.cpp, on the real "Minigame 6"), drawing 300 pictures at
 // 1920x1080 against bare SDL calls on the same textures, loading a 300-object scene file with
 // its pictures, and the nursery binary headless (60 s of play, start to first frame). Each
 // result is printed next to a baseline measured in the same process, with the ratio and goal.
@@ -393,6 +394,10 @@ int main(int argc, char** argv) {
     std::printf("\n---- summary ----\n");
     Line("frame logic, 300 images + 40 scripts", rep.Ms("BM_FrameLogic_300Images40Scripts"),
          rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.3 ms");
+    Line("frame logic, Minigame 6 playing", rep.Ms("BM_Minigame6_Frame"),
+         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
+    Line("frame logic, Minigame 6 with confetti", rep.Ms("BM_Minigame6_FrameCelebrating"),
+         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
     double r = rep.Ms("BM_Render_Renderer300"), b = rep.Ms("BM_Render_BareSdl300");
     Line("draw 300 pictures at 1920x1080", r, b, "ms", "ratio <= 1.2");
     Line("load 300-object scene, warm", rep.Ms("BM_LoadScene_300Objects"),
