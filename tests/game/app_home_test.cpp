@@ -81,8 +81,10 @@ class Home : public ::testing::Test {
             rt::LoadReport rep;
             std::unique_ptr<rt::Scene> s;
             auto it = scenes_.find(name);
-            if (it != scenes_.end()) s = rt::BuildScene(name, it->second, name + ".json", rep);
-            else s = rt::LoadSceneFile(name, rep);  // "TransitionScene" as the game ships it
+            if (it != scenes_.end())
+                s = rt::BuildScene(name, it->second, name + ".json", rep);
+            else
+                s = rt::LoadSceneFile(name, rep);  // "TransitionScene" as the game ships it
             for (auto& e : rep.errors) ADD_FAILURE() << e;
             return s;
         };
@@ -116,7 +118,10 @@ class Home : public ::testing::Test {
         ASSERT_EQ(rt::E().ActiveSceneName(), "HomeScene");
     }
     static bool Shown(const char* icon) {
-        return rt::E().Find(std::string("Canvas/SoundBtn/") + icon)->GetComponent<rt::Image>()->Enabled();
+        return rt::E()
+            .Find(std::string("Canvas/SoundBtn/") + icon)
+            ->GetComponent<rt::Image>()
+            ->Enabled();
     }
     static void Tap(const std::string& path) {
         rt::Vec3 p = rt::Camera::Main()->WorldToScreenPoint(rt::E().Find(path)->Position());

@@ -65,17 +65,18 @@ class Selection : public ::testing::Test {
         GameData::minigamesQueye = {1, 2, 4, 5, 7};
         GameData::babiesMG = {1, 2, 3, 4};
         GameData::mgFeedingBabyVariant = 3;
-        scenes_ = {{"Boot", kBoot},
-                   {"HomeScene", PlainScene(R"(, {"type": "HomeScene"})")}};
-        for (const char* m : {"Minigame 1", "Minigame 4", "Minigame 5A", "Minigame 5B",
-                              "Minigame 7"})
+        scenes_ = {{"Boot", kBoot}, {"HomeScene", PlainScene(R"(, {"type": "HomeScene"})")}};
+        for (const char* m :
+             {"Minigame 1", "Minigame 4", "Minigame 5A", "Minigame 5B", "Minigame 7"})
             scenes_[m] = PlainScene();
         rt::E().sceneFactory = [this](const std::string& name) -> std::unique_ptr<rt::Scene> {
             rt::LoadReport rep;
             std::unique_ptr<rt::Scene> s;
             auto it = scenes_.find(name);
-            if (it != scenes_.end()) s = rt::BuildScene(name, it->second, name + ".json", rep);
-            else s = rt::LoadSceneFile(name, rep);  // the game's own scene files
+            if (it != scenes_.end())
+                s = rt::BuildScene(name, it->second, name + ".json", rep);
+            else
+                s = rt::LoadSceneFile(name, rep);  // the game's own scene files
             for (auto& e : rep.errors) ADD_FAILURE() << e;
             return s;
         };
@@ -194,8 +195,8 @@ TEST_F(Selection, ThePlayedSlotHidesAndComesBackRenewedOnlyWhenFinished) {
         const char* scene;  // the slot's minigame
     };
     const int dealt[3] = {0, 3, 6};
-    for (Case c : {Case{2, true, "Minigame 7"}, Case{0, false, "Minigame 1"},
-                   Case{1, true, "Minigame 4"}}) {
+    for (Case c :
+         {Case{2, true, "Minigame 7"}, Case{0, false, "Minigame 1"}, Case{1, true, "Minigame 4"}}) {
         SCOPED_TRACE(std::string(c.scene) + (c.finished ? " finished" : " left through Home"));
         GameData::activeMinigames = {0, 3, 6};
         GameData::minigamesQueye = {1, 2, 4, 5, 7};

@@ -88,7 +88,10 @@ class SoundButtons : public ::testing::Test {
         }
     }
     static bool Marker(const char* button) {
-        return rt::E().Find(std::string("Canvas/") + button + "/Off")->GetComponent<rt::Image>()->Enabled();
+        return rt::E()
+            .Find(std::string("Canvas/") + button + "/Off")
+            ->GetComponent<rt::Image>()
+            ->Enabled();
     }
     // The stored switches as the next start of the app reads them.
     std::pair<int, int> Stored() {

@@ -79,8 +79,10 @@ class Relays : public ::testing::Test {
         rt::E().sceneFactory = [](const std::string& name) -> std::unique_ptr<rt::Scene> {
             rt::LoadReport rep;
             std::unique_ptr<rt::Scene> s;
-            if (name == "TransitionScene") s = rt::LoadSceneFile(name, rep);
-            else s = rt::BuildScene(name, SceneJson(), "relays_fixture.json", rep);
+            if (name == "TransitionScene")
+                s = rt::LoadSceneFile(name, rep);
+            else
+                s = rt::BuildScene(name, SceneJson(), "relays_fixture.json", rep);
             for (auto& e : rep.errors) ADD_FAILURE() << e;
             return s;
         };
@@ -116,9 +118,8 @@ TEST_F(Relays, TissueEventHidesTheTissueExceptInTheFeedingScenes) {
         const char* scene;
         bool hides;
     };
-    for (Case c : {Case{"Minigame 5A", false}, Case{"Minigame 5B", false},
-                   Case{"Minigame 4", true}, Case{"Minigame 1", true}, Case{"Minigame 50", false},
-                   Case{"HomeScene", true}}) {
+    for (Case c : {Case{"Minigame 5A", false}, Case{"Minigame 5B", false}, Case{"Minigame 4", true},
+                   Case{"Minigame 1", true}, Case{"Minigame 50", false}, Case{"HomeScene", true}}) {
         SCOPED_TRACE(c.scene);
         TissueBoxProbe::hidden = 0;
         Open(c.scene);

@@ -22,7 +22,8 @@ namespace {
 
 using nursery::LocalizationManager;
 
-const char* kLang = "title=宝宝托儿所=Baby@@Nursery\nplay=开始=Play\nsteps=一@@二@@三=one@@two@@three";
+const char* kLang =
+    "title=宝宝托儿所=Baby@@Nursery\nplay=开始=Play\nsteps=一@@二@@三=one@@two@@three";
 
 const char* kScene = R"({"objects": [
   {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
@@ -98,7 +99,8 @@ TEST_F(LocalizedPictures, EverythingSwitchesAtTheNextFrameAfterSetLang) {
     EXPECT_EQ(Label("Title"), "Baby\nNursery");
     EXPECT_EQ(Label("Steps"), "one\ntwo\nthree");
     EXPECT_EQ(Picture(), Sprite("UI/lang_en"));
-    EXPECT_EQ(rt::E().Find("Canvas/LangBtn")->GetComponent<nursery::LocalizationImage>()->key, "en");
+    EXPECT_EQ(rt::E().Find("Canvas/LangBtn")->GetComponent<nursery::LocalizationImage>()->key,
+              "en");
 
     // a label overwritten by someone else is put right again; a picture only on a change
     rt::E().Find("Canvas/Title")->GetComponent<rt::Text>()->text = "x";
