@@ -1,6 +1,7 @@
-"""UI sheet: round buttons with white glyphs, pop-up cards, banners, progress bar, theatre
-curtains, the guiding hand and small badges. Buttons share one recipe: a coloured disc with a
-lighter top, a darker lip under it and a darker outline of the same hue."""
+"""UI sheet: round buttons with white glyphs, pop-up cards, banners, progress bar, the guiding
+hand and small badges; the theatre curtains go to a half-scale sheet of their own (Curtain).
+Buttons share one recipe: a coloured disc with a lighter top, a darker lip under it and a darker
+outline of the same hue."""
 
 import json
 import math
@@ -389,8 +390,14 @@ def build(root):
                      ("icon_badge", icon_badge), ("star", star), ("heart", heart),
                      ("lang_zh", lang_zh), ("lang_en", lang_en)):
         fn().save(folder, name)
-    curtain("left").save(folder, "curtain_left")
-    curtain("right").save(folder, "curtain_right")
+    # The curtains cover the screen in every scene: their own sheet at half scale, so the UI
+    # page every scene draws stays small (a 4086x1550 page with them, 25 MB to upload).
+    curtains = os.path.join(root, "Curtain")
+    curtain("left").save(curtains, "curtain_left")
+    curtain("right").save(curtains, "curtain_right")
+    with open(os.path.join(curtains, "sheet.json"), "w") as f:
+        json.dump({"scale": 0.5}, f)
+        f.write("\n")
     hand().save(folder, "hand")
     hand(True).save(folder, "hand_pressed")
     tip = [round(HAND_TIP[0] / 200, 3), round(1 - HAND_TIP[1] / 240, 3)]

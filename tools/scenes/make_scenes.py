@@ -153,8 +153,8 @@ CURTAIN_Y = -50         # the valance lines up with the top of the screen
 
 def curtain():
     halves = [
-        image("CurtainLeft", "UI/curtain_left", pos=(-CURTAIN_CLOSED_X, CURTAIN_Y), raycast=True),
-        image("CurtainRight", "UI/curtain_right", pos=(CURTAIN_CLOSED_X, CURTAIN_Y), raycast=True),
+        image("CurtainLeft", "Curtain/curtain_left", pos=(-CURTAIN_CLOSED_X, CURTAIN_Y), raycast=True),
+        image("CurtainRight", "Curtain/curtain_right", pos=(CURTAIN_CLOSED_X, CURTAIN_Y), raycast=True),
     ]
     return obj("TransitionImageC", {"stretch": True},
                [comp("Animator", controller="curtain"), comp("AnimationEvents")], halves)
