@@ -126,12 +126,17 @@ int Wait(pid_t pid) {
     return -1000;
 }
 
+pid_t StartGame(const TempDir& dir, const RunArgs& args) {
+    if (!args.input.empty()) std::ofstream(dir.File("input.txt")) << args.input;
+    std::error_code ec;
+    std::filesystem::remove(dir.File("dump.json"), ec);
+    return Spawn(CommandLine(dir, args));
+}
+
 RunResult RunGame(const TempDir& dir, const RunArgs& args, double timeoutSeconds) {
     RunResult r;
     r.dataDir = args.dataDir.empty() ? dir.File("data") : args.dataDir;
-    if (!args.input.empty()) std::ofstream(dir.File("input.txt")) << args.input;
-    std::filesystem::remove(dir.File("dump.json"));
-    pid_t pid = Spawn(CommandLine(dir, args));
+    pid_t pid = StartGame(dir, args);
     if (pid < 0) {
         r.dumpError = "could not start " NURSERY_BINARY;
         return r;

@@ -56,7 +56,10 @@ RunResult RunGame(const TempDir& dir, const RunArgs& args, double timeoutSeconds
 // The argument list RunGame would pass (after the binary's path).
 std::vector<std::string> CommandLine(const TempDir& dir, const RunArgs& args);
 
-// Starts the binary without waiting; returns its pid (or -1).
+// Writes the run's input file and starts the binary in dir without waiting; its pid or -1.
+pid_t StartGame(const TempDir& dir, const RunArgs& args);
+
+// Starts the binary with these arguments without waiting; returns its pid (or -1).
 pid_t Spawn(const std::vector<std::string>& args);
 // Waits for pid; exit status, or -signal.
 int Wait(pid_t pid);
