@@ -163,7 +163,7 @@ rt::Routine Minigame6::LevelCompleted() {
     if (auto* next = ButtonNext.Get()) next->SetActive(true);
     if (auto* home = ButtonHome.Get()) home->SetActive(false);
     rt::Log("insert 完成");
-    if (auto* c = Constant::instance.Get()) c->changeState(3);
+    Constant::Get()->changeState(3);  // made on demand when the scene was opened directly
 }
 
 void Minigame6::ButtonHomeClicked() {
