@@ -72,7 +72,10 @@ void CountWork(benchmark::State& st) {
 // Playing: the opening is over, the hint hand moves, the child has not finished yet.
 void BM_Minigame6_Frame(benchmark::State& st) {
     std::string why;
-    if (!OpenMinigame6(120, why)) { st.SkipWithError(why.c_str()); return; }
+    if (!OpenMinigame6(120, why)) {
+        st.SkipWithError(why.c_str());
+        return;
+    }
     for (auto _ : st) {
         rt::E().Frame(kFrame);
         rt::AudioEngine::Get().Advance(kFrame);
@@ -86,7 +89,10 @@ BENCHMARK(BM_Minigame6_Frame)->Unit(benchmark::kMicrosecond);
 void BM_Minigame6_FrameCelebrating(benchmark::State& st) {
     std::string why;
     nursery::Minigame6* mg = OpenMinigame6(120, why);
-    if (!mg) { st.SkipWithError(why.c_str()); return; }
+    if (!mg) {
+        st.SkipWithError(why.c_str());
+        return;
+    }
     for (int i = 0; i < nursery::Minigame6::kTotalActions; ++i) mg->CompletedAction();
     rt::ParticleSystem* ps = mg->psLevelCompleted.Get();
     for (int i = 0; i < 30; ++i) rt::E().Frame(kFrame);  // the burst is out

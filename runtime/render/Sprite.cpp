@@ -39,7 +39,8 @@ std::string MapRaw(const std::filesystem::path& path, SheetPage& p) {
     const auto* b = static_cast<const uint8_t*>(m);
     uint32_t w = Le32(b + 4), h = Le32(b + 8), pitch = Le32(b + 12);
     std::string bad;
-    if (std::memcmp(b, "NPX1", 4) != 0) bad = "not a raw page (no NPX1 header)";
+    if (std::memcmp(b, "NPX1", 4) != 0)
+        bad = "not a raw page (no NPX1 header)";
     else if (w == 0 || h == 0 || w > 16384 || h > 16384 || pitch != w * 4)
         bad = "bad size " + std::to_string(w) + "x" + std::to_string(h);
     else if (bytes != kRawHeader + size_t(pitch) * h)
@@ -106,7 +107,8 @@ Sheet* SpriteLibrary::LoadSheet(const std::string& id) {
     std::string dir = id.find('/') == std::string::npos ? "" : id.substr(0, id.rfind('/') + 1);
     std::vector<std::unique_ptr<Sprite>> list;
     try {
-        for (auto& p : j.at("pages")) sheet->pages.push_back({"sheets/" + dir + p.get<std::string>()});
+        for (auto& p : j.at("pages"))
+            sheet->pages.push_back({"sheets/" + dir + p.get<std::string>()});
         // raw copies of the pages (optional: older cooks and hand-made sheets have none)
         if (auto r = j.find("raw"); r != j.end()) {
             if (!r->is_array() || r->size() != sheet->pages.size())
@@ -121,17 +123,23 @@ Sheet* SpriteLibrary::LoadSheet(const std::string& id) {
             sp->sheet = sheet.get();
             sp->page = s.value("page", 0);
             const json& r = s.at("rect");
-            sp->rect = {r.at(0).get<int>(), r.at(1).get<int>(), r.at(2).get<int>(), r.at(3).get<int>()};
-            if (s.contains("size")) sp->size = {s["size"].at(0).get<float>(), s["size"].at(1).get<float>()};
-            else sp->size = {float(sp->rect.w), float(sp->rect.h)};
-            if (s.contains("pivot")) sp->pivot = {s["pivot"].at(0).get<float>(), s["pivot"].at(1).get<float>()};
+            sp->rect = {r.at(0).get<int>(), r.at(1).get<int>(), r.at(2).get<int>(),
+                        r.at(3).get<int>()};
+            if (s.contains("size"))
+                sp->size = {s["size"].at(0).get<float>(), s["size"].at(1).get<float>()};
+            else
+                sp->size = {float(sp->rect.w), float(sp->rect.h)};
+            if (s.contains("pivot"))
+                sp->pivot = {s["pivot"].at(0).get<float>(), s["pivot"].at(1).get<float>()};
             if (sp->page < 0 || sp->page >= int(sheet->pages.size()))
-                throw std::runtime_error("sprite \"" + sp->name + "\" is on page " + std::to_string(sp->page) +
-                                         " of " + std::to_string(sheet->pages.size()));
+                throw std::runtime_error("sprite \"" + sp->name + "\" is on page " +
+                                         std::to_string(sp->page) + " of " +
+                                         std::to_string(sheet->pages.size()));
             list.push_back(std::move(sp));
         }
     } catch (const std::exception& e) {
-        Log("sheets/" + id + ".json: damaged sheet index (" + std::string(e.what()) + "); its pictures are skipped");
+        Log("sheets/" + id + ".json: damaged sheet index (" + std::string(e.what()) +
+            "); its pictures are skipped");
         missing_[id] = true;
         return nullptr;
     }
@@ -141,7 +149,9 @@ Sheet* SpriteLibrary::LoadSheet(const std::string& id) {
     return raw;
 }
 
-bool SpriteLibrary::SheetExists(const std::string& sheetId) { return LoadSheet(sheetId) != nullptr; }
+bool SpriteLibrary::SheetExists(const std::string& sheetId) {
+    return LoadSheet(sheetId) != nullptr;
+}
 
 SpriteRef SpriteLibrary::Find(const std::string& path) {
     size_t slash = path.rfind('/');
@@ -209,7 +219,8 @@ SDL_Texture* Sprite::Texture(SDL_Renderer* r) const {
     if (p.raw) {
         // B,G,R,A bytes are ARGB8888 words on little-endian machines: one copy, no conversion
         static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "raw pages hold little-endian ARGB8888");
-        p.texture = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
+        p.texture =
+            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
         if (p.texture && SDL_UpdateTexture(p.texture, nullptr, p.raw + kRawHeader, p.w * 4) != 0) {
             SDL_DestroyTexture(p.texture);
             p.texture = nullptr;
@@ -240,7 +251,10 @@ float Sprite::AlphaAt(float u, float v) const {
 }
 
 bool FieldCodec<SpriteRef>::Read(SpriteRef& v, const json& j, LoadContext& ctx) {
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v = nullptr; return true; }
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+        v = nullptr;
+        return true;
+    }
     if (!j.is_string()) return false;
     v = SpriteLibrary::Get().Find(j.get<std::string>());
     if (!v) ctx.Warn("missing picture \"" + j.get<std::string>() + "\"");
