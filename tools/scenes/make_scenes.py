@@ -664,10 +664,11 @@ def sound_manager():
     children, fields = [], {}
     for slot in SOUND_SLOTS:
         if slot == "Baby":
-            kids = [obj(n, components=[comp("AudioSource", clip="sounds/" + n, volume=0.8, loop=False)])
-                    for n in ("Baby1", "Baby2")]
-            children.append(obj("Baby", children=kids))
-            fields["Baby"] = ["SoundManager/Baby/Baby1", "SoundManager/Baby/Baby2"]
+            # every slot is a direct child of the manager, so muting all sounds reaches these too
+            for n in ("Baby1", "Baby2"):
+                children.append(obj(n, components=[comp("AudioSource", clip="sounds/" + n, volume=0.8,
+                                                        loop=False)]))
+            fields["Baby"] = ["SoundManager/Baby1", "SoundManager/Baby2"]
             continue
         music = slot == "gameplayMusic"
         children.append(obj(slot, components=[comp("AudioSource", clip="sounds/" + slot,
