@@ -65,7 +65,9 @@ void Animator::OnEnable() {
 void Animator::OnDisable() { wasDisabled_ = true; }
 
 bool Animator::Play(const std::string& s, float t) { return attached_ && state_.Play(s, t); }
-bool Animator::CrossFade(const std::string& s, float d, float o) { return attached_ && state_.CrossFade(s, d, o); }
+bool Animator::CrossFade(const std::string& s, float d, float o) {
+    return attached_ && state_.CrossFade(s, d, o);
+}
 bool Animator::CrossFadeInFixedTime(const std::string& s, float sec) {
     return attached_ && state_.CrossFadeInFixedTime(s, sec);
 }
@@ -76,15 +78,21 @@ void Animator::Apply(int id, const AnimValue& v) {
     if (!go) return;
     switch (v.property) {
         case AnimProperty::Position:
-            if (go->HasRect()) go->SetAnchoredPosition({v.f[0], v.f[1]});
-            else { Vec3 p = go->LocalPosition(); go->SetLocalPosition({v.f[0], v.f[1], p.z}); }
+            if (go->HasRect())
+                go->SetAnchoredPosition({v.f[0], v.f[1]});
+            else {
+                Vec3 p = go->LocalPosition();
+                go->SetLocalPosition({v.f[0], v.f[1], p.z});
+            }
             break;
         case AnimProperty::Scale: {
             Vec3 s = go->LocalScale();
             go->SetLocalScale({v.f[0], v.f[1], s.z});
             break;
         }
-        case AnimProperty::Rotation: go->SetLocalRotation(v.f[0]); break;
+        case AnimProperty::Rotation:
+            go->SetLocalRotation(v.f[0]);
+            break;
         case AnimProperty::Color:
             if (auto* g = go->GetComponent<Graphic>()) g->color = {v.f[0], v.f[1], v.f[2], v.f[3]};
             break;
@@ -126,10 +134,17 @@ void Animator::Step(float dt) {
         const AnimEvent* e = f.event;
         Arg a;
         switch (e->arg.kind) {
-            case AnimEventArg::Kind::Int: a = Arg(e->arg.i); break;
-            case AnimEventArg::Kind::Float: a = Arg(e->arg.f); break;
-            case AnimEventArg::Kind::String: a = Arg(e->arg.s); break;
-            default: break;
+            case AnimEventArg::Kind::Int:
+                a = Arg(e->arg.i);
+                break;
+            case AnimEventArg::Kind::Float:
+                a = Arg(e->arg.f);
+                break;
+            case AnimEventArg::Kind::String:
+                a = Arg(e->arg.s);
+                break;
+            default:
+                break;
         }
         gameObject()->SendMessage(e->function, a, true);
     }

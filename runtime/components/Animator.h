@@ -11,7 +11,7 @@
 namespace rt {
 
 class Animator : public Component, public AnimSink {
-public:
+  public:
     std::string controller;  // controller file name without ".controller.json"
     float speed = 1;
 
@@ -44,7 +44,7 @@ public:
         b.Field("controller", &Animator::controller).Field("speed", &Animator::speed);
     }
 
-private:
+  private:
     void AttachController();
     struct Binding {
         Handle<GameObject> go;

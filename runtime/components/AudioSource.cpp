@@ -19,7 +19,10 @@ void AudioSource::EnsureVoice() {
 void AudioSource::SetClip(const std::string& name) {
     clipName = name;
     EnsureVoice();
-    if (name.empty()) { voice_->SetClip(nullptr); return; }
+    if (name.empty()) {
+        voice_->SetClip(nullptr);
+        return;
+    }
     std::shared_ptr<AudioClip> clip;
     for (const char* ext : {".ogg", ".wav"})
         if (auto p = Assets::Find(name + ext)) {
@@ -38,18 +41,41 @@ void AudioSource::Awake() {
 
 void AudioSource::OnDestroy() { voice_.reset(); }
 
-void AudioSource::Play() { EnsureVoice(); voice_->Play(); }
-void AudioSource::PlayDelayed(float s) { EnsureVoice(); voice_->PlayDelayed(s); }
-void AudioSource::PlayScheduledSamples(uint64_t n) { EnsureVoice(); voice_->PlayDelayedSamples(n); }
-void AudioSource::Stop() { if (voice_) voice_->Stop(); }
+void AudioSource::Play() {
+    EnsureVoice();
+    voice_->Play();
+}
+void AudioSource::PlayDelayed(float s) {
+    EnsureVoice();
+    voice_->PlayDelayed(s);
+}
+void AudioSource::PlayScheduledSamples(uint64_t n) {
+    EnsureVoice();
+    voice_->PlayDelayedSamples(n);
+}
+void AudioSource::Stop() {
+    if (voice_) voice_->Stop();
+}
 bool AudioSource::IsPlaying() const { return voice_ && voice_->IsPlaying(); }
 void AudioSource::SetVolume(float v) {
     volume = std::clamp(v, 0.0f, 1.0f);
     EnsureVoice();
     voice_->SetVolume(volume);
 }
-void AudioSource::SetPitch(float p) { pitch = p; EnsureVoice(); voice_->SetPitch(p); }
-void AudioSource::SetLoop(bool l) { loop = l; EnsureVoice(); voice_->SetLoop(l); }
-void AudioSource::SetMute(bool m) { mute = m; EnsureVoice(); voice_->SetMute(m); }
+void AudioSource::SetPitch(float p) {
+    pitch = p;
+    EnsureVoice();
+    voice_->SetPitch(p);
+}
+void AudioSource::SetLoop(bool l) {
+    loop = l;
+    EnsureVoice();
+    voice_->SetLoop(l);
+}
+void AudioSource::SetMute(bool m) {
+    mute = m;
+    EnsureVoice();
+    voice_->SetMute(m);
+}
 
 }  // namespace rt

@@ -10,7 +10,7 @@
 namespace rt {
 
 class AudioSource : public Component {
-public:
+  public:
     std::string clipName;
     float volume = 1, pitch = 1;
     bool loop = false, mute = false, playOnAwake = false;
@@ -31,12 +31,15 @@ public:
     void SetMute(bool m);
     bool Mute() const { return mute; }
     static void Reflect(ClassBuilder<AudioSource>& b) {
-        b.Field("clip", &AudioSource::clipName).Field("volume", &AudioSource::volume)
-         .Field("pitch", &AudioSource::pitch).Field("loop", &AudioSource::loop)
-         .Field("mute", &AudioSource::mute).Field("playOnAwake", &AudioSource::playOnAwake);
+        b.Field("clip", &AudioSource::clipName)
+            .Field("volume", &AudioSource::volume)
+            .Field("pitch", &AudioSource::pitch)
+            .Field("loop", &AudioSource::loop)
+            .Field("mute", &AudioSource::mute)
+            .Field("playOnAwake", &AudioSource::playOnAwake);
     }
 
-private:
+  private:
     void EnsureVoice();
     std::unique_ptr<Voice> voice_;
 };

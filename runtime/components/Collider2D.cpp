@@ -27,8 +27,12 @@ void Collider2D::Make() {
     Vec3 s = gameObject()->LossyScale();
     float sx = std::fabs(s.x), sy = std::fabs(s.y);
     switch (shape) {
-        case Shape::Box: id_ = w.AddBox(bit, {0, 0}, {size.x * sx, size.y * sy}, 0, this); break;
-        case Shape::Circle: id_ = w.AddCircle(bit, {0, 0}, radius * std::max(sx, sy), this); break;
+        case Shape::Box:
+            id_ = w.AddBox(bit, {0, 0}, {size.x * sx, size.y * sy}, 0, this);
+            break;
+        case Shape::Circle:
+            id_ = w.AddCircle(bit, {0, 0}, radius * std::max(sx, sy), this);
+            break;
         case Shape::Polygon: {
             std::vector<b2Vec2> pts;
             for (auto& p : points) pts.push_back({p.x * sx, p.y * sy});
@@ -65,7 +69,8 @@ void Collider2D::OnDestroy() {
     id_ = 0;
 }
 
-std::vector<Collider2D*> Collider2D::OverlapCircleAll(Vec2 center, float radius, const std::string& layer) {
+std::vector<Collider2D*> Collider2D::OverlapCircleAll(Vec2 center, float radius,
+                                                      const std::string& layer) {
     SyncAll();
     uint32_t mask = uint32_t(Physics2D::Get().LayerBit(layer));
     std::vector<Collider2D*> out;

@@ -7,7 +7,7 @@
 namespace rt {
 
 class Collider2D : public Component {
-public:
+  public:
     enum class Shape { Box, Circle, Polygon };
     Shape shape = Shape::Box;
     std::string layer = "Default";
@@ -21,16 +21,19 @@ public:
     void OnDestroy() override;
     void Sync();  // moves the shape to the object
     // every enabled collider on the named layer that overlaps the circle (world units)
-    static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, const std::string& layer);
+    static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius,
+                                                     const std::string& layer);
     static std::vector<Collider2D*> OverlapPointAll(Vec2 p);  // every layer
     static void Reflect(ClassBuilder<Collider2D>& b) {
         b.EnumField("shape", &Collider2D::shape, {"box", "circle", "polygon"})
-         .Field("layer", &Collider2D::layer).Field("offset", &Collider2D::offset)
-         .Field("size", &Collider2D::size).Field("radius", &Collider2D::radius)
-         .Field("points", &Collider2D::points);
+            .Field("layer", &Collider2D::layer)
+            .Field("offset", &Collider2D::offset)
+            .Field("size", &Collider2D::size)
+            .Field("radius", &Collider2D::radius)
+            .Field("points", &Collider2D::points);
     }
 
-private:
+  private:
     void Make();
     uint32_t id_ = 0;
 };

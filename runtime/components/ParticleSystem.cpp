@@ -12,7 +12,8 @@ std::vector<Handle<ParticleSystem>>& All() {
     return v;
 }
 const bool kParticleSystem = [] {
-    Engine::Get().AddSystem(Engine::Phase::Animate, [] { ParticleSystem::UpdateAll(); }, 10);
+    Engine::Get().AddSystem(
+        Engine::Phase::Animate, [] { ParticleSystem::UpdateAll(); }, 10);
     return true;
 }();
 }  // namespace
@@ -43,16 +44,37 @@ void ParticleSystem::Awake() {
 
 template <class F>
 static void ForTree(ParticleSystem* self, bool children, F&& f) {
-    if (!children) { f(self); return; }
+    if (!children) {
+        f(self);
+        return;
+    }
     std::vector<ParticleSystem*> list;
     self->gameObject()->GetComponentsInChildren<ParticleSystem>(list, true);
     for (auto* p : list) f(p);
 }
 
-void ParticleSystem::Play(bool c) { ForTree(this, c, [](ParticleSystem* p) { p->Ensure(); p->sim_->Play(); }); }
-void ParticleSystem::Stop(bool c) { ForTree(this, c, [](ParticleSystem* p) { p->Ensure(); p->sim_->Stop(); }); }
-void ParticleSystem::Clear(bool c) { ForTree(this, c, [](ParticleSystem* p) { p->Ensure(); p->sim_->Clear(); }); }
-void ParticleSystem::SetEmission(bool on) { Ensure(); sim_->SetEmission(on); }
+void ParticleSystem::Play(bool c) {
+    ForTree(this, c, [](ParticleSystem* p) {
+        p->Ensure();
+        p->sim_->Play();
+    });
+}
+void ParticleSystem::Stop(bool c) {
+    ForTree(this, c, [](ParticleSystem* p) {
+        p->Ensure();
+        p->sim_->Stop();
+    });
+}
+void ParticleSystem::Clear(bool c) {
+    ForTree(this, c, [](ParticleSystem* p) {
+        p->Ensure();
+        p->sim_->Clear();
+    });
+}
+void ParticleSystem::SetEmission(bool on) {
+    Ensure();
+    sim_->SetEmission(on);
+}
 
 bool ParticleSystem::IsPlaying(bool withChildren) const {
     bool any = sim_ && sim_->IsPlaying();

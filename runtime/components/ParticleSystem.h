@@ -18,12 +18,12 @@ struct FieldCodec<ParticleConfig> {
 };
 
 class ParticleSystem : public Component {
-public:
+  public:
     ParticleConfig config;
     int seed = 1;
     void Awake() override;
     void Play(bool withChildren = true);
-    void Stop(bool withChildren = true);   // stop emitting; live particles finish
+    void Stop(bool withChildren = true);  // stop emitting; live particles finish
     void Clear(bool withChildren = true);
     void SetEmission(bool on);
     bool IsPlaying(bool withChildren = true) const;
@@ -36,7 +36,7 @@ public:
         b.Field("config", &ParticleSystem::config).Field("seed", &ParticleSystem::seed);
     }
 
-private:
+  private:
     void Ensure();
     std::unique_ptr<ParticleSim> sim_;
     std::vector<SpriteRef> sprites_;

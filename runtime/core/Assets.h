@@ -10,7 +10,7 @@
 namespace rt {
 
 class Assets {
-public:
+  public:
     static void SetRoots(std::vector<std::filesystem::path> roots);  // searched in order
     static const std::vector<std::filesystem::path>& Roots();
     // First existing file for a relative path ("scenes/HomeScene.json"); nullopt if none or unsafe.
@@ -20,7 +20,7 @@ public:
 
 // Resource loader for scripts: paths without extension below assets/resources.
 class Resources {
-public:
+  public:
     static std::optional<std::string> LoadText(const std::string& path);  // "My/lang"
 };
 

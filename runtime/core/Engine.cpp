@@ -43,7 +43,8 @@ void CloneInto(const GameObject* src, GameObject* dst, RemapTable& remap,
         raw->SetActive(ch->ActiveSelf());
         CloneInto(ch.get(), raw, remap, comps);
     }
-    if (!src->HasRect()) dst->SetLocalPosition(src->LocalPosition());
+    if (!src->HasRect())
+        dst->SetLocalPosition(src->LocalPosition());
     else {
         Vec3 lp = dst->LocalPosition();
         lp.z = src->LocalPosition().z;
@@ -155,7 +156,8 @@ void Engine::RunStarts() {
             if (!s) continue;
             s->startQueued = false;
             if (s->started) continue;
-            if (!s->IsActiveAndEnabled() || !s->gameObject()->Internal_Live()) continue;  // re-queued on enable
+            if (!s->IsActiveAndEnabled() || !s->gameObject()->Internal_Live())
+                continue;  // re-queued on enable
             s->started = true;
             s->Start();
         }
@@ -219,7 +221,8 @@ void Engine::RunRoutines(WaitKind kind) {
         if (!r->h || r->cancelled || r->serial >= limit) continue;
         bool due = false;
         if (kind == WaitKind::NextFrame) {
-            if (r->wait == WaitKind::NextFrame) due = r->frameQueued < time.frameCount;
+            if (r->wait == WaitKind::NextFrame)
+                due = r->frameQueued < time.frameCount;
             else if (r->wait == WaitKind::Seconds)
                 due = r->frameQueued < time.frameCount && time.time + kTimeEpsilon >= r->resumeAt;
         } else if (r->wait == kind) {
@@ -274,11 +277,18 @@ void Engine::RunInvokes() {
         if (invokes_[i].cancelled || invokes_[i].serial >= limit) continue;
         if (time.time + kTimeEpsilon < invokes_[i].at) continue;
         Script* s = invokes_[i].owner.Get();
-        if (!s) { invokes_[i].cancelled = true; continue; }
+        if (!s) {
+            invokes_[i].cancelled = true;
+            continue;
+        }
         std::string method = invokes_[i].method;
-        if (invokes_[i].rate >= 0) invokes_[i].at += std::max(invokes_[i].rate, 1e-4);
-        else invokes_[i].cancelled = true;
-        if (!s->CallMethod(method)) Log("Trying to Invoke method: " + s->ClassName() + "." + method + " couldn't be called.");
+        if (invokes_[i].rate >= 0)
+            invokes_[i].at += std::max(invokes_[i].rate, 1e-4);
+        else
+            invokes_[i].cancelled = true;
+        if (!s->CallMethod(method))
+            Log("Trying to Invoke method: " + s->ClassName() + "." + method +
+                " couldn't be called.");
     }
     for (size_t i = 0; i < delayedDestroys_.size(); ++i) {
         if (time.time + kTimeEpsilon >= delayedDestroys_[i].at) {
@@ -306,7 +316,8 @@ void Engine::Compact() {
         routinesDirty_ = false;
     }
     std::erase_if(invokes_, [](const InvokeRec& r) { return r.cancelled; });
-    if (time.frameCount % 60 == 0) std::erase_if(scripts_, [](const Handle<Script>& h) { return !h; });
+    if (time.frameCount % 60 == 0)
+        std::erase_if(scripts_, [](const Handle<Script>& h) { return !h; });
 }
 
 // ---- objects ----------------------------------------------------------------------------------
@@ -336,8 +347,10 @@ void Engine::DestroyNow(GameObject* go) {
     if (!h) return;
     if (live) CallOnDestroy(go);
     if (!h) return;
-    if (GameObject* p = go->Parent()) p->Internal_Detach(go);          // frees the subtree
-    else if (Scene* s = go->Internal_RootScene()) s->DetachRoot(go);
+    if (GameObject* p = go->Parent())
+        p->Internal_Detach(go);  // frees the subtree
+    else if (Scene* s = go->Internal_RootScene())
+        s->DetachRoot(go);
 }
 
 void Engine::RunDestruction() {
@@ -350,7 +363,8 @@ void Engine::RunDestruction() {
     destroyQueue_.clear();
 }
 
-GameObject* Engine::Instantiate(const GameObject* tmpl, GameObject* parent, bool worldPositionStays) {
+GameObject* Engine::Instantiate(const GameObject* tmpl, GameObject* parent,
+                                bool worldPositionStays) {
     if (!tmpl) return nullptr;
     auto root = std::make_unique<GameObject>(tmpl->Name() + "(Clone)");
     root->SetActive(tmpl->ActiveSelf());
@@ -363,8 +377,10 @@ GameObject* Engine::Instantiate(const GameObject* tmpl, GameObject* parent, bool
     }
     Affine world = tmpl->WorldMatrix();
     GameObject* raw;
-    if (parent) raw = parent->AddChild(std::move(root));
-    else raw = (active_ ? active_.get() : &persistent_)->AddRoot(std::move(root));
+    if (parent)
+        raw = parent->AddChild(std::move(root));
+    else
+        raw = (active_ ? active_.get() : &persistent_)->AddRoot(std::move(root));
     if (worldPositionStays) {
         Affine pw = parent ? parent->WorldMatrix() : Affine{};
         Affine local = pw.Inverse() * world;
@@ -377,8 +393,10 @@ GameObject* Engine::Instantiate(const GameObject* tmpl, GameObject* parent, bool
 GameObject* Engine::CreateObject(const std::string& name, GameObject* parent) {
     auto go = std::make_unique<GameObject>(name);
     GameObject* raw;
-    if (parent) raw = parent->AddChild(std::move(go));
-    else raw = (active_ ? active_.get() : &persistent_)->AddRoot(std::move(go));
+    if (parent)
+        raw = parent->AddChild(std::move(go));
+    else
+        raw = (active_ ? active_.get() : &persistent_)->AddRoot(std::move(go));
     raw->Internal_RefreshActive(raw->Internal_Live());
     return raw;
 }

@@ -31,9 +31,9 @@
 namespace rt {
 
 struct TimeState {
-    double time = 0;            // game time, seconds (scaled)
+    double time = 0;  // game time, seconds (scaled)
     double unscaledTime = 0;
-    float deltaTime = 0;        // this frame, scaled
+    float deltaTime = 0;  // this frame, scaled
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;
@@ -45,13 +45,19 @@ struct TimeState {
 };
 
 class Engine {
-public:
+  public:
     static Engine& Get();
     void Reset();  // frees every scene and schedule (tests, shutdown)
 
     // ---- frame
-    void Frame(double dt);                                      // one whole frame
-    enum class Phase { Layout, Input, Animate, Render, End };  // Layout: frame start and after a load
+    void Frame(double dt);  // one whole frame
+    enum class Phase {
+        Layout,
+        Input,
+        Animate,
+        Render,
+        End
+    };  // Layout: frame start and after a load
     // Engine modules hook into the frame here (animators, particles, layout, audio, input).
     // Systems live for the process; Reset does not remove them.
     void AddSystem(Phase phase, std::function<void()> fn, int order = 0);
@@ -61,15 +67,15 @@ public:
     Scene* ActiveScene() const { return active_.get(); }
     Scene& PersistentScene() { return persistent_; }
     std::string ActiveSceneName() const { return active_ ? active_->Name() : ""; }
-    void RequestSceneLoad(const std::string& name);             // done at step 13
-    bool LoadSceneNow(const std::string& name);                 // immediate (boot, tests)
+    void RequestSceneLoad(const std::string& name);  // done at step 13
+    bool LoadSceneNow(const std::string& name);      // immediate (boot, tests)
     bool HasPendingLoad() const { return !pendingLoad_.empty(); }
     std::function<std::unique_ptr<Scene>(const std::string&)> sceneFactory;  // builds a scene
-    std::function<bool(const std::string&)> sceneExists;        // unset: every name may exist
+    std::function<bool(const std::string&)> sceneExists;  // unset: every name may exist
     bool SceneAvailable(const std::string& name) const { return !sceneExists || sceneExists(name); }
-    int AddSceneLoadedListener(std::function<void(Scene&)> fn); // returns id
+    int AddSceneLoadedListener(std::function<void(Scene&)> fn);  // returns id
     void RemoveSceneLoadedListener(int id);
-    std::vector<std::string> sceneLoadFailures;                 // names that could not be built
+    std::vector<std::string> sceneLoadFailures;  // names that could not be built
     std::function<void(const std::string&)> onSceneLoadFailed;
 
     // ---- objects
@@ -77,9 +83,10 @@ public:
     void Destroy(GameObject* go, double delay = 0);
     void Destroy(Component* c);
     void DestroyImmediate(GameObject* go);
-    GameObject* Instantiate(const GameObject* tmpl, GameObject* parent, bool worldPositionStays = false);
+    GameObject* Instantiate(const GameObject* tmpl, GameObject* parent,
+                            bool worldPositionStays = false);
     GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);  // live
-    GameObject* Find(const std::string& nameOrPath) const;     // active objects, loaded scenes
+    GameObject* Find(const std::string& nameOrPath) const;  // active objects, loaded scenes
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Scene* s : LoadedScenes())
@@ -87,7 +94,7 @@ public:
                 if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    std::vector<Scene*> LoadedScenes() const;                  // active first, then persistent
+    std::vector<Scene*> LoadedScenes() const;  // active first, then persistent
 
     // ---- script bookkeeping (called by components)
     void RegisterScript(Script* s);
@@ -114,7 +121,7 @@ public:
             if (Script* s = scripts_[i].Get()) f(s);
     }
 
-private:
+  private:
     struct RoutineRec {
         Handle<Script> owner;
         std::string name;
@@ -145,7 +152,11 @@ private:
     void Compact();
     void RunSystems(Phase p);
     void DestroyNow(GameObject* go);
-    struct System { Phase phase; int order; std::function<void()> fn; };
+    struct System {
+        Phase phase;
+        int order;
+        std::function<void()> fn;
+    };
     std::vector<System> systems_;
 
     std::unique_ptr<Scene> active_;

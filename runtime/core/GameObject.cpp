@@ -83,7 +83,8 @@ void GameObject::PropagateActive(bool parentActive, bool sceneLive) {
                 Component* c = components_[i].get();
                 if (!c->awoken || (c->Enabled() && !c->enabledCalled)) ActivateComponent(c);
             }
-            for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(true, sceneLive);
+            for (size_t i = 0; i < children_.size(); ++i)
+                children_[i]->PropagateActive(true, sceneLive);
         }
         return;
     }
@@ -91,12 +92,15 @@ void GameObject::PropagateActive(bool parentActive, bool sceneLive) {
     if (sceneLive) {
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i].get();
-            if (now) ActivateComponent(c);
-            else DeactivateComponent(c);
+            if (now)
+                ActivateComponent(c);
+            else
+                DeactivateComponent(c);
             if (activeInHierarchy_ != now) return;  // a hook changed our state; it has handled it
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(activeInHierarchy_, sceneLive);
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->PropagateActive(activeInHierarchy_, sceneLive);
 }
 
 GameObject* GameObject::FindChild(const std::string& name) const {
@@ -110,7 +114,8 @@ GameObject* GameObject::Find(const std::string& path) const {
     size_t start = 0;
     while (cur && start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         if (!part.empty()) cur = cur->FindChild(part);
         if (slash == std::string::npos) break;
         start = slash + 1;
@@ -169,12 +174,19 @@ void GameObject::SetParent(GameObject* parent, bool keepWorldPosition) {
     Affine world = WorldMatrix();
     Scene* scene = GetScene();
     std::unique_ptr<GameObject> self;
-    if (parent_) self = parent_->Internal_Detach(this);
-    else if (scene_) self = scene_->DetachRoot(this);
+    if (parent_)
+        self = parent_->Internal_Detach(this);
+    else if (scene_)
+        self = scene_->DetachRoot(this);
     if (!self) return;
-    if (parent) parent->AddChild(std::move(self));
-    else if (scene) scene->AddRoot(std::move(self));
-    else { self.release(); return; }  // unreachable: an object always lives somewhere
+    if (parent)
+        parent->AddChild(std::move(self));
+    else if (scene)
+        scene->AddRoot(std::move(self));
+    else {
+        self.release();
+        return;
+    }  // unreachable: an object always lives somewhere
     if (keepWorldPosition) {
         Affine pw = parent ? parent->WorldMatrix() : Affine{};
         Affine local = pw.Inverse() * world;
@@ -217,7 +229,10 @@ Vec3 GameObject::LocalPosition() const {
 }
 
 void GameObject::SetLocalPosition(Vec3 p) {
-    if (!hasRect_) { position_ = p; return; }
+    if (!hasRect_) {
+        position_ = p;
+        return;
+    }
     Vec2 ref = AnchorReference();
     rect_.anchoredPosition = {p.x - ref.x, p.y - ref.y};
     position_.z = p.z;
@@ -236,7 +251,10 @@ Vec3 GameObject::Position() const {
 }
 
 void GameObject::SetPosition(Vec3 p) {
-    if (!parent_) { SetLocalPosition(p); return; }
+    if (!parent_) {
+        SetLocalPosition(p);
+        return;
+    }
     Affine pw = parent_->WorldMatrix();
     Vec2 l = pw.Inverse().Apply({p.x, p.y});
     SetLocalPosition({l.x, l.y, p.z - pw.tz});
@@ -267,7 +285,10 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> c) {
 void GameObject::RemoveComponentNow(Component* c) {
     for (auto it = components_.begin(); it != components_.end(); ++it)
         if (it->get() == c) {
-            if (c->enabledCalled) { c->enabledCalled = false; c->OnDisable(); }
+            if (c->enabledCalled) {
+                c->enabledCalled = false;
+                c->OnDisable();
+            }
             c->OnDestroy();
             if (auto* s = dynamic_cast<Script*>(c)) Engine::Get().OnScriptDestroyed(s);
             components_.erase(it);
@@ -288,21 +309,22 @@ bool GameObject::SendMessage(const std::string& method, const Arg& arg, bool req
             if (!m) continue;
             delivered = true;
             if (m->isRoutine) {
-                if (auto* s = dynamic_cast<Script*>(c)) s->StartCoroutine(m->routine(c, arg), method);
+                if (auto* s = dynamic_cast<Script*>(c))
+                    s->StartCoroutine(m->routine(c, arg), method);
             } else {
                 m->call(c, arg);
             }
         }
     }
-    if (!delivered && required)
-        Log("SendMessage " + method + " has no receiver! (" + Path() + ")");
+    if (!delivered && required) Log("SendMessage " + method + " has no receiver! (" + Path() + ")");
     return delivered;
 }
 
 bool GameObject::SendMessageUpwards(const std::string& method, const Arg& arg, bool required) {
     bool delivered = false;
     for (GameObject* g = this; g; g = g->parent_) delivered |= g->SendMessage(method, arg, false);
-    if (!delivered && required) Log("SendMessageUpwards " + method + " has no receiver! (" + Path() + ")");
+    if (!delivered && required)
+        Log("SendMessageUpwards " + method + " has no receiver! (" + Path() + ")");
     return delivered;
 }
 
@@ -311,14 +333,17 @@ void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!owner_ || !owner_->ActiveInHierarchy() || !owner_->Internal_Live()) return;
-    if (on) ActivateComponent(this);
+    if (on)
+        ActivateComponent(this);
     else if (enabledCalled) {
         enabledCalled = false;
         OnDisable();
     }
 }
 
-const ClassInfo* Component::Class() const { return Registry::Get().Find(std::type_index(typeid(*this))); }
+const ClassInfo* Component::Class() const {
+    return Registry::Get().Find(std::type_index(typeid(*this)));
+}
 
 std::string Component::ClassName() const {
     const ClassInfo* ci = Class();

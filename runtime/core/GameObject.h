@@ -30,7 +30,7 @@ struct Rect {
 };
 
 class GameObject : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -47,15 +47,17 @@ public:
     // ---- hierarchy
     GameObject* Parent() const { return parent_; }
     size_t ChildCount() const { return children_.size(); }
-    GameObject* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
-    GameObject* FindChild(const std::string& name) const;      // direct child, inactive too
-    GameObject* Find(const std::string& path) const;           // "a/b/c" below this, inactive too
+    GameObject* Child(size_t i) const {
+        return i < children_.size() ? children_[i].get() : nullptr;
+    }
+    GameObject* FindChild(const std::string& name) const;  // direct child, inactive too
+    GameObject* Find(const std::string& path) const;       // "a/b/c" below this, inactive too
     void SetParent(GameObject* parent, bool keepWorldPosition = true);  // nullptr: scene root
     int SiblingIndex() const;
     void SetSiblingIndex(int i);
     void SetAsLastSibling() { SetSiblingIndex(1 << 30); }
     bool IsChildOf(const GameObject* ancestor) const;
-    GameObject* AddChild(std::unique_ptr<GameObject> child);   // appends; for loaders
+    GameObject* AddChild(std::unique_ptr<GameObject> child);  // appends; for loaders
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
 
     // ---- transform (local values are relative to the parent; world values derived)
@@ -65,9 +67,9 @@ public:
     void SetLocalRotation(float deg) { rotation_ = deg; }
     Vec3 LocalScale() const { return scale_; }
     void SetLocalScale(Vec3 s) { scale_ = s; }
-    Vec3 Position() const;            // world
-    void SetPosition(Vec3 p);         // world
-    float Rotation() const;           // world z degrees
+    Vec3 Position() const;     // world
+    void SetPosition(Vec3 p);  // world
+    float Rotation() const;    // world z degrees
     Affine LocalMatrix() const;
     Affine WorldMatrix() const;
     Vec3 LossyScale() const;
@@ -77,15 +79,16 @@ public:
     void EnableRect(bool on) { hasRect_ = on; }
     RectData& RectT() { return rect_; }
     const RectData& RectT() const { return rect_; }
-    Vec2 RectSize() const;            // own rectangle size in local units
-    Rect LocalRect() const;           // own rectangle around the pivot, local units
+    Vec2 RectSize() const;   // own rectangle size in local units
+    Rect LocalRect() const;  // own rectangle around the pivot, local units
     Vec2 AnchoredPosition() const { return rect_.anchoredPosition; }
     void SetAnchoredPosition(Vec2 p) { rect_.anchoredPosition = p; }
 
     // ---- components
     template <class T, class... A>
     T* AddComponent(A&&... a) {
-        return static_cast<T*>(AttachComponent(std::unique_ptr<Component>(new T(std::forward<A>(a)...))));
+        return static_cast<T*>(
+            AttachComponent(std::unique_ptr<Component>(new T(std::forward<A>(a)...))));
     }
     Component* AddComponentByName(const std::string& className);
     Component* AttachComponent(std::unique_ptr<Component> c);  // awake/enable if active in a scene
@@ -122,7 +125,7 @@ public:
     bool Internal_Live() const;              // belongs to a loaded scene (hooks may run)
     void Internal_RefreshActive(bool sceneLive);
 
-private:
+  private:
     void PropagateActive(bool parentActive, bool sceneLive);
     Vec2 AnchorReference() const;  // where anchoredPosition is measured from, parent local
 
@@ -140,7 +143,7 @@ private:
 
 // Base of every component. `enabled` matters for behaviours and drawables; hooks are virtual.
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
     GameObject* gameObject() const { return owner_; }
     GameObject* GO() const { return owner_; }
@@ -162,7 +165,7 @@ public:
     bool enabledCalled = false;  // OnEnable ran and OnDisable not yet
     bool pendingDestroy = false;
 
-private:
+  private:
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
 };
@@ -184,7 +187,8 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
 }
 
 template <class C>
-json FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>::Write(const Handle<C>& v) {
+json FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>>::Write(
+    const Handle<C>& v) {
     if (C* c = v.Get()) return c->gameObject() ? json(c->gameObject()->Path()) : json(nullptr);
     return nullptr;
 }

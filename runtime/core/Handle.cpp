@@ -17,8 +17,13 @@ uint32_t AcquireSlot(Object* o) {
     auto& s = Slots();
     auto& f = FreeList();
     uint32_t i;
-    if (!f.empty()) { i = f.back(); f.pop_back(); }
-    else { i = static_cast<uint32_t>(s.size()); s.push_back({}); }
+    if (!f.empty()) {
+        i = f.back();
+        f.pop_back();
+    } else {
+        i = static_cast<uint32_t>(s.size());
+        s.push_back({});
+    }
     s[i].ptr = o;
     return i;
 }

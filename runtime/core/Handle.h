@@ -21,8 +21,11 @@ void ReleaseSlot(uint32_t index);
 
 // Base of GameObject and Component: identity and the handle slot.
 class Object {
-public:
-    Object() { slot_ = detail::AcquireSlot(this); gen_ = detail::Slots()[slot_].gen; }
+  public:
+    Object() {
+        slot_ = detail::AcquireSlot(this);
+        gen_ = detail::Slots()[slot_].gen;
+    }
     virtual ~Object() { detail::ReleaseSlot(slot_); }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -30,21 +33,28 @@ public:
     uint32_t Generation() const { return gen_; }
     uint64_t Id() const { return (uint64_t(gen_) << 32) | slot_; }
 
-private:
+  private:
     uint32_t slot_ = 0, gen_ = 0;
 };
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(const T* p) { Reset(p); }
     template <class U, class = std::enable_if_t<std::is_base_of_v<T, U>>>
-    Handle(const Handle<U>& o) { Reset(o.Get()); }
+    Handle(const Handle<U>& o) {
+        Reset(o.Get());
+    }
     void Reset(const T* p) {
-        if (p) { slot_ = p->SlotIndex(); gen_ = p->Generation(); }
-        else { slot_ = 0; gen_ = 0; }
+        if (p) {
+            slot_ = p->SlotIndex();
+            gen_ = p->Generation();
+        } else {
+            slot_ = 0;
+            gen_ = 0;
+        }
     }
     T* Get() const {
         if (gen_ == 0) return nullptr;
@@ -58,7 +68,7 @@ public:
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     uint64_t RawId() const { return (uint64_t(gen_) << 32) | slot_; }
 
-private:
+  private:
     uint32_t slot_ = 0, gen_ = 0;
 };
 

@@ -24,7 +24,12 @@ struct Vec3 {
     Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
     Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
     Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
-    Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vec3& operator+=(Vec3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     bool operator==(const Vec3&) const = default;
     float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     Vec3 Normalized() const {
@@ -54,15 +59,24 @@ struct Affine {
         float r = rotDeg * 3.14159265358979f / 180.0f;
         float cs = std::cos(r), sn = std::sin(r);
         Affine m;
-        m.a = cs * s.x; m.b = sn * s.x; m.c = -sn * s.y; m.d = cs * s.y;
-        m.tx = t.x; m.ty = t.y; m.tz = t.z;
+        m.a = cs * s.x;
+        m.b = sn * s.x;
+        m.c = -sn * s.y;
+        m.d = cs * s.y;
+        m.tx = t.x;
+        m.ty = t.y;
+        m.tz = t.z;
         return m;
     }
     Affine operator*(const Affine& o) const {  // this ∘ o
         Affine m;
-        m.a = a * o.a + c * o.b; m.b = b * o.a + d * o.b;
-        m.c = a * o.c + c * o.d; m.d = b * o.c + d * o.d;
-        m.tx = a * o.tx + c * o.ty + tx; m.ty = b * o.tx + d * o.ty + ty; m.tz = tz + o.tz;
+        m.a = a * o.a + c * o.b;
+        m.b = b * o.a + d * o.b;
+        m.c = a * o.c + c * o.d;
+        m.d = b * o.c + d * o.d;
+        m.tx = a * o.tx + c * o.ty + tx;
+        m.ty = b * o.tx + d * o.ty + ty;
+        m.tz = tz + o.tz;
         return m;
     }
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
@@ -73,8 +87,13 @@ struct Affine {
         Affine m;
         if (std::fabs(det) < 1e-12f) return m;
         float id = 1.0f / det;
-        m.a = d * id; m.b = -b * id; m.c = -c * id; m.d = a * id;
-        m.tx = -(m.a * tx + m.c * ty); m.ty = -(m.b * tx + m.d * ty); m.tz = -tz;
+        m.a = d * id;
+        m.b = -b * id;
+        m.c = -c * id;
+        m.d = a * id;
+        m.tx = -(m.a * tx + m.c * ty);
+        m.ty = -(m.b * tx + m.d * ty);
+        m.tz = -tz;
         return m;
     }
     float RotationDeg() const { return std::atan2(b, a) * 180.0f / 3.14159265358979f; }

@@ -7,7 +7,7 @@
 namespace rt {
 
 class Random {
-public:
+  public:
     static void Seed(uint64_t seed);
     static void SeedFromSystem();
     static int Range(int minInclusive, int maxExclusive);  // max <= min gives min

@@ -19,12 +19,21 @@ Arg Arg::FromJson(const json& j) {
 
 std::string Arg::ToString() const {
     switch (kind) {
-        case ArgKind::Int: return std::to_string(i);
-        case ArgKind::Float: { char b[32]; std::snprintf(b, sizeof b, "%g", f); return b; }
-        case ArgKind::Bool: return b ? "True" : "False";
-        case ArgKind::String: return s;
-        case ArgKind::Object: return o ? o->Name() : "null";
-        default: return "";
+        case ArgKind::Int:
+            return std::to_string(i);
+        case ArgKind::Float: {
+            char b[32];
+            std::snprintf(b, sizeof b, "%g", f);
+            return b;
+        }
+        case ArgKind::Bool:
+            return b ? "True" : "False";
+        case ArgKind::String:
+            return s;
+        case ArgKind::Object:
+            return o ? o->Name() : "null";
+        default:
+            return "";
     }
 }
 
@@ -40,8 +49,10 @@ void LoadContext::Warn(const std::string& msg) const {
 
 bool ReadColor(Color& c, const json& j) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        for (auto& e : j) if (!e.is_number()) return false;
-        c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+        for (auto& e : j)
+            if (!e.is_number()) return false;
+        c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
+             j.size() == 4 ? j[3].get<float>() : 1.0f};
         return true;
     }
     if (j.is_string()) {
@@ -80,7 +91,10 @@ Component* FindComponentIf(GameObject* go, const std::function<bool(Component*)>
 }
 
 bool FieldCodec<Handle<GameObject>>::Read(Handle<GameObject>& v, const json& j, LoadContext& ctx) {
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v = nullptr; return true; }
+    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+        v = nullptr;
+        return true;
+    }
     if (!j.is_string()) return false;
     Handle<GameObject>* target = &v;
     json copy = j;
@@ -92,7 +106,9 @@ bool FieldCodec<Handle<GameObject>>::Read(Handle<GameObject>& v, const json& j, 
     return true;
 }
 
-void FieldCodec<Handle<GameObject>>::Remap(Handle<GameObject>& v, const RemapTable& r) { r.Apply(v); }
+void FieldCodec<Handle<GameObject>>::Remap(Handle<GameObject>& v, const RemapTable& r) {
+    r.Apply(v);
+}
 
 json FieldCodec<Handle<GameObject>>::Write(const Handle<GameObject>& v) {
     if (GameObject* g = v.Get()) return g->Path();

@@ -48,18 +48,19 @@ struct Arg {
     Arg(const char* v) : kind(ArgKind::String), s(v) {}
     Arg(std::string v) : kind(ArgKind::String), s(std::move(v)) {}
     Arg(GameObject* g);
-    static Arg FromJson(const json& j);  // int, float, bool, string, or {"object": "path"} unresolved
+    static Arg FromJson(
+        const json& j);  // int, float, bool, string, or {"object": "path"} unresolved
     std::string ToString() const;
 };
 
 // ---- loading context: references are resolved after every object of the file exists --------
 struct LoadContext {
-    std::string file;                                  // for error messages
-    std::string where;                                 // object path and component being read
-    std::vector<std::string>* errors = nullptr;        // structural problems: the file is refused
-    std::vector<std::string>* warnings = nullptr;      // tolerated: missing picture, sound, reference
+    std::string file;                              // for error messages
+    std::string where;                             // object path and component being read
+    std::vector<std::string>* errors = nullptr;    // structural problems: the file is refused
+    std::vector<std::string>* warnings = nullptr;  // tolerated: missing picture, sound, reference
     std::function<GameObject*(const std::string&)> findPath;  // relative to the file's root
-    std::vector<std::function<void()>> deferred;       // run once every object exists
+    std::vector<std::function<void()>> deferred;              // run once every object exists
     void Error(const std::string& msg) const;
     void Warn(const std::string& msg) const;
 };
@@ -83,8 +84,14 @@ struct FieldCodec;  // specialised per field type: Read, Write, Remap
 template <>
 struct FieldCodec<int> {
     static bool Read(int& v, const json& j, LoadContext&) {
-        if (j.is_number_integer() || j.is_boolean()) { v = j.get<int>(); return true; }
-        if (j.is_number()) { v = int(j.get<double>()); return true; }
+        if (j.is_number_integer() || j.is_boolean()) {
+            v = j.get<int>();
+            return true;
+        }
+        if (j.is_number()) {
+            v = int(j.get<double>());
+            return true;
+        }
         return false;
     }
     static json Write(const int& v) { return v; }
@@ -105,8 +112,14 @@ struct FieldCodec<float> {
 template <>
 struct FieldCodec<bool> {
     static bool Read(bool& v, const json& j, LoadContext&) {
-        if (j.is_boolean()) { v = j.get<bool>(); return true; }
-        if (j.is_number_integer()) { v = j.get<int>() != 0; return true; }
+        if (j.is_boolean()) {
+            v = j.get<bool>();
+            return true;
+        }
+        if (j.is_number_integer()) {
+            v = j.get<int>() != 0;
+            return true;
+        }
         return false;
     }
     static json Write(const bool& v) { return v; }
@@ -139,7 +152,8 @@ template <>
 struct FieldCodec<Vec3> {
     static bool Read(Vec3& v, const json& j, LoadContext&) {
         if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
-        for (auto& e : j) if (!e.is_number()) return false;
+        for (auto& e : j)
+            if (!e.is_number()) return false;
         v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
         return true;
     }
@@ -171,7 +185,10 @@ struct FieldCodec<Handle<GameObject>> {
 template <class C>
 struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static bool Read(Handle<C>& v, const json& j, LoadContext& ctx) {
-        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) { v = nullptr; return true; }
+        if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) {
+            v = nullptr;
+            return true;
+        }
         if (!j.is_string()) return false;
         Handle<C>* target = &v;
         json copy = j;
@@ -180,9 +197,11 @@ struct FieldCodec<Handle<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> 
             bool ok = true;
             GameObject* go = ResolveRef(copy, *c, ok);
             if (!go) return;
-            Component* comp = FindComponentIf(go, [](Component* x) { return dynamic_cast<C*>(x) != nullptr; });
+            Component* comp =
+                FindComponentIf(go, [](Component* x) { return dynamic_cast<C*>(x) != nullptr; });
             if (!comp) {
-                c->Warn("reference \"" + copy.get<std::string>() + "\" has no component of the wanted type");
+                c->Warn("reference \"" + copy.get<std::string>() +
+                        "\" has no component of the wanted type");
                 return;
             }
             target->Reset(static_cast<C*>(comp));
@@ -219,8 +238,15 @@ struct FieldCodec<std::vector<T>> {
 
 // ---- class tables ------------------------------------------------------------------------------
 enum HandlerBits : uint32_t {
-    kPointerDown = 1, kPointerUp = 2, kPointerClick = 4, kPointerEnter = 8, kPointerExit = 16,
-    kBeginDrag = 32, kDrag = 64, kEndDrag = 128, kDrop = 256,
+    kPointerDown = 1,
+    kPointerUp = 2,
+    kPointerClick = 4,
+    kPointerEnter = 8,
+    kPointerExit = 16,
+    kBeginDrag = 32,
+    kDrag = 64,
+    kEndDrag = 128,
+    kDrop = 256,
     kDragHandlers = kBeginDrag | kDrag | kEndDrag,
 };
 
@@ -237,8 +263,8 @@ struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     bool isRoutine = false;
-    std::function<void(Component*, const Arg&)> call;         // plain methods
-    std::function<Routine(Component*, const Arg&)> routine;   // methods returning Routine
+    std::function<void(Component*, const Arg&)> call;        // plain methods
+    std::function<Routine(Component*, const Arg&)> routine;  // methods returning Routine
 };
 
 struct ClassInfo {
@@ -250,7 +276,8 @@ struct ClassInfo {
     uint32_t handlers = 0;
     bool isScript = false;
     const FieldInfo* FindField(const std::string& n) const {
-        for (auto& f : fields) if (f.name == n) return &f;
+        for (auto& f : fields)
+            if (f.name == n) return &f;
         return nullptr;
     }
     const MethodInfo* FindMethod(const std::string& n) const {
@@ -260,7 +287,7 @@ struct ClassInfo {
 };
 
 class Registry {
-public:
+  public:
     static Registry& Get();
     const ClassInfo* Find(const std::string& name) const;
     const ClassInfo* Find(const std::type_index& t) const;
@@ -270,25 +297,50 @@ public:
     template <class T>
     static bool Register(const char* name);
 
-private:
+  private:
     std::unordered_map<std::string, std::unique_ptr<ClassInfo>> byName_;
     std::unordered_map<std::type_index, ClassInfo*> byType_;
 };
 
 namespace detail {
-template <class A> struct ArgOf;
-template <> struct ArgOf<void> { static constexpr ArgKind kind = ArgKind::None; };
-template <> struct ArgOf<int> { static constexpr ArgKind kind = ArgKind::Int; static int Get(const Arg& a) { return a.kind == ArgKind::Float ? int(a.f) : a.i; } };
-template <> struct ArgOf<float> { static constexpr ArgKind kind = ArgKind::Float; static float Get(const Arg& a) { return a.kind == ArgKind::Int ? float(a.i) : a.f; } };
-template <> struct ArgOf<bool> { static constexpr ArgKind kind = ArgKind::Bool; static bool Get(const Arg& a) { return a.kind == ArgKind::Bool ? a.b : a.i != 0; } };
-template <> struct ArgOf<std::string> { static constexpr ArgKind kind = ArgKind::String; static std::string Get(const Arg& a) { return a.s; } };
-template <> struct ArgOf<const std::string&> : ArgOf<std::string> {};
-template <> struct ArgOf<GameObject*> { static constexpr ArgKind kind = ArgKind::Object; static GameObject* Get(const Arg& a); };
+template <class A>
+struct ArgOf;
+template <>
+struct ArgOf<void> {
+    static constexpr ArgKind kind = ArgKind::None;
+};
+template <>
+struct ArgOf<int> {
+    static constexpr ArgKind kind = ArgKind::Int;
+    static int Get(const Arg& a) { return a.kind == ArgKind::Float ? int(a.f) : a.i; }
+};
+template <>
+struct ArgOf<float> {
+    static constexpr ArgKind kind = ArgKind::Float;
+    static float Get(const Arg& a) { return a.kind == ArgKind::Int ? float(a.i) : a.f; }
+};
+template <>
+struct ArgOf<bool> {
+    static constexpr ArgKind kind = ArgKind::Bool;
+    static bool Get(const Arg& a) { return a.kind == ArgKind::Bool ? a.b : a.i != 0; }
+};
+template <>
+struct ArgOf<std::string> {
+    static constexpr ArgKind kind = ArgKind::String;
+    static std::string Get(const Arg& a) { return a.s; }
+};
+template <>
+struct ArgOf<const std::string&> : ArgOf<std::string> {};
+template <>
+struct ArgOf<GameObject*> {
+    static constexpr ArgKind kind = ArgKind::Object;
+    static GameObject* Get(const Arg& a);
+};
 }  // namespace detail
 
 template <class T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& ci) : ci_(ci) {}
 
     template <class F, class B>
@@ -320,7 +372,10 @@ public:
         f.name = name;
         f.type = "enum";
         f.read = [member, names](Component* c, const json& j, LoadContext&) {
-            if (j.is_number_integer()) { static_cast<T*>(c)->*member = E(j.get<int>()); return true; }
+            if (j.is_number_integer()) {
+                static_cast<T*>(c)->*member = E(j.get<int>());
+                return true;
+            }
             if (j.is_string())
                 for (size_t i = 0; i < names.size(); ++i)
                     if (names[i] == j.get<std::string>() && !names[i].empty()) {
@@ -359,16 +414,21 @@ public:
         m.arg = D::kind;
         if constexpr (std::is_same_v<R, Routine>) {
             m.isRoutine = true;
-            m.routine = [fn](Component* c, const Arg& a) { return (static_cast<T*>(c)->*fn)(D::Get(a)); };
+            m.routine = [fn](Component* c, const Arg& a) {
+                return (static_cast<T*>(c)->*fn)(D::Get(a));
+            };
         } else {
             m.call = [fn](Component* c, const Arg& a) { (static_cast<T*>(c)->*fn)(D::Get(a)); };
         }
         ci_.methods[name] = std::move(m);
         return *this;
     }
-    ClassBuilder& Handles(uint32_t bits) { ci_.handlers |= bits; return *this; }
+    ClassBuilder& Handles(uint32_t bits) {
+        ci_.handlers |= bits;
+        return *this;
+    }
 
-private:
+  private:
     ClassInfo& ci_;
 };
 
@@ -381,7 +441,6 @@ bool Registry::Register(const char* name) {
     return true;
 }
 
-#define RT_REGISTER(T) \
-    static const bool rt_registered_##T = ::rt::Registry::Register<T>(#T)
+#define RT_REGISTER(T) static const bool rt_registered_##T = ::rt::Registry::Register<T>(#T)
 
 }  // namespace rt

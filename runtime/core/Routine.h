@@ -30,7 +30,7 @@ class Component;
 enum class WaitKind : uint8_t { None, Seconds, NextFrame, FixedStep, EndOfFrame, Done };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double seconds = 0;
@@ -51,15 +51,26 @@ public:
     explicit Routine(Handle h) : h_(h) {}
     Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Reset(); h_ = o.h_; o.h_ = {}; }
+        if (this != &o) {
+            Reset();
+            h_ = o.h_;
+            o.h_ = {};
+        }
         return *this;
     }
     ~Routine() { Reset(); }
-    Handle Release() { Handle h = h_; h_ = {}; return h; }
+    Handle Release() {
+        Handle h = h_;
+        h_ = {};
+        return h;
+    }
     bool Valid() const { return bool(h_); }
 
-private:
-    void Reset() { if (h_) h_.destroy(); h_ = {}; }
+  private:
+    void Reset() {
+        if (h_) h_.destroy();
+        h_ = {};
+    }
     Handle h_;
 };
 

@@ -10,7 +10,7 @@
 namespace rt {
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     ~Scene();
     const std::string& Name() const { return name_; }
@@ -24,7 +24,7 @@ public:
     int RootIndex(const GameObject* go) const;
     void MoveRoot(GameObject* go, int index);
 
-private:
+  private:
     std::string name_;
     bool live_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;

@@ -35,13 +35,16 @@ struct Builder {
     }
 
     void ApplyTransform(GameObject* go, const json& j, LoadContext& ctx) {
-        static const std::set<std::string> kKeys = {"name", "active", "position", "rotation", "scale",
-                                                    "rect", "components", "children", "prefab", "set"};
+        static const std::set<std::string> kKeys = {"name",   "active", "position",   "rotation",
+                                                    "scale",  "rect",   "components", "children",
+                                                    "prefab", "set"};
         for (auto& [k, v] : j.items())
             if (!kKeys.count(k)) ctx.Error("unknown object key \"" + k + "\"");
         if (j.contains("active")) {
-            if (!j["active"].is_boolean()) ctx.Error("\"active\" must be true or false");
-            else go->SetActive(j["active"].get<bool>());
+            if (!j["active"].is_boolean())
+                ctx.Error("\"active\" must be true or false");
+            else
+                go->SetActive(j["active"].get<bool>());
         }
         if (j.contains("rect")) {
             const json& r = j["rect"];
@@ -53,58 +56,93 @@ struct Builder {
                 for (auto& [k, v] : r.items()) {
                     Vec2 val;
                     if (k == "stretch") {
-                        if (v.get<bool>()) { rd.anchorMin = {0, 0}; rd.anchorMax = {1, 1}; rd.sizeDelta = {0, 0}; }
+                        if (v.get<bool>()) {
+                            rd.anchorMin = {0, 0};
+                            rd.anchorMax = {1, 1};
+                            rd.sizeDelta = {0, 0};
+                        }
                         continue;
                     }
-                    if (!ReadVec2(v, val)) { ctx.Error("rect." + k + " must be [x, y]"); continue; }
-                    if (k == "anchor") rd.anchorMin = rd.anchorMax = val;
-                    else if (k == "anchorMin") rd.anchorMin = val;
-                    else if (k == "anchorMax") rd.anchorMax = val;
-                    else if (k == "pivot") rd.pivot = val;
-                    else if (k == "size") rd.sizeDelta = val;
-                    else if (k == "pos") rd.anchoredPosition = val;
-                    else ctx.Error("unknown rect key \"" + k + "\"");
+                    if (!ReadVec2(v, val)) {
+                        ctx.Error("rect." + k + " must be [x, y]");
+                        continue;
+                    }
+                    if (k == "anchor")
+                        rd.anchorMin = rd.anchorMax = val;
+                    else if (k == "anchorMin")
+                        rd.anchorMin = val;
+                    else if (k == "anchorMax")
+                        rd.anchorMax = val;
+                    else if (k == "pivot")
+                        rd.pivot = val;
+                    else if (k == "size")
+                        rd.sizeDelta = val;
+                    else if (k == "pos")
+                        rd.anchoredPosition = val;
+                    else
+                        ctx.Error("unknown rect key \"" + k + "\"");
                 }
             }
         }
         if (j.contains("position")) {
             Vec3 p;
             LoadContext dummy;
-            if (!FieldCodec<Vec3>::Read(p, j["position"], dummy)) ctx.Error("\"position\" must be [x, y] or [x, y, z]");
-            else if (go->HasRect()) { go->SetAnchoredPosition({p.x, p.y}); Vec3 lp = go->LocalPosition(); lp.z = p.z; go->SetLocalPosition(lp); }
-            else go->SetLocalPosition(p);
+            if (!FieldCodec<Vec3>::Read(p, j["position"], dummy))
+                ctx.Error("\"position\" must be [x, y] or [x, y, z]");
+            else if (go->HasRect()) {
+                go->SetAnchoredPosition({p.x, p.y});
+                Vec3 lp = go->LocalPosition();
+                lp.z = p.z;
+                go->SetLocalPosition(lp);
+            } else
+                go->SetLocalPosition(p);
         }
         if (j.contains("rotation")) {
-            if (!j["rotation"].is_number()) ctx.Error("\"rotation\" must be a number (degrees)");
-            else go->SetLocalRotation(j["rotation"].get<float>());
+            if (!j["rotation"].is_number())
+                ctx.Error("\"rotation\" must be a number (degrees)");
+            else
+                go->SetLocalRotation(j["rotation"].get<float>());
         }
         if (j.contains("scale")) {
             const json& s = j["scale"];
-            if (s.is_number()) go->SetLocalScale({s.get<float>(), s.get<float>(), 1});
+            if (s.is_number())
+                go->SetLocalScale({s.get<float>(), s.get<float>(), 1});
             else {
                 Vec2 v;
-                if (!ReadVec2(s, v)) ctx.Error("\"scale\" must be a number or [x, y]");
-                else go->SetLocalScale({v.x, v.y, 1});
+                if (!ReadVec2(s, v))
+                    ctx.Error("\"scale\" must be a number or [x, y]");
+                else
+                    go->SetLocalScale({v.x, v.y, 1});
             }
         }
     }
 
-    void ReadFields(Component* c, const ClassInfo* ci, const json& cj, LoadContext& ctx, bool allowType) {
+    void ReadFields(Component* c, const ClassInfo* ci, const json& cj, LoadContext& ctx,
+                    bool allowType) {
         for (auto& [k, v] : cj.items()) {
             if (k == "type" && allowType) continue;
             if (k == "enabled") {
-                if (!v.is_boolean()) ctx.Error("\"enabled\" must be true or false");
-                else c->SetEnabled(v.get<bool>());
+                if (!v.is_boolean())
+                    ctx.Error("\"enabled\" must be true or false");
+                else
+                    c->SetEnabled(v.get<bool>());
                 continue;
             }
             const FieldInfo* f = ci->FindField(k);
-            if (!f) { ctx.Error(ci->name + " has no field \"" + k + "\""); continue; }
-            if (!f->read(c, v, ctx)) ctx.Error(ci->name + "." + k + ": expected " + f->type + ", got " + v.dump());
+            if (!f) {
+                ctx.Error(ci->name + " has no field \"" + k + "\"");
+                continue;
+            }
+            if (!f->read(c, v, ctx))
+                ctx.Error(ci->name + "." + k + ": expected " + f->type + ", got " + v.dump());
         }
     }
 
     void AddComponents(GameObject* go, const json& list, LoadContext& ctx) {
-        if (!list.is_array()) { ctx.Error("\"components\" must be a list"); return; }
+        if (!list.is_array()) {
+            ctx.Error("\"components\" must be a list");
+            return;
+        }
         for (auto& cj : list) {
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) {
                 ctx.Error("a component needs a \"type\"");
@@ -112,14 +150,21 @@ struct Builder {
             }
             std::string type = cj["type"].get<std::string>();
             const ClassInfo* ci = Registry::Get().Find(type);
-            if (!ci) { ctx.Error("unknown component type \"" + type + "\""); continue; }
+            if (!ci) {
+                ctx.Error("unknown component type \"" + type + "\"");
+                continue;
+            }
             Component* c = go->AttachComponent(ci->make());
             ReadFields(c, ci, cj, ctx, true);
         }
     }
 
-    std::unique_ptr<GameObject> Build(const json& j, LoadContext& ctx, const std::string& parentPath) {
-        if (!j.is_object()) { ctx.Error("an object must be a JSON object"); return nullptr; }
+    std::unique_ptr<GameObject> Build(const json& j, LoadContext& ctx,
+                                      const std::string& parentPath) {
+        if (!j.is_object()) {
+            ctx.Error("an object must be a JSON object");
+            return nullptr;
+        }
         if (!j.contains("name") || !j["name"].is_string()) {
             ctx.Error("an object under \"" + parentPath + "\" has no \"name\"");
             return nullptr;
@@ -131,7 +176,10 @@ struct Builder {
         std::unique_ptr<GameObject> go;
         if (j.contains("prefab")) {
             go = Instance(j["prefab"], ctx);
-            if (!go) { ctx.where = saved; return nullptr; }
+            if (!go) {
+                ctx.where = saved;
+                return nullptr;
+            }
             go->SetName(name);
         } else {
             go = std::make_unique<GameObject>(name);
@@ -139,14 +187,18 @@ struct Builder {
         ApplyTransform(go.get(), j, ctx);
         if (j.contains("components")) AddComponents(go.get(), j["components"], ctx);
         if (j.contains("set")) {
-            // overrides on a prefab instance: {"Path/Below": {"Type": {field: value}}} or {"Type": {...}}
+            // overrides on a prefab instance: {"Path/Below": {"Type": {field: value}}} or {"Type":
+            // {...}}
             for (auto& [key, val] : j["set"].items()) {
                 GameObject* target = go.get();
                 std::string typeName = key;
                 json fields = val;
                 if (!Registry::Get().Find(key)) {
                     target = key == "." ? go.get() : go->Find(key);
-                    if (!target) { ctx.Error("\"set\": no object \"" + key + "\" in the instance"); continue; }
+                    if (!target) {
+                        ctx.Error("\"set\": no object \"" + key + "\" in the instance");
+                        continue;
+                    }
                     for (auto& [tn, fj] : val.items()) Override(target, tn, fj, ctx);
                     continue;
                 }
@@ -154,7 +206,8 @@ struct Builder {
             }
         }
         if (j.contains("children")) {
-            if (!j["children"].is_array()) ctx.Error("\"children\" must be a list");
+            if (!j["children"].is_array())
+                ctx.Error("\"children\" must be a list");
             else
                 for (auto& cj : j["children"])
                     if (auto child = Build(cj, ctx, path)) go->AddChild(std::move(child));
@@ -163,24 +216,48 @@ struct Builder {
         return go;
     }
 
-    void Override(GameObject* target, const std::string& typeName, const json& fields, LoadContext& ctx) {
-        if (typeName == "transform") { ApplyTransform(target, fields, ctx); return; }
+    void Override(GameObject* target, const std::string& typeName, const json& fields,
+                  LoadContext& ctx) {
+        if (typeName == "transform") {
+            ApplyTransform(target, fields, ctx);
+            return;
+        }
         const ClassInfo* ci = Registry::Get().Find(typeName);
-        if (!ci) { ctx.Error("\"set\": unknown component type \"" + typeName + "\""); return; }
+        if (!ci) {
+            ctx.Error("\"set\": unknown component type \"" + typeName + "\"");
+            return;
+        }
         Component* c = nullptr;
         for (auto& comp : target->Components())
-            if (comp->Class() == ci) { c = comp.get(); break; }
-        if (!c) { ctx.Error("\"set\": " + target->Name() + " has no " + typeName); return; }
+            if (comp->Class() == ci) {
+                c = comp.get();
+                break;
+            }
+        if (!c) {
+            ctx.Error("\"set\": " + target->Name() + " has no " + typeName);
+            return;
+        }
         ReadFields(c, ci, fields, ctx, false);
     }
 
     std::unique_ptr<GameObject> Instance(const json& pj, LoadContext& outer) {
-        if (!pj.is_string()) { outer.Error("\"prefab\" must be a name"); return nullptr; }
+        if (!pj.is_string()) {
+            outer.Error("\"prefab\" must be a name");
+            return nullptr;
+        }
         std::string pname = pj.get<std::string>();
-        if (++depth > 8) { outer.Error("prefab \"" + pname + "\" nests too deep"); --depth; return nullptr; }
+        if (++depth > 8) {
+            outer.Error("prefab \"" + pname + "\" nests too deep");
+            --depth;
+            return nullptr;
+        }
         std::string rel = "prefabs/" + pname + ".json";
         auto text = Assets::ReadText(rel);
-        if (!text) { outer.Error("missing prefab \"" + pname + "\""); --depth; return nullptr; }
+        if (!text) {
+            outer.Error("missing prefab \"" + pname + "\"");
+            --depth;
+            return nullptr;
+        }
         json pjson;
         try {
             pjson = json::parse(*text);
@@ -195,14 +272,15 @@ struct Builder {
         if (!go) return nullptr;
         GameObject* root = go.get();
         pc->findPath = [root](const std::string& p) -> GameObject* {
-            if (p == "." ) return root;
+            if (p == ".") return root;
             return root->Find(p);
         };
         return go;
     }
 };
 
-std::unique_ptr<Scene> Build(const std::string& name, const json& j, const std::string& file, LoadReport& report) {
+std::unique_ptr<Scene> Build(const std::string& name, const json& j, const std::string& file,
+                             LoadReport& report) {
     Builder b{report, file};
     LoadContext* ctx = b.NewContext(file);
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array()) {
@@ -271,8 +349,12 @@ std::unique_ptr<GameObject> LoadPrefab(const std::string& prefabName, LoadReport
     return go;
 }
 
-void ExpectObject(const std::string& scene, const std::string& path) { ExpectedObjects().push_back({scene, path}); }
-void ExpectState(const std::string& controller, const std::string& state) { ExpectedStates().push_back({controller, state}); }
+void ExpectObject(const std::string& scene, const std::string& path) {
+    ExpectedObjects().push_back({scene, path});
+}
+void ExpectState(const std::string& controller, const std::string& state) {
+    ExpectedStates().push_back({controller, state});
+}
 
 AnimLibrary* AnimationLibrary();  // Animator.cpp
 
@@ -299,9 +381,12 @@ std::vector<std::string> CheckAllAssets() {
                         for (Component* c : all) {
                             const ClassInfo* ci = c->Class();
                             if (ci && ci->name == "AudioSource") {
-                                std::string clip = ci->FindField("clip")->write(c).get<std::string>();
-                                if (!clip.empty() && !Assets::Find(clip + ".ogg") && !Assets::Find(clip + ".wav"))
-                                    problems.push_back("scenes/" + stem + ".json: " + c->gameObject()->Path() +
+                                std::string clip =
+                                    ci->FindField("clip")->write(c).get<std::string>();
+                                if (!clip.empty() && !Assets::Find(clip + ".ogg") &&
+                                    !Assets::Find(clip + ".wav"))
+                                    problems.push_back("scenes/" + stem +
+                                                       ".json: " + c->gameObject()->Path() +
                                                        ": missing sound \"" + clip + "\"");
                             }
                             if (ci && ci->name == "Animator") {
@@ -323,12 +408,16 @@ std::vector<std::string> CheckAllAssets() {
     for (auto& [scene, path] : ExpectedObjects()) {
         auto it = scenes.find(scene);
         if (it == scenes.end()) continue;  // a scene that does not exist yet is its own problem
-        if (!it->second->FindPath(path)) problems.push_back("scenes/" + scene + ".json: missing object \"" + path + "\" that the scripts look up");
+        if (!it->second->FindPath(path))
+            problems.push_back("scenes/" + scene + ".json: missing object \"" + path +
+                               "\" that the scripts look up");
     }
     if (AnimLibrary* lib = AnimationLibrary()) {
         for (auto& name : controllers) {
             auto res = lib->Controller(name);
-            if (!res) problems.push_back(res.error.empty() ? "anims/" + name + ".controller.json: missing" : res.error);
+            if (!res)
+                problems.push_back(res.error.empty() ? "anims/" + name + ".controller.json: missing"
+                                                     : res.error);
         }
         for (auto& [ctrl, state] : ExpectedStates()) {
             auto res = lib->Controller(ctrl);
@@ -336,7 +425,9 @@ std::vector<std::string> CheckAllAssets() {
             bool found = false;
             for (auto& s : res.value->States())
                 if (s.name == state) found = true;
-            if (!found) problems.push_back("anims/" + ctrl + ".controller.json: missing state \"" + state + "\" that the scripts play");
+            if (!found)
+                problems.push_back("anims/" + ctrl + ".controller.json: missing state \"" + state +
+                                   "\" that the scripts play");
         }
     }
     return problems;

@@ -35,15 +35,19 @@ void Script::InvokeRepeating(const std::string& method, double delay, double rat
 }
 void Script::CancelInvoke() { Engine::Get().CancelInvokes(this, nullptr); }
 void Script::CancelInvoke(const std::string& method) { Engine::Get().CancelInvokes(this, &method); }
-bool Script::IsInvoking(const std::string& method) const { return Engine::Get().HasInvoke(this, &method); }
+bool Script::IsInvoking(const std::string& method) const {
+    return Engine::Get().HasInvoke(this, &method);
+}
 bool Script::IsInvoking() const { return Engine::Get().HasInvoke(this, nullptr); }
 
 bool Script::CallMethod(const std::string& method, const Arg& arg) {
     const ClassInfo* ci = Class();
     const MethodInfo* m = ci ? ci->FindMethod(method) : nullptr;
     if (!m) return false;
-    if (m->isRoutine) StartCoroutine(m->routine(this, arg), method);
-    else m->call(this, arg);
+    if (m->isRoutine)
+        StartCoroutine(m->routine(this, arg), method);
+    else
+        m->call(this, arg);
     return true;
 }
 

@@ -18,7 +18,7 @@ struct PointerEvent {
 };
 
 class Script : public Component {
-public:
+  public:
     Script();
     ~Script() override;
 

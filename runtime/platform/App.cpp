@@ -35,7 +35,7 @@ bool gScreenshotDue = false;
 struct PendingGesture {
     double start = 0, end = 0;
     std::string kind;
-    std::string a, b;     // targets resolved when the gesture starts
+    std::string a, b;  // targets resolved when the gesture starts
     Vec2 pa, pb;
     bool begun = false;
     bool on = true;
@@ -57,18 +57,27 @@ void FeedGestures(double now) {
     while (!gGestures.empty() && gGestures.front().start <= now + 1e-9) {
         PendingGesture g = gGestures.front();
         gGestures.pop_front();
-        if (g.kind == "back") { Input::Get().Push({RawInput::Back, {}}); continue; }
+        if (g.kind == "back") {
+            Input::Get().Push({RawInput::Back, {}});
+            continue;
+        }
         if (g.kind == "focus") {
             Input::Get().Push({g.on ? RawInput::FocusGained : RawInput::FocusLost, {}});
             if (!g.on) SettingsStore::Get().Save();
             continue;
         }
         auto pa = ResolveTarget(g.a);
-        if (!pa) { Log("input: target not found: " + g.a); continue; }
+        if (!pa) {
+            Log("input: target not found: " + g.a);
+            continue;
+        }
         g.pa = *pa;
         if (g.kind == "drag") {
             auto pb = ResolveTarget(g.b);
-            if (!pb) { Log("input: target not found: " + g.b); continue; }
+            if (!pb) {
+                Log("input: target not found: " + g.b);
+                continue;
+            }
             g.pb = *pb;
             Input::Get().Push({RawInput::Down, g.pa});
             gActive.push_back(g);
@@ -87,7 +96,10 @@ void FeedGestures(double now) {
     }
     // continue running drags and taps
     for (auto& g : gActive) {
-        if (!g.begun) { g.begun = true; continue; }  // the press frame
+        if (!g.begun) {
+            g.begun = true;
+            continue;
+        }  // the press frame
         double span = std::max(1e-9, g.end - g.start);
         float t = float(std::clamp((now - g.start) / span, 0.0, 1.0));
         Vec2 p = g.pa + (g.pb - g.pa) * t;
@@ -174,7 +186,8 @@ void PointerDragPath(Vec2 from, Vec2 to, double seconds) {
 
 bool PointerBusy() { return !gActive.empty(); }
 
-std::optional<std::vector<ScriptedEvent>> ParseInputScript(const std::string& text, std::string* error) {
+std::optional<std::vector<ScriptedEvent>> ParseInputScript(const std::string& text,
+                                                           std::string* error) {
     std::vector<ScriptedEvent> out;
     std::istringstream in(text);
     std::string line;
@@ -186,10 +199,14 @@ std::optional<std::vector<ScriptedEvent>> ParseInputScript(const std::string& te
     auto readTarget = [](std::istringstream& ss, std::string& t) -> bool {
         std::string first;
         if (!(ss >> first)) return false;
-        if (first[0] == '@') { t = first; return first.size() > 1; }  // "@" names no object
+        if (first[0] == '@') {
+            t = first;
+            return first.size() > 1;
+        }  // "@" names no object
         std::string second;
         if (!(ss >> second)) return false;
-        char* e1; char* e2;
+        char* e1;
+        char* e2;
         std::strtod(first.c_str(), &e1);
         std::strtod(second.c_str(), &e2);
         if (*e1 || *e2) return false;
@@ -210,7 +227,8 @@ std::optional<std::vector<ScriptedEvent>> ParseInputScript(const std::string& te
         if (e.kind == "tap" || e.kind == "down" || e.kind == "move" || e.kind == "up") {
             if (!readTarget(ss, e.a)) return fail(e.kind + " needs X Y or @Path");
         } else if (e.kind == "drag") {
-            if (!readTarget(ss, e.a) || !readTarget(ss, e.b) || !(ss >> e.duration) || e.duration < 0)
+            if (!readTarget(ss, e.a) || !readTarget(ss, e.b) || !(ss >> e.duration) ||
+                e.duration < 0)
                 return fail("drag needs X1 Y1 X2 Y2 DURATION (targets may be @Path)");
         } else if (e.kind == "back") {
         } else if (e.kind == "focus") {
@@ -248,46 +266,85 @@ void QueueScriptedEvents(std::vector<ScriptedEvent> events) {
 std::optional<AppOptions> ParseCommandLine(int argc, char** argv) {
     AppOptions o;
     auto need = [&](int& i) -> const char* {
-        if (i + 1 >= argc) { std::fprintf(stderr, "%s needs a value\n", argv[i]); return nullptr; }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "%s needs a value\n", argv[i]);
+            return nullptr;
+        }
         return argv[++i];
     };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         const char* v = nullptr;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--check-assets") o.checkAssets = true;
-        else if (a == "--render-all") o.render = true;
-        else if (a == "--seconds") { if (!(v = need(i))) return std::nullopt; o.seconds = std::atof(v); }
-        else if (a == "--seed") { if (!(v = need(i))) return std::nullopt; o.seed = std::strtoull(v, nullptr, 10); }
-        else if (a == "--size") {
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--check-assets")
+            o.checkAssets = true;
+        else if (a == "--render-all")
+            o.render = true;
+        else if (a == "--seconds") {
             if (!(v = need(i))) return std::nullopt;
-            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 || o.height < 16) {
+            o.seconds = std::atof(v);
+        } else if (a == "--seed") {
+            if (!(v = need(i))) return std::nullopt;
+            o.seed = std::strtoull(v, nullptr, 10);
+        } else if (a == "--size") {
+            if (!(v = need(i))) return std::nullopt;
+            if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 16 ||
+                o.height < 16) {
                 std::fprintf(stderr, "--size wants WxH, e.g. 1920x1080\n");
                 return std::nullopt;
             }
-        } else if (a == "--scene") { if (!(v = need(i))) return std::nullopt; o.scene = v; }
-        else if (a == "--slot") { if (!(v = need(i))) return std::nullopt; o.slot = std::atoi(v); }
-        else if (a == "--baby") { if (!(v = need(i))) return std::nullopt; o.baby = std::atoi(v); }
-        else if (a == "--input") { if (!(v = need(i))) return std::nullopt; o.inputFile = v; }
-        else if (a == "--screenshot") {
+        } else if (a == "--scene") {
+            if (!(v = need(i))) return std::nullopt;
+            o.scene = v;
+        } else if (a == "--slot") {
+            if (!(v = need(i))) return std::nullopt;
+            o.slot = std::atoi(v);
+        } else if (a == "--baby") {
+            if (!(v = need(i))) return std::nullopt;
+            o.baby = std::atoi(v);
+        } else if (a == "--input") {
+            if (!(v = need(i))) return std::nullopt;
+            o.inputFile = v;
+        } else if (a == "--screenshot") {
             if (!(v = need(i))) return std::nullopt;
             std::string s = v;
             size_t c = s.find(':');
-            if (c == std::string::npos) { std::fprintf(stderr, "--screenshot wants T:PATH\n"); return std::nullopt; }
+            if (c == std::string::npos) {
+                std::fprintf(stderr, "--screenshot wants T:PATH\n");
+                return std::nullopt;
+            }
             o.screenshots.push_back({std::atof(s.substr(0, c).c_str()), s.substr(c + 1)});
-        } else if (a == "--dump") { if (!(v = need(i))) return std::nullopt; o.dumpPath = v; }
-        else if (a == "--log") { if (!(v = need(i))) return std::nullopt; o.logPath = v; }
-        else if (a == "--audio-out") { if (!(v = need(i))) return std::nullopt; o.audioOut = v; }
-        else if (a == "--data-dir") { if (!(v = need(i))) return std::nullopt; o.dataDir = v; }
-        else if (a == "--channel") { if (!(v = need(i))) return std::nullopt; o.channel = v; }
-        else if (a == "--age") { if (!(v = need(i))) return std::nullopt; o.age = std::atoi(v); }
-        else if (a == "--assets") { if (!(v = need(i))) return std::nullopt; o.assetsDir = v; }
-        else if (a == "--help" || a == "-h") {
+        } else if (a == "--dump") {
+            if (!(v = need(i))) return std::nullopt;
+            o.dumpPath = v;
+        } else if (a == "--log") {
+            if (!(v = need(i))) return std::nullopt;
+            o.logPath = v;
+        } else if (a == "--audio-out") {
+            if (!(v = need(i))) return std::nullopt;
+            o.audioOut = v;
+        } else if (a == "--data-dir") {
+            if (!(v = need(i))) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--channel") {
+            if (!(v = need(i))) return std::nullopt;
+            o.channel = v;
+        } else if (a == "--age") {
+            if (!(v = need(i))) return std::nullopt;
+            o.age = std::atoi(v);
+        } else if (a == "--assets") {
+            if (!(v = need(i))) return std::nullopt;
+            o.assetsDir = v;
+        } else if (a == "--help" || a == "-h") {
             std::printf(
-                "nursery [--headless] [--seconds S] [--seed N] [--size WxH] [--scene NAME [--slot S --baby B]]\n"
+                "nursery [--headless] [--seconds S] [--seed N] [--size WxH] [--scene NAME [--slot "
+                "S --baby B]]\n"
                 "        [--input FILE] [--screenshot T:PATH]... [--dump PATH] [--log PATH]\n"
-                "        [--audio-out PATH.wav] [--data-dir DIR] [--channel NAME --age N] [--autoplay]\n"
+                "        [--audio-out PATH.wav] [--data-dir DIR] [--channel NAME --age N] "
+                "[--autoplay]\n"
                 "        [--check-assets] [--render-all]\n");
             std::exit(0);
         } else {
@@ -307,14 +364,19 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
     std::sort(gShots.begin(), gShots.end());
     Device::ResetQuit();
     if (!opt.logPath.empty()) LogToFile(opt.logPath);
-    if (!opt.assetsDir.empty()) Assets::SetRoots({opt.assetsDir});
-    else Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+    if (!opt.assetsDir.empty())
+        Assets::SetRoots({opt.assetsDir});
+    else
+        Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
     if (opt.seed) Random::Seed(*opt.seed);
 
     // settings: the user data folder, or --data-dir
     std::string dir = opt.dataDir;
     if (dir.empty()) {
-        if (char* p = SDL_GetPrefPath("Nursery", "Nursery")) { dir = p; SDL_free(p); }
+        if (char* p = SDL_GetPrefPath("Nursery", "Nursery")) {
+            dir = p;
+            SDL_free(p);
+        }
     }
     if (!dir.empty()) SettingsStore::Get().Open(dir);
 
@@ -323,8 +385,10 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
     if (!TTF_WasInit()) TTF_Init();
     gWindowed = false;
     if (!opt.headless) {
-        if (Renderer::Get().InitWindow("Nursery", opt.width, opt.height)) gWindowed = true;
-        else Log("no display: running headless");
+        if (Renderer::Get().InitWindow("Nursery", opt.width, opt.height))
+            gWindowed = true;
+        else
+            Log("no display: running headless");
     }
     if (!gWindowed && !Renderer::Get().InitOffscreen(opt.width, opt.height)) {
         Log("offscreen renderer failed: " + std::string(SDL_GetError()));
@@ -333,7 +397,8 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
     gOpt.headless = !gWindowed;
 
     // sound: the loopback device follows the virtual clock headless and when recording
-    AudioEngine::Get().Init(gWindowed && opt.audioOut.empty() ? AudioMode::Device : AudioMode::Loopback);
+    AudioEngine::Get().Init(gWindowed && opt.audioOut.empty() ? AudioMode::Device
+                                                              : AudioMode::Loopback);
     if (!opt.audioOut.empty()) AudioEngine::Get().SetCaptureFile(opt.audioOut);
 
     Engine& e = Engine::Get();
@@ -356,12 +421,18 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
     }
     if (!opt.inputFile.empty()) {
         std::ifstream in(opt.inputFile);
-        if (!in) { Log("input: cannot read " + opt.inputFile); return false; }
+        if (!in) {
+            Log("input: cannot read " + opt.inputFile);
+            return false;
+        }
         std::stringstream ss;
         ss << in.rdbuf();
         std::string err;
         auto ev = ParseInputScript(ss.str(), &err);
-        if (!ev) { Log("input: " + opt.inputFile + ": " + err); return false; }
+        if (!ev) {
+            Log("input: " + opt.inputFile + ": " + err);
+            return false;
+        }
         QueueScriptedEvents(*ev);
     }
     if (gHooks.configure) gHooks.configure(gOpt);
@@ -383,18 +454,26 @@ void StepFrame() {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             switch (ev.type) {
-                case SDL_QUIT: Device::Quit(); break;
+                case SDL_QUIT:
+                    Device::Quit();
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                        Input::Get().Push({RawInput::Down, {float(ev.button.x), float(Screen::height - ev.button.y)}});
+                        Input::Get().Push(
+                            {RawInput::Down,
+                             {float(ev.button.x), float(Screen::height - ev.button.y)}});
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                        Input::Get().Push({RawInput::Up, {float(ev.button.x), float(Screen::height - ev.button.y)}});
+                        Input::Get().Push(
+                            {RawInput::Up,
+                             {float(ev.button.x), float(Screen::height - ev.button.y)}});
                     break;
                 case SDL_MOUSEMOTION:
                     if (ev.motion.which != SDL_TOUCH_MOUSEID)
-                        Input::Get().Push({RawInput::Move, {float(ev.motion.x), float(Screen::height - ev.motion.y)}});
+                        Input::Get().Push(
+                            {RawInput::Move,
+                             {float(ev.motion.x), float(Screen::height - ev.motion.y)}});
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
@@ -404,7 +483,8 @@ void StepFrame() {
                     if (ev.tfinger.fingerId != active) break;  // one pointer only
                     Vec2 p{ev.tfinger.x * Screen::width, (1 - ev.tfinger.y) * Screen::height};
                     RawInput::Type t = ev.type == SDL_FINGERDOWN ? RawInput::Down
-                                       : ev.type == SDL_FINGERUP ? RawInput::Up : RawInput::Move;
+                                       : ev.type == SDL_FINGERUP ? RawInput::Up
+                                                                 : RawInput::Move;
                     if (ev.type == SDL_FINGERUP) active = -1;
                     Input::Get().Push({t, p});
                     break;
@@ -430,8 +510,11 @@ void StepFrame() {
                     SettingsStore::Get().Save();
                     Input::Get().Push({RawInput::FocusLost, {}});
                     break;
-                case SDL_APP_DIDENTERFOREGROUND: Input::Get().Push({RawInput::FocusGained, {}}); break;
-                default: break;
+                case SDL_APP_DIDENTERFOREGROUND:
+                    Input::Get().Push({RawInput::FocusGained, {}});
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -469,7 +552,10 @@ json DumpState() {
 
 bool WriteDump(const std::string& path) {
     std::ofstream out(path);
-    if (!out) { Log("dump: cannot write " + path); return false; }
+    if (!out) {
+        Log("dump: cannot write " + path);
+        return false;
+    }
     out << DumpState().dump(1) << "\n";
     return bool(out);
 }
@@ -492,9 +578,15 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
         return 1;
     }
     if (opt->checkAssets) {
-        Assets::SetRoots(opt->assetsDir.empty() ? std::vector<std::filesystem::path>{NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS}
-                                                : std::vector<std::filesystem::path>{opt->assetsDir});
-        if (hooks.configure) { AppOptions o = *opt; o.headless = true; (void)o; }
+        Assets::SetRoots(
+            opt->assetsDir.empty()
+                ? std::vector<std::filesystem::path>{NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS}
+                : std::vector<std::filesystem::path>{opt->assetsDir});
+        if (hooks.configure) {
+            AppOptions o = *opt;
+            o.headless = true;
+            (void)o;
+        }
         auto problems = CheckAllAssets();
         for (auto& p : problems) std::printf("%s\n", p.c_str());
         std::printf("%zu problem(s) in the assets\n", problems.size());

@@ -6,7 +6,7 @@ namespace rt {
 struct Device {
     static void KeepScreenOn();
     static bool IsAndroid();
-    static void Quit();           // the app ends after the current frame
+    static void Quit();  // the app ends after the current frame
     static bool QuitRequested();
     static void ResetQuit();
 };

@@ -81,12 +81,26 @@ void Input::Dispatch() {
         RawInput e = queue_.front();
         queue_.pop_front();
         switch (e.type) {
-            case RawInput::Down: Down(e.pos); break;
-            case RawInput::Move: Move(e.pos); break;
-            case RawInput::Up: Up(e.pos); break;
-            case RawInput::Back: backThisFrame_ = true; break;
-            case RawInput::FocusLost: Engine::Get().BroadcastFocus(false); Engine::Get().BroadcastPause(true); break;
-            case RawInput::FocusGained: Engine::Get().BroadcastPause(false); Engine::Get().BroadcastFocus(true); break;
+            case RawInput::Down:
+                Down(e.pos);
+                break;
+            case RawInput::Move:
+                Move(e.pos);
+                break;
+            case RawInput::Up:
+                Up(e.pos);
+                break;
+            case RawInput::Back:
+                backThisFrame_ = true;
+                break;
+            case RawInput::FocusLost:
+                Engine::Get().BroadcastFocus(false);
+                Engine::Get().BroadcastPause(true);
+                break;
+            case RawInput::FocusGained:
+                Engine::Get().BroadcastPause(false);
+                Engine::Get().BroadcastFocus(true);
+                break;
         }
     }
 }
@@ -97,10 +111,16 @@ void Input::UpdateHover(Vec2 p, bool allowHover) {
     Script* old = static_cast<Script*>(hoverHandler_.Get());
     if (h == old) return;
     PointerEvent ev = MakeEvent(p);
-    if (old) { ev.target = hovered_.Get(); old->OnPointerExit(ev); }
+    if (old) {
+        ev.target = hovered_.Get();
+        old->OnPointerExit(ev);
+    }
     hoverHandler_.Reset(h);
     hovered_.Reset(hit);
-    if (h) { ev.target = hit; h->OnPointerEnter(ev); }
+    if (h) {
+        ev.target = hit;
+        h->OnPointerEnter(ev);
+    }
 }
 
 void Input::Down(Vec2 p) {

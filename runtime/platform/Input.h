@@ -17,10 +17,10 @@ struct RawInput {
 };
 
 class Input {
-public:
+  public:
     static Input& Get();
     void Push(RawInput e) { queue_.push_back(e); }
-    void Dispatch();          // the input step of the frame
+    void Dispatch();  // the input step of the frame
     void Reset();
 
     // ---- state for scripts (this frame)
@@ -33,11 +33,11 @@ public:
     bool multiTouchEnabled = true;  // the game switches it off; one pointer is followed anyway
     bool Dragging() const { return dragging_; }
 
-    float DragThresholdPixels() const;                // 10 reference pixels, scaled to the screen
-    GameObject* Raycast(Vec2 screen) const;           // front-most hittable object
+    float DragThresholdPixels() const;       // 10 reference pixels, scaled to the screen
+    GameObject* Raycast(Vec2 screen) const;  // front-most hittable object
     std::vector<GameObject*> RaycastAll(Vec2 screen) const;  // front first
 
-private:
+  private:
     void Down(Vec2 p);
     void Move(Vec2 p);
     void Up(Vec2 p);

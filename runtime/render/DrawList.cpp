@@ -69,15 +69,17 @@ Vec2 DrawItem::ScreenToWorld(Vec2 screen) const { return rt::ScreenToWorld(scree
 
 Vec2 ScreenToWorld(Vec2 s) {
     Camera* cam = Camera::Main();
-    if (!cam) return {(s.x - Screen::width * 0.5f) / 108.0f, (s.y - Screen::height * 0.5f) / 108.0f};
+    if (!cam)
+        return {(s.x - Screen::width * 0.5f) / 108.0f, (s.y - Screen::height * 0.5f) / 108.0f};
     Vec3 w = cam->ScreenToWorldPoint({s.x, s.y, 10});
     return {w.x, w.y};
 }
 
 Vec2 WorldToScreenPx(Vec2 w) {
     Camera* cam = Camera::Main();
-    Vec3 s = cam ? cam->WorldToScreenPoint({w.x, w.y, 0})
-                 : Vec3{w.x * 108.0f + Screen::width * 0.5f, w.y * 108.0f + Screen::height * 0.5f, 0};
+    Vec3 s =
+        cam ? cam->WorldToScreenPoint({w.x, w.y, 0})
+            : Vec3{w.x * 108.0f + Screen::width * 0.5f, w.y * 108.0f + Screen::height * 0.5f, 0};
     return {s.x, float(Screen::height) - s.y};
 }
 
@@ -96,7 +98,8 @@ const DrawList& DrawList::Build(bool) {
                 world.push_back(r.get());
             }
         }
-    std::stable_sort(canvases.begin(), canvases.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [o, c] : canvases) LayoutTree(c);
     for (GameObject* g : world) Walk(g, Affine{}, 1, true, list);
     for (auto& [o, c] : canvases) Walk(c, Affine{}, 1, true, list);

@@ -14,9 +14,9 @@ class ParticleSystem;
 struct DrawItem {
     Graphic* graphic = nullptr;
     ParticleSystem* particles = nullptr;
-    Affine world;          // object to world
-    float alpha = 1;       // product of the canvas groups above
-    bool hittable = false; // a raycast target not blocked by a group
+    Affine world;           // object to world
+    float alpha = 1;        // product of the canvas groups above
+    bool hittable = false;  // a raycast target not blocked by a group
     Vec2 ScreenToWorld(Vec2 screen) const;
 };
 

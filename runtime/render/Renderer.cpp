@@ -28,8 +28,10 @@ TTF_Font* GameFont(int px) {
     if (!tried) {
         tried = true;
         ok = TTF_WasInit() || TTF_Init() == 0;
-        if (auto p = Assets::Find("fonts/NurseryFont.otf")) file = p->string();
-        else if (auto q = Assets::Find("fonts/NurseryFont.ttf")) file = q->string();
+        if (auto p = Assets::Find("fonts/NurseryFont.otf"))
+            file = p->string();
+        else if (auto q = Assets::Find("fonts/NurseryFont.ttf"))
+            file = q->string();
         if (file.empty()) Log("font missing: fonts/NurseryFont.otf; texts are not drawn");
     }
     if (!ok || file.empty()) return nullptr;
@@ -46,7 +48,8 @@ bool Renderer::InitWindow(const std::string& title, int w, int h) {
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return false;
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer_ =
+        SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
     SDL_GetRendererOutputSize(renderer_, &Screen::width, &Screen::height);
@@ -81,8 +84,8 @@ void Renderer::Shutdown() {
 namespace {
 Uint8 U8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-void DrawSprite(SDL_Renderer* r, SpriteRef s, const Affine& world, Rect local, float fill, const Color& c,
-                float alpha, int& calls) {
+void DrawSprite(SDL_Renderer* r, SpriteRef s, const Affine& world, Rect local, float fill,
+                const Color& c, float alpha, int& calls) {
     SDL_Texture* tex = s ? s->Texture(r) : nullptr;
     if (s && !tex) return;
     float a = c.a * alpha;
@@ -116,8 +119,10 @@ void DrawSprite(SDL_Renderer* r, SpriteRef s, const Affine& world, Rect local, f
     }
     SDL_SetTextureColorMod(tex, U8(c.r), U8(c.g), U8(c.b));
     SDL_SetTextureAlphaMod(tex, U8(a));
-    if (std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(r, tex, &src, &dst);
-    else SDL_RenderCopyExF(r, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    if (std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(r, tex, &src, &dst);
+    else
+        SDL_RenderCopyExF(r, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
     ++calls;
 }
 
@@ -135,7 +140,8 @@ void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& c
     int outline = int(std::lround(t->outlineWidth * pxPerUnit));
     std::string key = t->text + "|" + std::to_string(px) + "|" + std::to_string(wrap) + "|" +
                       std::to_string(outline) + "|" + std::to_string(int(t->alignment)) + "|" +
-                      std::to_string(U8(t->outlineColor.r)) + std::to_string(U8(t->outlineColor.g)) +
+                      std::to_string(U8(t->outlineColor.r)) +
+                      std::to_string(U8(t->outlineColor.g)) +
                       std::to_string(U8(t->outlineColor.b)) + std::to_string(U8(t->outlineColor.a));
     if (!t->cache || t->cacheOwner != r || t->cacheKey != key) {
         if (t->cache) SDL_DestroyTexture(t->cache);
@@ -144,7 +150,9 @@ void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& c
         if (!f) return;
         TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
         int align = int(t->alignment) % 3;
-        TTF_SetFontWrappedAlign(f, align == 0 ? TTF_WRAPPED_ALIGN_LEFT : align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT);
+        TTF_SetFontWrappedAlign(f, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                   : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                : TTF_WRAPPED_ALIGN_RIGHT);
         SDL_Color white{255, 255, 255, 255};
         SDL_Surface* body = TTF_RenderUTF8_Blended_Wrapped(f, t->text.c_str(), white, wrap);
         if (!body) return;
@@ -154,15 +162,18 @@ void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& c
             // so it is kept white here and the composite is colour-modded per part below
             TTF_SetFontOutline(f, outline);
             SDL_Color oc{U8(t->outlineColor.r), U8(t->outlineColor.g), U8(t->outlineColor.b), 255};
-            SDL_Surface* ol = TTF_RenderUTF8_Blended_Wrapped(f, t->text.c_str(), oc, wrap + 2 * outline);
+            SDL_Surface* ol =
+                TTF_RenderUTF8_Blended_Wrapped(f, t->text.c_str(), oc, wrap + 2 * outline);
             TTF_SetFontOutline(f, 0);
             if (ol) {
-                SDL_Surface* comp = SDL_CreateRGBSurfaceWithFormat(0, ol->w, ol->h, 32, SDL_PIXELFORMAT_ARGB8888);
+                SDL_Surface* comp =
+                    SDL_CreateRGBSurfaceWithFormat(0, ol->w, ol->h, 32, SDL_PIXELFORMAT_ARGB8888);
                 SDL_SetSurfaceBlendMode(ol, SDL_BLENDMODE_BLEND);
                 SDL_BlitSurface(ol, nullptr, comp, nullptr);
                 // tint the body now, since the composite carries two colours
                 SDL_Surface* tinted = TTF_RenderUTF8_Blended_Wrapped(
-                    f, t->text.c_str(), SDL_Color{U8(t->color.r), U8(t->color.g), U8(t->color.b), 255}, wrap);
+                    f, t->text.c_str(),
+                    SDL_Color{U8(t->color.r), U8(t->color.g), U8(t->color.b), 255}, wrap);
                 SDL_Rect at{outline, outline, 0, 0};
                 if (tinted) {
                     SDL_SetSurfaceBlendMode(tinted, SDL_BLENDMODE_BLEND);
@@ -183,8 +194,10 @@ void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& c
         t->cacheKey = key;
     }
     bool composite = outline > 0 && t->outlineColor.a > 0;
-    if (composite) SDL_SetTextureColorMod(t->cache, 255, 255, 255);
-    else SDL_SetTextureColorMod(t->cache, U8(t->color.r), U8(t->color.g), U8(t->color.b));
+    if (composite)
+        SDL_SetTextureColorMod(t->cache, 255, 255, 255);
+    else
+        SDL_SetTextureColorMod(t->cache, U8(t->color.r), U8(t->color.g), U8(t->color.b));
     SDL_SetTextureAlphaMod(t->cache, U8(a));
     // place inside the rectangle by alignment
     Vec2 corner0 = WorldToScreenPx(world.Apply({lr.x, lr.y + lr.h}));  // top-left
@@ -194,8 +207,10 @@ void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& c
     float y = corner0.y + (row == 0 ? 0 : row == 1 ? (rh - t->cacheH) * 0.5f : rh - t->cacheH);
     SDL_FRect dst{x, y, float(t->cacheW), float(t->cacheH)};
     double angle = -world.RotationDeg();
-    if (std::fabs(angle) < 0.01) SDL_RenderCopyF(r, t->cache, nullptr, &dst);
-    else SDL_RenderCopyExF(r, t->cache, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    if (std::fabs(angle) < 0.01)
+        SDL_RenderCopyF(r, t->cache, nullptr, &dst);
+    else
+        SDL_RenderCopyExF(r, t->cache, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
     ++calls;
 }
 
@@ -243,14 +258,23 @@ void Renderer::Draw() {
         } else if (auto* img = dynamic_cast<Image*>(it.graphic)) {
             SpriteRef s = img->ActiveSprite();
             Rect lr = img->gameObject()->LocalRect();
-            if (img->preserveAspect && s && s->size.x > 0 && s->size.y > 0 && lr.w > 0 && lr.h > 0) {
+            if (img->preserveAspect && s && s->size.x > 0 && s->size.y > 0 && lr.w > 0 &&
+                lr.h > 0) {
                 float ar = s->size.x / s->size.y;
-                if (lr.w / lr.h > ar) { float w = lr.h * ar; lr.x += (lr.w - w) * 0.5f; lr.w = w; }
-                else { float h = lr.w / ar; lr.y += (lr.h - h) * 0.5f; lr.h = h; }
+                if (lr.w / lr.h > ar) {
+                    float w = lr.h * ar;
+                    lr.x += (lr.w - w) * 0.5f;
+                    lr.w = w;
+                } else {
+                    float h = lr.w / ar;
+                    lr.y += (lr.h - h) * 0.5f;
+                    lr.h = h;
+                }
             }
             if (!s && img->color.a <= 0) continue;
-            DrawSprite(renderer_, s, it.world, lr, img->type == Image::Type::Filled ? img->fillAmount : 1.0f,
-                       img->color, it.alpha, drawCalls);
+            DrawSprite(renderer_, s, it.world, lr,
+                       img->type == Image::Type::Filled ? img->fillAmount : 1.0f, img->color,
+                       it.alpha, drawCalls);
         } else if (auto* txt = dynamic_cast<Text*>(it.graphic)) {
             DrawText(renderer_, txt, it.world, it.alpha, drawCalls);
         }
@@ -266,7 +290,8 @@ bool Renderer::SavePng(const std::string& path) {
     int w = Screen::width, h = Screen::height;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;
-    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels,
+                                   s->pitch) == 0 &&
               IMG_SavePNG(s, path.c_str()) == 0;
     SDL_FreeSurface(s);
     if (!ok) Log("screenshot failed: " + path);

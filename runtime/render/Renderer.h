@@ -10,13 +10,13 @@
 namespace rt {
 
 class Renderer {
-public:
+  public:
     static Renderer& Get();
     bool InitWindow(const std::string& title, int w, int h);  // false: no display
-    bool InitOffscreen(int w, int h);                          // software renderer on a surface
+    bool InitOffscreen(int w, int h);                         // software renderer on a surface
     void Shutdown();
     bool Ready() const { return renderer_ != nullptr; }
-    void Draw();                       // whole frame
+    void Draw();  // whole frame
     void Present();
     bool SavePng(const std::string& path);
     SDL_Renderer* Sdl() const { return renderer_; }
@@ -24,7 +24,7 @@ public:
     void Resize(int w, int h);
     int drawCalls = 0;
 
-private:
+  private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;

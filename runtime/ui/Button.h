@@ -9,7 +9,7 @@ namespace rt {
 struct MethodBinding {
     Handle<GameObject> target;  // object whose scripts receive the call
     std::string method;
-    Arg arg;                    // optional argument
+    Arg arg;  // optional argument
     void Call() const;
 };
 
@@ -22,7 +22,7 @@ struct FieldCodec<MethodBinding> {
 };
 
 class Button : public Script {
-public:
+  public:
     std::vector<MethodBinding> onClick;
     bool interactable = true;
     float pressedScale = 0.92f;
@@ -33,25 +33,31 @@ public:
     void OnDisable() override;
     void Click();  // what a tap does (also used by tests and autoplay)
     static void Reflect(ClassBuilder<Button>& b) {
-        b.Field("onClick", &Button::onClick).Field("interactable", &Button::interactable)
-         .Field("pressedScale", &Button::pressedScale)
-         .Handles(kPointerDown | kPointerUp | kPointerExit | kPointerClick);
+        b.Field("onClick", &Button::onClick)
+            .Field("interactable", &Button::interactable)
+            .Field("pressedScale", &Button::pressedScale)
+            .Handles(kPointerDown | kPointerUp | kPointerExit | kPointerClick);
     }
 
-private:
+  private:
     void Release();
     bool pressed_ = false;
     Vec3 restScale_{1, 1, 1};
 };
 
 class PressBinding : public Script {
-public:
+  public:
     std::vector<MethodBinding> onDown, onUp;
-    void OnPointerDown(PointerEvent&) override { for (auto& b : onDown) b.Call(); }
-    void OnPointerUp(PointerEvent&) override { for (auto& b : onUp) b.Call(); }
+    void OnPointerDown(PointerEvent&) override {
+        for (auto& b : onDown) b.Call();
+    }
+    void OnPointerUp(PointerEvent&) override {
+        for (auto& b : onUp) b.Call();
+    }
     static void Reflect(ClassBuilder<PressBinding>& b) {
-        b.Field("onDown", &PressBinding::onDown).Field("onUp", &PressBinding::onUp)
-         .Handles(kPointerDown | kPointerUp);
+        b.Field("onDown", &PressBinding::onDown)
+            .Field("onUp", &PressBinding::onUp)
+            .Handles(kPointerDown | kPointerUp);
     }
 };
 

@@ -6,13 +6,13 @@
 namespace rt {
 
 struct Screen {
-    static int width;   // pixels
+    static int width;  // pixels
     static int height;
     static float CanvasScale() { return height / 1080.0f; }  // screen pixels per canvas unit
 };
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 5;  // half the visible height, world units
     bool isMain = true;
     Color background{0.96f, 0.93f, 0.88f, 1};
@@ -21,8 +21,9 @@ public:
     Vec3 WorldToScreenPoint(Vec3 world) const;
     float PixelsPerUnit() const { return Screen::height / (2 * orthographicSize); }
     static void Reflect(ClassBuilder<Camera>& b) {
-        b.Field("orthographicSize", &Camera::orthographicSize).Field("isMain", &Camera::isMain)
-         .Field("background", &Camera::background);
+        b.Field("orthographicSize", &Camera::orthographicSize)
+            .Field("isMain", &Camera::isMain)
+            .Field("background", &Camera::background);
     }
 };
 

@@ -7,12 +7,13 @@
 namespace rt {
 
 class Canvas : public Component {
-public:
+  public:
     int sortingOrder = 0;
     float planeDistance = 10;
     void Layout();  // fits the root rectangle to the screen and the camera; run every frame
     static void Reflect(ClassBuilder<Canvas>& b) {
-        b.Field("sortingOrder", &Canvas::sortingOrder).Field("planeDistance", &Canvas::planeDistance);
+        b.Field("sortingOrder", &Canvas::sortingOrder)
+            .Field("planeDistance", &Canvas::planeDistance);
     }
     static float Width();  // canvas units across the screen
 };
@@ -20,13 +21,14 @@ public:
 // Group alpha multiplies every drawable below; blocksRaycasts false makes the whole subtree
 // transparent to the pointer (the click blocker switches exactly this).
 class CanvasGroup : public Component {
-public:
+  public:
     float alpha = 1;
     bool blocksRaycasts = true;
     bool interactable = true;
     static void Reflect(ClassBuilder<CanvasGroup>& b) {
-        b.Field("alpha", &CanvasGroup::alpha).Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
-         .Field("interactable", &CanvasGroup::interactable);
+        b.Field("alpha", &CanvasGroup::alpha)
+            .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+            .Field("interactable", &CanvasGroup::interactable);
     }
 };
 

@@ -7,21 +7,21 @@
 namespace rt {
 
 class Graphic : public Component {
-public:
+  public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
     virtual bool HitTest(Vec2 local) const;  // local point inside the own rectangle
 };
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Filled };
     SpriteRef sprite = nullptr;
     SpriteRef overrideSprite = nullptr;
     Type type = Type::Simple;
-    float fillAmount = 1;               // 0..1, horizontal from the left
+    float fillAmount = 1;  // 0..1, horizontal from the left
     bool preserveAspect = false;
-    bool setNativeSize = false;         // at load: rectangle = sprite size
+    bool setNativeSize = false;              // at load: rectangle = sprite size
     float alphaHitTestMinimumThreshold = 0;  // hit filter: picture alpha must be at least this
     SpriteRef ActiveSprite() const { return overrideSprite ? overrideSprite : sprite; }
     void SetNativeSize();
@@ -30,12 +30,15 @@ public:
         if (setNativeSize) SetNativeSize();
     }
     static void Reflect(ClassBuilder<Image>& b) {
-        b.Field("sprite", &Image::sprite).Field("overrideSprite", &Image::overrideSprite)
-         .Field("color", &Image::color).Field("raycastTarget", &Image::raycastTarget)
-         .EnumField("imageType", &Image::type, {"Simple", "Filled"})
-         .Field("fillAmount", &Image::fillAmount).Field("preserveAspect", &Image::preserveAspect)
-         .Field("setNativeSize", &Image::setNativeSize)
-         .Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold);
+        b.Field("sprite", &Image::sprite)
+            .Field("overrideSprite", &Image::overrideSprite)
+            .Field("color", &Image::color)
+            .Field("raycastTarget", &Image::raycastTarget)
+            .EnumField("imageType", &Image::type, {"Simple", "Filled"})
+            .Field("fillAmount", &Image::fillAmount)
+            .Field("preserveAspect", &Image::preserveAspect)
+            .Field("setNativeSize", &Image::setNativeSize)
+            .Field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold);
     }
 };
 

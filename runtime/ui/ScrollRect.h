@@ -6,9 +6,9 @@
 namespace rt {
 
 class ScrollRect : public Script {
-public:
+  public:
     Handle<GameObject> content;
-    Handle<GameObject> viewport;   // own object when empty
+    Handle<GameObject> viewport;  // own object when empty
     bool horizontal = true;
     float decelerationRate = 0.135f;
     float HorizontalNormalizedPosition() const;
@@ -18,13 +18,14 @@ public:
     void OnEndDrag(PointerEvent&) override;
     void LateUpdate() override;
     static void Reflect(ClassBuilder<ScrollRect>& b) {
-        b.Field("content", &ScrollRect::content).Field("viewport", &ScrollRect::viewport)
-         .Field("horizontal", &ScrollRect::horizontal)
-         .Field("decelerationRate", &ScrollRect::decelerationRate)
-         .Handles(kDragHandlers);
+        b.Field("content", &ScrollRect::content)
+            .Field("viewport", &ScrollRect::viewport)
+            .Field("horizontal", &ScrollRect::horizontal)
+            .Field("decelerationRate", &ScrollRect::decelerationRate)
+            .Handles(kDragHandlers);
     }
 
-private:
+  private:
     float Range() const;  // how far the content can move, canvas units
     float velocity_ = 0;
     bool dragging_ = false;
@@ -32,15 +33,15 @@ private:
 
 // Lays children out left to right with spacing; each child keeps its own size.
 class HorizontalLayoutGroup : public Component {
-public:
+  public:
     float spacing = 0, paddingLeft = 0, paddingRight = 0;
     bool fitContentWidth = true;  // grow the own rectangle to the children
     void Layout();
     static void Reflect(ClassBuilder<HorizontalLayoutGroup>& b) {
         b.Field("spacing", &HorizontalLayoutGroup::spacing)
-         .Field("paddingLeft", &HorizontalLayoutGroup::paddingLeft)
-         .Field("paddingRight", &HorizontalLayoutGroup::paddingRight)
-         .Field("fitContentWidth", &HorizontalLayoutGroup::fitContentWidth);
+            .Field("paddingLeft", &HorizontalLayoutGroup::paddingLeft)
+            .Field("paddingRight", &HorizontalLayoutGroup::paddingRight)
+            .Field("fitContentWidth", &HorizontalLayoutGroup::fitContentWidth);
     }
 };
 

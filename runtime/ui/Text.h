@@ -9,15 +9,24 @@
 namespace rt {
 
 class Text : public Graphic {
-public:
-    enum class Align { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                       LowerLeft, LowerCenter, LowerRight };
+  public:
+    enum class Align {
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight
+    };
     std::string text;
-    float fontSize = 48;            // canvas units
+    float fontSize = 48;  // canvas units
     Align alignment = Align::MiddleCenter;
     bool bold = true;
     Color outlineColor{0, 0, 0, 0};  // alpha 0: no outline
-    float outlineWidth = 0;         // canvas units
+    float outlineWidth = 0;          // canvas units
     Text() { raycastTarget = false; }
     ~Text() override;
 
@@ -28,12 +37,16 @@ public:
     int cacheW = 0, cacheH = 0;
 
     static void Reflect(ClassBuilder<Text>& b) {
-        b.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("color", &Text::color)
-         .EnumField("alignment", &Text::alignment,
-                    {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                     "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"})
-         .Field("bold", &Text::bold).Field("outlineColor", &Text::outlineColor)
-         .Field("outlineWidth", &Text::outlineWidth).Field("raycastTarget", &Text::raycastTarget);
+        b.Field("text", &Text::text)
+            .Field("fontSize", &Text::fontSize)
+            .Field("color", &Text::color)
+            .EnumField("alignment", &Text::alignment,
+                       {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                        "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"})
+            .Field("bold", &Text::bold)
+            .Field("outlineColor", &Text::outlineColor)
+            .Field("outlineWidth", &Text::outlineWidth)
+            .Field("raycastTarget", &Text::raycastTarget);
     }
 };
 

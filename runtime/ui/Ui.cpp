@@ -64,7 +64,9 @@ Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
 }
 
 // ---- canvas -----------------------------------------------------------------------------------
-float Canvas::Width() { return 1080.0f * float(Screen::width) / float(std::max(1, Screen::height)); }
+float Canvas::Width() {
+    return 1080.0f * float(Screen::width) / float(std::max(1, Screen::height));
+}
 
 void Canvas::Layout() {
     GameObject* go = gameObject();
@@ -154,7 +156,8 @@ void Button::OnPointerDown(PointerEvent&) {
     if (!interactable || pressed_) return;
     pressed_ = true;
     restScale_ = gameObject()->LocalScale();
-    gameObject()->SetLocalScale({restScale_.x * pressedScale, restScale_.y * pressedScale, restScale_.z});
+    gameObject()->SetLocalScale(
+        {restScale_.x * pressedScale, restScale_.y * pressedScale, restScale_.z});
 }
 void Button::Release() {
     if (!pressed_) return;
@@ -197,7 +200,10 @@ void ScrollRect::SetHorizontalNormalizedPosition(float v) {
     c->SetAnchoredPosition(p);
 }
 
-void ScrollRect::OnBeginDrag(PointerEvent&) { dragging_ = true; velocity_ = 0; }
+void ScrollRect::OnBeginDrag(PointerEvent&) {
+    dragging_ = true;
+    velocity_ = 0;
+}
 
 void ScrollRect::OnDrag(PointerEvent& e) {
     GameObject* c = content.Get();

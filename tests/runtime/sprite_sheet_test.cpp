@@ -27,7 +27,9 @@ SDL_Surface* MakePage(Uint8 rightAlpha) {
 
 void WriteRaw(const std::filesystem::path& p, SDL_Surface* s, size_t cutTo = 0) {
     std::string bytes = "NPX1";
-    auto put = [&](uint32_t v) { for (int i = 0; i < 4; ++i) bytes.push_back(char((v >> (8 * i)) & 0xff)); };
+    auto put = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(char((v >> (8 * i)) & 0xff));
+    };
     put(uint32_t(s->w));
     put(uint32_t(s->h));
     put(uint32_t(s->w * 4));
@@ -52,9 +54,10 @@ class SpriteSheets : public ::testing::Test {
             SDL_FreeSurface(r);
             raw = R"(, "raw": [")" + id + R"(.npx"])";
         }
-        assets_.Write("sheets/T/" + id + ".json",
-                      R"({"sheet": "T/)" + id + R"(", "pages": [")" + id + R"(.png"])" + raw +
-                          R"(, "sprites": [{"name": "dot", "page": 0, "rect": [0, 0, 4, 2], "size": [40, 20]}]})");
+        assets_.Write(
+            "sheets/T/" + id + ".json",
+            R"({"sheet": "T/)" + id + R"(", "pages": [")" + id + R"(.png"])" + raw +
+                R"(, "sprites": [{"name": "dot", "page": 0, "rect": [0, 0, 4, 2], "size": [40, 20]}]})");
     }
     tst::TempAssets assets_;
 };
@@ -93,18 +96,24 @@ TEST_F(SpriteSheets, WithoutARawCopyThePngIsDecoded) {
 }
 
 TEST_F(SpriteSheets, ADamagedIndexIsRefusedWithOneLineNamingIt) {
-    struct Case { const char* id; const char* json; } cases[] = {
+    struct Case {
+        const char* id;
+        const char* json;
+    } cases[] = {
         {"bad_json", "{not json"},
         {"no_rect", R"({"pages": ["a.png"], "sprites": [{"name": "dot"}]})"},
-        {"bad_page", R"({"pages": ["a.png"], "sprites": [{"name": "dot", "page": 3, "rect": [0, 0, 1, 1]}]})"},
+        {"bad_page",
+         R"({"pages": ["a.png"], "sprites": [{"name": "dot", "page": 3, "rect": [0, 0, 1, 1]}]})"},
         {"raw_count", R"({"pages": ["a.png"], "raw": [], "sprites": []})"},
     };
     for (auto& c : cases) {
         assets_.Write(std::string("sheets/T/") + c.id + ".json", c.json);
         rt::LogCapture cap;
-        EXPECT_EQ(rt::SpriteLibrary::Get().Find(std::string("T/") + c.id + "/dot"), nullptr) << c.id;
+        EXPECT_EQ(rt::SpriteLibrary::Get().Find(std::string("T/") + c.id + "/dot"), nullptr)
+            << c.id;
         EXPECT_EQ(cap.Count(std::string("sheets/T/") + c.id + ".json"), 1) << c.id;
-        EXPECT_EQ(rt::SpriteLibrary::Get().Find(std::string("T/") + c.id + "/dot"), nullptr) << c.id;
+        EXPECT_EQ(rt::SpriteLibrary::Get().Find(std::string("T/") + c.id + "/dot"), nullptr)
+            << c.id;
         EXPECT_EQ(cap.lines.size(), 1u) << "named once, not at every lookup: " << c.id;
     }
 }

@@ -47,7 +47,8 @@ class UiScroll : public tst::EngineTest {
         rt::E().sceneFactory = [](const std::string& name) {
             rt::LoadReport report;
             auto s = rt::BuildScene(name, kScene, "fixture.json", report);
-            EXPECT_TRUE(report.errors.empty()) << (report.errors.empty() ? "" : report.errors.front());
+            EXPECT_TRUE(report.errors.empty())
+                << (report.errors.empty() ? "" : report.errors.front());
             return s;
         };
         ASSERT_TRUE(rt::E().LoadSceneNow("Scroll"));
@@ -68,7 +69,9 @@ TEST_F(UiScroll, LayoutPlacesChildrenLeftToRightWithSpacingAndFitsTheContent) {
 }
 
 TEST_F(UiScroll, NormalizedPositionMapsToTheContentOffsetBothWays) {
-    struct Case { float set, offset; } cases[] = {{0, 0}, {0.5f, -350}, {1, -700}, {1.5f, -700}, {-1, 0}};
+    struct Case {
+        float set, offset;
+    } cases[] = {{0, 0}, {0.5f, -350}, {1, -700}, {1.5f, -700}, {-1, 0}};
     for (auto c : cases) {
         view_->SetHorizontalNormalizedPosition(c.set);
         EXPECT_FLOAT_EQ(content_->AnchoredPosition().x, c.offset) << "set " << c.set;
@@ -108,7 +111,8 @@ TEST_F(UiScroll, AButtonTapCallsItsBoundMethodWithTheArgument) {
     Push(rt::RawInput::Up, 960, 140);
     rt::E().Frame(1.0 / 60);
     auto& t = tst::Trace();
-    EXPECT_NE(std::find(t.begin(), t.end(), "Pick:Tapped(7)"), t.end()) << ::testing::PrintToString(t);
+    EXPECT_NE(std::find(t.begin(), t.end(), "Pick:Tapped(7)"), t.end())
+        << ::testing::PrintToString(t);
 }
 
 }  // namespace
