@@ -180,6 +180,15 @@ void Autoplay::Frame() {
 
 void Autoplay::PlayHome() {
     if (Blocked()) return;
+    // a pop-up over the home scene is answered first, as a child would
+    if (rt::GameObject* b = rt::E().Find("Canvas/PopUps/DailyReward/AnimationHolder/Body/ContentHolder/ButtonCollect")) {
+        if (Tap(b)) After(2.0);
+        return;
+    }
+    if (rt::GameObject* b = rt::E().Find("Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/ButtonLater")) {
+        if (Tap(b)) After(2.0);
+        return;
+    }
     rt::GameObject* play = rt::E().Find("Canvas/PlayButton");
     if (!play) play = FindButton("btnPlayClick");
     if (Tap(play)) After(3.0);  // still here after 3 s: tap again

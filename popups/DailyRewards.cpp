@@ -16,7 +16,15 @@ int DailyRewards::Today() {
 }
 
 bool DailyRewards::TestDailyRewards() {
-    return rt::SettingsStore::Get().GetInt("lastDailyReward", -1) != Today();
+    auto& st = rt::SettingsStore::Get();
+    if (!st.HasKey("lastDailyReward")) {
+        // the very first start belongs to the health notice and the first play: the first
+        // gift waits for the child's next day
+        st.SetInt("lastDailyReward", Today());
+        st.Save();
+        return false;
+    }
+    return st.GetInt("lastDailyReward", -1) != Today();
 }
 
 void DailyRewards::ShowDailyReward() {

@@ -1,5 +1,6 @@
-// The daily-reward pop-up of the home scene: a reward is due once per calendar day
-// (settings "lastDailyReward" holds the day number of the last collected one).
+// The daily-reward pop-up of the home scene: a reward is due once per calendar day from the
+// day after the first start (settings "lastDailyReward" holds the day number of the last
+// collected one; the first start only records its day).
 #pragma once
 #include "runtime/core/Script.h"
 
@@ -7,7 +8,7 @@ namespace nursery {
 
 class DailyRewards : public rt::Script {
 public:
-    bool TestDailyRewards();  // a reward is due today
+    bool TestDailyRewards();  // a reward is due today (the first start records its day: no)
     void ShowDailyReward();   // opens the pop-up and registers its back-key action
     void Collect();           // hands out the reward and closes the pop-up
 

@@ -761,11 +761,12 @@ def scene_home():
             label_button("ButtonLater", "UI/btn_next", "Canvas", "ClosePopUpMenuEsc", (0, -150),
                          "later", "以后再说", arg="PopUpRate", size=(300, 150))],
               extra=[comp("Rate")]),
+        # the day's gift: due once a day from the second day of play; collecting closes it
         popup("DailyReward", "daily_title", "每日奖励", "daily_msg", "今天的小礼物准备好啦！", [
-            label_button("ButtonCollect", "UI/btn_next", "Canvas", "ClosePopUpMenuEsc", (0, -150),
-                         "collect", "领取", arg="DailyReward", size=(300, 150))]),
-        # no DailyRewards script: the game has no rewards to hand out, so the panel never
-        # opens by itself at the first home visit (the manager only asks a script that exists)
+            image("Gift", "UI/btn_reward", pos=(0, 150), size=(150, 150)),
+            label_button("ButtonCollect", "UI/btn_next", mm + "DailyReward", "Collect", (0, -150),
+                         "collect", "领取", size=(300, 150))],
+              extra=[comp("DailyRewards")]),
         popup("PopUpMessage", None, "提示", None, "", [
             label_button("ButtonOk", "UI/btn_next", "Canvas", "ClosePopUpMenuEsc", (0, -150), "ok",
                          "好的", arg="PopUpMessage", size=(300, 150))]),
