@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -120,7 +122,9 @@ int Autoplay::PickSlot() {
 bool Autoplay::Tap(rt::GameObject* go) {
     rt::Vec2 p;
     if (!ScreenOf(go, p)) return false;
-    rt::Log("autoplay: tap " + go->Path());
+    char at[32];
+    std::snprintf(at, sizeof at, " at %.3f s", rt::GameTime());
+    rt::Log("autoplay: tap " + go->Path() + at);
     rt::PointerTapAt(p);
     return true;
 }

@@ -12,6 +12,7 @@
 #include "runtime/core/Engine.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/SceneLoader.h"
 #include "runtime/platform/App.h"
 
 namespace nursery {
@@ -62,6 +63,20 @@ const char* const kBabyParts[][2] = {
     {"CleanWithTissue", "BodyHolder/HeadHolder/CleanWithTissue"},
 };
 
+// A run started in a later scene (--scene) has not passed the splash scene, which holds the
+// objects that live for the whole run (sound manager, transitions, back key, native bridge):
+// bring them up from their prefab, so Home, Next, sounds and the back key work there too.
+void BringUpSharedObjects(const rt::AppOptions& opt) {
+    if (opt.scene.empty() || opt.scene == "Boot" || opt.scene == "Splash") return;
+    rt::LoadReport rep;
+    std::unique_ptr<rt::GameObject> shared = rt::LoadPrefab("Shared", rep);
+    for (auto& e : rep.errors) rt::Log(e);
+    for (auto& w : rep.warnings) rt::Log(w);
+    if (!shared) return;
+    rt::GameObject* root = rt::E().PersistentScene().AddRoot(std::move(shared));
+    root->Internal_Activate(true);
+}
+
 nlohmann::json SelectionBabies() {
     nlohmann::json out = nlohmann::json::array();
     for (int i = 0; i < 3; ++i) {
@@ -100,7 +115,10 @@ int RunGame(int argc, char** argv) {
     rt::GameHooks hooks;
     hooks.firstScene = "Boot";
     // --channel / --age are read by the native bridge itself (rt::CurrentOptions())
-    hooks.configure = [](const rt::AppOptions& opt) { PickFromCommandLine(opt); };
+    hooks.configure = [](const rt::AppOptions& opt) {
+        BringUpSharedObjects(opt);
+        PickFromCommandLine(opt);
+    };
     hooks.dumpState = [] { return GameState(); };
     hooks.autoplayFrame = [] { AutoplayFrame(); };
     return rt::RunApp(argc, argv, hooks);

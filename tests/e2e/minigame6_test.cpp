@@ -112,10 +112,20 @@ bool Active(const json& dump, const std::string& path) {
 class E2eToysAutoplay : public ::testing::TestWithParam<unsigned long long> {};
 
 TEST_P(E2eToysAutoplay, PutsAllNineToysAwayAndOffersNext) {
-    TempDir dir;
     std::vector<std::string> extra = kToys;
     extra.push_back("--autoplay");
-    RunResult r = RunGame(dir, {.seconds = 30, .seed = GetParam(), .extra = extra});
+    // a whole round: the player taps Next once it shows and the selection scene follows
+    TempDir whole;
+    RunResult all = RunGame(whole, {.seconds = 30, .seed = GetParam(), .extra = extra});
+    ASSERT_EQ(all.exitCode, 0) << all.log;
+    EXPECT_EQ(all.dump["scene"], "SelectMinigame") << "Next leads back to the selection";
+    const std::string tapNext = "autoplay: tap Canvas/ButtonNext at ";
+    size_t at = all.log.find(tapNext);
+    ASSERT_NE(at, std::string::npos) << all.log;
+    double tappedAt = std::atof(all.log.c_str() + at + tapNext.size());
+    // the same round stopped just before that tap: everything put away, Next on show
+    TempDir dir;
+    RunResult r = RunGame(dir, {.seconds = tappedAt - 0.05, .seed = GetParam(), .extra = extra});
     ASSERT_EQ(r.exitCode, 0) << r.log;
     ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
     ASSERT_EQ(r.dump["scene"], "Minigame 6");

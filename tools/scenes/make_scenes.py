@@ -702,13 +702,20 @@ def scene_splash():
     return {"objects": [
         camera(comp("SplashScene"), comp("Health", health="Canvas/health")),
         canvas([background("Backgrounds/bg_splash"), health]),
+    ] + shared_objects()}
+
+
+def shared_objects():
+    """What lives for the whole run: the first scene that holds them is the splash scene; a run
+    started in another scene from the command line brings them up from the prefab "Shared"."""
+    return [
         obj("Constant", components=[comp("Constant", isTest=True)]),
         obj("RewardNode", components=[comp("RewardNode")]),
         obj("GlobalVariables", components=[comp("GlobalVariables")]),
         sound_manager(),
         obj("EscapeButtonManager", components=[comp("EscapeButtonManager")]),
         obj("LevelTransition", components=[comp("LevelTransition")]),
-    ]}
+    ]
 
 
 def service_button(name, sprite, kind, method, pos, anchor, children=(), clickable=True):
@@ -922,6 +929,7 @@ def main():
     make_baby_anims()
     make_ui_anims()
     write("prefabs/Baby.json", baby_prefab(1))
+    write("prefabs/Shared.json", obj("Shared", children=shared_objects()))
     scenes = {"Boot": scene_boot(), "Splash": scene_splash(), "HomeScene": scene_home(),
               "SelectMinigame": scene_select(), "TransitionScene": scene_transition(),
               "Minigame 6": scene_minigame6()}
