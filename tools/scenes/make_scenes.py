@@ -694,7 +694,8 @@ def scene_boot():
 def scene_splash():
     lines = [text("Line%d" % (i + 1), value, pos=(0, 150 - i * 78), size=(1300, 72), font=50,
                   key=key) for i, (key, value) in enumerate(HEALTH_LINES)]
-    card = image("Card", "UI/notice_card", children=[
+    # 0.9: the 1500-wide card keeps a margin on 4:3 screens (1440 canvas units across)
+    card = image("Card", "UI/notice_card", scale=0.9, children=[
         text("Title", "健康游戏忠告", pos=(0, 300), size=(1100, 100), font=72, color="#3E7D62",
              key="health_title")] + lines)
     health = obj("health", {"stretch": True},
