@@ -185,6 +185,7 @@ void Engine::StartRoutine(Script* owner, Routine r, const std::string& name) {
     rec->owner.Reset(owner);
     rec->name = name;
     rec->h = r.Release();
+    rec->id = nextRoutineId_++;
     RoutineRec* raw = rec.get();
     routines_.push_back(std::move(rec));
     if (!owner || !owner->gameObject() || !owner->gameObject()->ActiveInHierarchy()) {
@@ -196,18 +197,48 @@ void Engine::StartRoutine(Script* owner, Routine r, const std::string& name) {
     Resume(*raw);
 }
 
+Engine::RoutineRec* Engine::FindRoutine(uint64_t id) {
+    for (auto& r : routines_)
+        if (r->id == id) return r.get();
+    return nullptr;
+}
+
 void Engine::Resume(RoutineRec& r) {
     if (!r.h) return;
     r.running = true;
     r.h.resume();
     r.running = false;
     if (r.cancelled || r.h.done()) {
+        bool finished = !r.cancelled;
         r.h.destroy();
         r.h = {};
         routinesDirty_ = true;
+        // a routine that awaited this one goes on at once
+        if (finished && r.parentId)
+            if (RoutineRec* parent = FindRoutine(r.parentId);
+                parent && parent->h && !parent->cancelled && parent->wait == WaitKind::Child) {
+                parent->wait = WaitKind::None;
+                Resume(*parent);
+            }
         return;
     }
     auto& p = r.h.promise();
+    if (p.wait == WaitKind::Child) {
+        // the awaited routine belongs to the same script and name; its first segment runs now
+        auto child = std::make_unique<RoutineRec>();
+        child->owner = r.owner;
+        child->name = r.name;
+        child->h = p.child;
+        p.child = {};
+        child->id = nextRoutineId_++;
+        child->parentId = r.id;
+        r.wait = WaitKind::Child;
+        r.serial = serial_++;
+        RoutineRec* raw = child.get();
+        routines_.push_back(std::move(child));
+        Resume(*raw);
+        return;
+    }
     r.wait = p.wait;
     r.resumeAt = time.time + p.seconds;
     r.frameQueued = time.frameCount;

@@ -130,8 +130,11 @@ class Engine {
         double resumeAt = 0;
         uint64_t frameQueued = 0;
         uint64_t serial = 0;
+        uint64_t id = 0, parentId = 0;  // parentId: the routine awaiting this one to end
         bool running = false, cancelled = false;
     };
+    RoutineRec* FindRoutine(uint64_t id);
+    uint64_t nextRoutineId_ = 1;
     struct InvokeRec {
         Handle<Script> owner;
         std::string method;

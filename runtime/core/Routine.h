@@ -14,6 +14,9 @@
 // - NextFrame resumes in the routine step of the next frame.
 // - WaitForFixedStep resumes right after the next fixed step (there may be 0..n per frame).
 // - EndOfFrame resumes after rendering of the current frame.
+// - Awaiting another routine runs its first segment at once; the caller goes on right after the
+//   inner routine ends (in the same step of the same frame). Both belong to the same script and
+//   the same name, so stopping one stops the other.
 // Cancellation: StopAllCoroutines / StopCoroutine(name) on the owner, or deactivating or
 // destroying the owner's object. A routine that stops itself while running is ended at its
 // next suspension point, never in the middle of a segment.
@@ -27,13 +30,14 @@ namespace rt {
 
 class Component;
 
-enum class WaitKind : uint8_t { None, Seconds, NextFrame, FixedStep, EndOfFrame, Done };
+enum class WaitKind : uint8_t { None, Seconds, NextFrame, FixedStep, EndOfFrame, Child, Done };
 
 class Routine {
   public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double seconds = 0;
+        std::coroutine_handle<promise_type> child;  // the routine awaited (WaitKind::Child)
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -86,6 +90,25 @@ struct WaitAwaiter {
     void await_resume() const noexcept {}
 };
 }  // namespace detail
+
+namespace detail {
+struct ChildAwaiter {
+    Routine::Handle child;
+    bool await_ready() const noexcept { return !child; }
+    void await_suspend(Routine::Handle h) noexcept {
+        h.promise().wait = WaitKind::Child;
+        h.promise().child = child;  // the engine takes it over as soon as the caller suspends
+        child = {};
+    }
+    void await_resume() const noexcept {}
+    ~ChildAwaiter() {
+        if (child) child.destroy();
+    }
+};
+}  // namespace detail
+
+// `co_await Inner();` inside a routine: waits until Inner has run to its end.
+inline detail::ChildAwaiter operator co_await(Routine&& r) noexcept { return {r.Release()}; }
 
 inline detail::WaitAwaiter WaitForSeconds(double s) { return {WaitKind::Seconds, s}; }
 inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
