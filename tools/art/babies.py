@@ -364,6 +364,8 @@ def pictures(b):
 
 
 def build(art_root):
+    import tears
+    tears.build(art_root)  # Baby/Common/tear, shown by every set's crying clips
     for name, b in BABIES.items():
         folder = os.path.join(art_root, "Baby", name)
         made = []
