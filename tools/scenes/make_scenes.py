@@ -192,10 +192,28 @@ HEAD = BODY + "/HeadHolder"
 MOUTH = HEAD + "/Mouth"
 EYE_PATHS = {"Left": HEAD + "/EyeLeft/Eye_Left/EyeWhite", "Right": HEAD + "/EyeRight/Eye_Rigth/EyeWhite"}
 
+# Tears: two drops per eye, children of the head holder (so they tilt with the head), hidden
+# until a crying clip shows them. Positions are baby space (canvas units, y up, baby centre);
+# a drop swells at the outer lower corner of the eye and rolls down and out over the cheek.
+TEAR_SPRITE = "Baby/Common/tear"
+TEAR_SIZE = (34, 48)
+TEARS = {  # object name -> (side, which drop of that side: 0 or 1)
+    "TearLeft": ("Left", 0), "TearLeft2": ("Left", 1),
+    "TearRight": ("Right", 0), "TearRight2": ("Right", 1),
+}
+TEAR_FROM, TEAR_TO = (84, 106), (97, 40)            # |x|, y of the right eye's drop
+TEAR_LOUD_FROM, TEAR_LOUD_TO = (92, 112), (112, 18)  # loud cry: further out, further down
+
 
 def rel(slot, origin):
     x, y = LAYOUT[slot]["pos"]
     return (x - origin[0], y - origin[1])
+
+
+def tear_pos(side, xy):
+    """A tear's spot under the HeadHolder for a baby-space (|x|, y)."""
+    x, y = xy
+    return (-x if side == "Left" else x) - HEAD_ORIGIN[0], y - HEAD_ORIGIN[1]
 
 
 def bsprite(n, part):
@@ -240,7 +258,8 @@ def baby_prefab(n=1):
         part("CleanNose", "CleanNose", None, HEAD_ORIGIN, False, sheet="Baby/Common/runny_nose"),
         part("CleanWithTissue", "CleanWithTissue", None, HEAD_ORIGIN, False,
              sheet="Baby/Common/food_spot"),
-    ]
+    ] + [image(name, TEAR_SPRITE, pos=tear_pos(side, TEAR_FROM), size=TEAR_SIZE, active=False)
+         for name, (side, _) in TEARS.items()]
     head_pos = (HEAD_ORIGIN[0] - BODY_ORIGIN[0], HEAD_ORIGIN[1] - BODY_ORIGIN[1])
     diaper_pos = LAYOUT["BabyDiaper"]["pos"]
     clothes_pos = LAYOUT["BabyClothes"]["pos"]
@@ -350,16 +369,69 @@ def curve(path, prop, keys, interp=None):
 # --- baby ---
 
 
-def face(mouth_keys, lid_keys):
+def face(mouth_keys, lid_keys, tears=None):
     """Step curves for every mouth and eyelid, so each state fully decides the face.
-    mouth_keys: [(t, mouth object)], lid_keys: [(t, 0..4)] (0 = eyes open)."""
-    out = []
+    mouth_keys: [(t, mouth object)], lid_keys: [(t, 0..4)] (0 = eyes open); tears: the crying
+    clips' tear curves (see tear_curves), otherwise every tear is switched off."""
+    out = list(tears) if tears else [curve(HEAD + "/" + name, "active", [(0, False)])
+                                     for name in TEARS]
     for m in MOUTHS:
         out.append(curve(MOUTH + "/" + m, "active", [(t, mm == m) for t, mm in mouth_keys]))
     for side, base in EYE_PATHS.items():
         for k in (1, 2, 3, 4):
             out.append(curve("%s/EyeLidl%s%d" % (base, side, k), "active",
                              [(t, lv == k) for t, lv in lid_keys]))
+    return out
+
+
+# One roll of a tear, as phase u (0..1 of its period) -> (share of the way from the eye to the
+# end of the roll, alpha, size). It swells at the eye, hangs there a moment, runs down faster and
+# faster, fades out at the end and goes back to the eye unseen, so the loop has no jump.
+TEAR_ROLL = [(0.0, 0.0, 0.0, 0.45), (0.14, 0.04, 1.0, 1.0), (0.3, 0.12, 1.0, 1.0),
+             (0.55, 0.45, 0.95, 1.0), (0.78, 1.0, 0.85, 0.95), (0.9, 1.1, 0.0, 0.8),
+             (1.0, 0.0, 0.0, 0.45)]
+
+
+def tear_curves(length, period, size=1.0, loud=False):
+    """Position, alpha and scale curves of all four tears for a crying clip of `length` seconds
+    (a whole number of periods, so the clip loops cleanly). Each tear's phase at the start of a
+    clip is the same in every crying clip, so moving between them does not make tears jump;
+    the right eye runs a little behind the left, the second drop of an eye half a roll behind
+    the first (and a bit smaller)."""
+    cycles = length / period
+    assert abs(cycles - round(cycles)) < 1e-6, (length, period)
+    start, end = (TEAR_LOUD_FROM, TEAR_LOUD_TO) if loud else (TEAR_FROM, TEAR_TO)
+
+    def at(u):
+        u %= 1.0
+        for (u0, *a), (u1, *b) in zip(TEAR_ROLL, TEAR_ROLL[1:]):
+            if u0 <= u <= u1:
+                k = (u - u0) / (u1 - u0)
+                return [x + (y - x) * k for x, y in zip(a, b)]
+        return TEAR_ROLL[0][1:]
+
+    out = []
+    for name, (side, drop) in TEARS.items():
+        lag = (0.5 * drop + (0.2 if side == "Right" else 0.0)) * period
+        times = {0.0, float(length)}
+        for k in range(-1, int(round(cycles)) + 1):
+            for u, *_ in TEAR_ROLL:
+                t = round(lag + (k + u) * period, 4)
+                if 0 < t < length:
+                    times.add(t)
+        pos, alpha, scale = [], [], []
+        s = size * (0.85 if drop else 1.0)
+        for t in sorted(times):
+            way, a, grow = at((t - lag) / period)
+            x = start[0] + (end[0] - start[0]) * min(way, 1.0)
+            y = start[1] + (end[1] - start[1]) * way
+            px, py = tear_pos(side, (x, y))
+            pos.append((t, round(px, 2), round(py, 2)))
+            alpha.append((t, round(a, 3)))
+            scale.append((t, round(grow * s, 3), round(grow * s, 3)))
+        path = HEAD + "/" + name
+        out += [curve(path, "active", [(0, True)]), curve(path, "position", pos),
+                curve(path, "alpha", alpha), curve(path, "scale", scale)]
     return out
 
 
@@ -415,21 +487,22 @@ def make_baby_anims():
         clip("baby_" + st, length, c, loop=True,
              events=[{"time": length, "function": "AnimHappyCompleted"}])
         states.append({"name": st, "clip": "baby_" + st})
-    crying = {
-        "BabyCryingIdle": (2.4, [(0, "CryMouth0"), (1.2, "CryMouth1")], 2),
+    crying = {  # state: (length, mouth keys, eyelid, seconds per tear roll)
+        "BabyCryingIdle": (2.4, [(0, "CryMouth0"), (1.2, "CryMouth1")], 2, 1.2),
         "BabyCryingIdle2": (2.0, [(0, "CryMouth1"), (0.5, "CryMouth0"), (1.0, "CryMouth1"),
-                                  (1.5, "CryMouth0")], 2),
-        "BabyCryingIdle3": (2.8, [(0, "CryMouth0"), (2.0, "CryMouth1")], 3),
+                                  (1.5, "CryMouth0")], 2, 1.0),
+        "BabyCryingIdle3": (2.8, [(0, "CryMouth0"), (2.0, "CryMouth1")], 3, 1.4),
     }
-    for st, (length, mouth, lid) in crying.items():
+    for st, (length, mouth, lid, roll) in crying.items():
         sob = curve(BODY, "scale", [(0, 1, 1), (length * 0.25, 1.02, 0.98), (length * 0.5, 1, 1.01),
                                     (length * 0.75, 1.02, 0.98), (length, 1, 1)])
-        c = face(mouth, [(0, lid)]) + [sob, tilt(length, 2, cycles=2)] + brows(length, 8)
+        c = face(mouth, [(0, lid)], tear_curves(length, roll)) + [
+            sob, tilt(length, 2, cycles=2)] + brows(length, 8)
         clip("baby_" + st, length, c, loop=True,
              events=[{"time": length, "function": "AnimCryingCompleted"}])
         states.append({"name": st, "clip": "baby_" + st})
-    # loud cry with the mouth wide open, eyes squeezed shut
-    c = face([(0, "CryMouth2")], [(0, 4)]) + [
+    # loud cry with the mouth wide open, eyes squeezed shut, big tears running fast
+    c = face([(0, "CryMouth2")], [(0, 4)], tear_curves(1.4, 0.7, size=1.3, loud=True)) + [
         curve(BODY, "scale", [(0, 1, 1), (0.25, 1.04, 1.05), (0.9, 1.03, 1.04), (1.4, 1, 1)]),
         curve(HEAD, "rotation", [(0, 0), (0.3, 6), (0.7, -5), (1.1, 4), (1.4, 0)])] + brows(1.4, 12)
     clip("baby_CryLoud", 1.4, c)
