@@ -243,12 +243,13 @@ void Tutorial::ShowPointerAndMoveRepeating(int tutorialPhase, rt::Vec3 StartPosi
 
 // ---- the hints -------------------------------------------------------------------------------
 // Each opens the same way: a hand still shown fades out first (0.1 s), then 0.1 s, the hand at
-// rest, and the step's delay.
+// rest, and the step's delay. bActive stays set through a fade-out of the opening, so a hint
+// restarted again before it shows fades out (and waits) once more.
 
 rt::Routine Tutorial::CShowPointerAndMoveToPosition(int tutorialPhase, float delay) {
     if (bActive) {
+        // the hand fades out; it counts as shown until this hint shows it again or ends
         HidePointer();
-        bActive = false;
         co_await rt::WaitForSeconds(0.1);
     }
     co_await rt::WaitForSeconds(0.1);
@@ -282,8 +283,8 @@ rt::Routine Tutorial::CShowPointerAndMoveToPosition(int tutorialPhase, float del
 
 rt::Routine Tutorial::CShowPointerAndTapOnPosition(int tutorialPhase, float delay) {
     if (bActive) {
+        // the hand fades out; it counts as shown until this hint shows it again or ends
         HidePointer();
-        bActive = false;
         co_await rt::WaitForSeconds(0.1);
     }
     co_await rt::WaitForSeconds(0.1);
@@ -307,8 +308,8 @@ rt::Routine Tutorial::CShowPointerAndTapOnPosition(int tutorialPhase, float dela
 rt::Routine Tutorial::CShowPointerAndMoveRepeating(int tutorialPhase, rt::Vec3 StartPosition,
                                                    float dly) {
     if (bActive) {
+        // the hand fades out; it counts as shown until this hint shows it again or ends
         HidePointer();
-        bActive = false;
         co_await rt::WaitForSeconds(0.1);
     }
     co_await rt::WaitForSeconds(0.1);

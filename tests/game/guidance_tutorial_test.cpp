@@ -199,8 +199,35 @@ TEST_F(TutorialHand, ShowingAgainWhileShownFadesOutAndStartsTwoTenthsPlusTheDela
     t->ShowTutorial(0);
     RunUntil([] { return false; }, 0.1);
     EXPECT_LT(Group()->alpha, 0.01f) << "the shown hand fades out first";
-    const double again = RunUntil([&] { return t->bActive; }, 5);
-    EXPECT_NEAR(again - called, 0.2 + 2, 0.02);
+    auto* holder = rt::E().Find("Holder")->GetComponent<rt::Animator>();
+    // the holder's state reads as changed two frames after the hint asks for the fade-in
+    const double again = RunUntil([&] { return holder->CurrentState() == "ShowTutorial"; }, 5);
+    EXPECT_NEAR(again - called, 0.2 + 2 + 2 * kFrame, 0.02);
+}
+
+// The hand counts as shown through the fade-out of a restarted hint: asked again during that
+// hint's delay, the tutorial fades out (and waits) once more, and a switch hides it for good.
+TEST_F(TutorialHand, AHintRestartedWhileShownStaysActiveUntilItShowsAgain) {
+    Tutorial* t = Load("Minigame 6");
+    auto* holder = rt::E().Find("Holder")->GetComponent<rt::Animator>();
+    auto showing = [&] { return holder->CurrentState() == "ShowTutorial"; };
+    t->ShowTutorial(0);
+    ASSERT_GT(RunUntil(showing, 5), 0);
+    RunUntil([] { return false; }, 0.5);
+    t->ShowTutorial(0);
+    RunUntil([] { return false; }, 1);
+    EXPECT_TRUE(t->bActive) << "still counted as shown during the restarted hint's delay";
+    const double called = rt::GameTime();
+    t->ShowTutorial(0);
+    EXPECT_NEAR(RunUntil(showing, 5) - called, 0.2 + 2 + 2 * kFrame, 0.02);
+
+    RunUntil([] { return false; }, 0.5);
+    t->ShowTutorial(0);
+    RunUntil([] { return false; }, 1);
+    t->SwitchState();  // counted as shown: hides instead of starting the step again
+    EXPECT_FALSE(t->bActive);
+    EXPECT_EQ(t->RunningRoutines(), 0);
+    EXPECT_LT(RunUntil([&] { return t->bActive; }, 6), 0);
 }
 
 TEST_F(TutorialHand, AnUnknownStepLeavesARunningOrWaitingHintAlone) {
