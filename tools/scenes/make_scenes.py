@@ -202,7 +202,7 @@ TEARS = {  # object name -> (side, which drop of that side: 0 or 1)
     "TearRight": ("Right", 0), "TearRight2": ("Right", 1),
 }
 TEAR_FROM, TEAR_TO = (84, 106), (97, 40)            # |x|, y of the right eye's drop
-TEAR_LOUD_FROM, TEAR_LOUD_TO = (92, 112), (112, 18)  # loud cry: further out, further down
+TEAR_LOUD_FROM, TEAR_LOUD_TO = (92, 112), (108, 32)  # loud cry: further out, further down
 
 
 def rel(slot, origin):
