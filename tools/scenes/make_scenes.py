@@ -933,27 +933,47 @@ def scene_minigame6():
 
     progress = obj("ProgressBar", rect((0, -70), (720, 90), (0.5, 1)),
                    [comp("ProgressBar", ProgressBarFill="Canvas/ProgressBar/Fill")], [
+        image("Frame", "UI/progress_frame", size=(720, 90)),
         image("Fill", "UI/progress_fill", pos=(-7, 0), size=(626, 50),
               extra=()),
-        image("Frame", "UI/progress_frame", size=(720, 90)),
     ])
-    # the fill is drawn horizontally filled (set below, after image() built it)
-    progress["children"][0]["components"][0].update({"imageType": "Filled", "fillAmount": 0})
+    # the fill is drawn over the frame's groove, filled from the left (set after image() built it)
+    progress["children"][1]["components"][0].update({"imageType": "Filled", "fillAmount": 0})
     home = button("ButtonHome", "UI/btn_home", cam, "ButtonHomeClicked", (100, -100), anchor=(0, 1))
     nxt = obj("ButtonNext", rect((-190, 130), (240, 150), (1, 0)),
               [comp("Image", sprite="UI/btn_next"),
                comp("Button", onClick=[{"target": cam, "method": "ButtonNextClicked"}]),
                comp("Animator", controller="pulse")])
-    particles = obj("psLevelCompleted", rect((0, 560), (0, 0)), [comp("ParticleSystem", config={
-        "duration": 2.5, "rate": 70, "looping": False, "playOnAwake": False,
-        "lifetimeMin": 2.0, "lifetimeMax": 3.2, "speedMin": 150, "speedMax": 420,
-        "sizeMin": 22, "sizeMax": 40, "sizeEnd": 18, "gravity": -260,
-        "rotationSpeedMin": -240, "rotationSpeedMax": 240, "shape": "box", "boxW": 1800, "boxH": 20,
-        "directionDeg": -90, "coneAngleDeg": 50, "maxParticles": 400,
-        "bursts": [{"time": 0, "count": 80}],
-        "colorOverLife": [{"time": 0, "color": [1, 0.88, 0.54, 1]}, {"time": 0.5, "color": [1, 0.6, 0.7, 1]},
-                          {"time": 1, "color": [0.66, 0.85, 0.96, 0]}],
-        "sprites": ["Particles/confetti", "Particles/star", "Particles/sparkle"]})], active=False)
+    # the celebration: a pop of stars from the middle, confetti cannons in the two bottom corners
+    # and a gentle rain of confetti from the top; Play on the root plays them all
+    def burst(name, r, config):
+        return obj(name, r, [comp("ParticleSystem", config=config)])
+    sprites = ["Particles/confetti", "Particles/star", "Particles/sparkle"]
+    spin = {"rotationSpeedMin": -300, "rotationSpeedMax": 300}
+    cannon = dict(duration=0.6, rate=0, looping=False, lifetimeMin=1.6, lifetimeMax=2.4,
+                  speedMin=900, speedMax=1400, sizeMin=34, sizeMax=58, sizeEnd=0.75, gravity=1100,
+                  shape="cone", radius=20, coneAngleDeg=28, maxParticles=200, sprites=sprites,
+                  bursts=[{"time": 0, "count": 55}, {"time": 0.35, "count": 35}], **spin)
+    particles = obj("psLevelCompleted", {"stretch": True}, [comp("ParticleSystem", config=dict(
+        duration=0.5, rate=0, looping=False, lifetimeMin=0.9, lifetimeMax=1.4, speedMin=350,
+        speedMax=700, sizeMin=48, sizeMax=80, sizeEnd=0.4, gravity=500, shape="circle", radius=60,
+        maxParticles=60, sprites=["Particles/star", "Particles/sparkle"],
+        bursts=[{"time": 0, "count": 36}],
+        colorOverLife=[{"time": 0, "color": [1, 0.93, 0.55, 1]}, {"time": 1, "color": [1, 0.8, 0.4, 0]}],
+        **spin))], [
+        burst("CannonLeft", rect((90, 60), (0, 0), (0, 0)), dict(cannon, directionDeg=62, colorOverLife=[
+            {"time": 0, "color": [0.62, 0.86, 0.98, 1]}, {"time": 0.6, "color": [0.7, 0.93, 0.8, 1]},
+            {"time": 1, "color": [0.7, 0.93, 0.8, 0]}])),
+        burst("CannonRight", rect((-90, 60), (0, 0), (1, 0)), dict(cannon, directionDeg=118, colorOverLife=[
+            {"time": 0, "color": [1, 0.66, 0.76, 1]}, {"time": 0.6, "color": [0.84, 0.75, 0.98, 1]},
+            {"time": 1, "color": [0.84, 0.75, 0.98, 0]}])),
+        burst("Rain", rect((0, 40), (0, 0), (0.5, 1)), dict(
+            duration=2.5, rate=45, looping=False, lifetimeMin=3.0, lifetimeMax=4.2, speedMin=60,
+            speedMax=160, sizeMin=28, sizeMax=44, sizeEnd=0.8, gravity=120, shape="box", boxW=1900,
+            boxH=10, directionDeg=-90, maxParticles=220, sprites=sprites,
+            colorOverLife=[{"time": 0, "color": [1, 0.88, 0.5, 1]}, {"time": 0.5, "color": [1, 0.62, 0.72, 1]},
+                           {"time": 1, "color": [0.66, 0.85, 0.96, 0]}], **spin)),
+    ], active=False)
     hand = obj("Hand", rect((0, 0), (200, 240)), [comp("Animator", controller="tutorialHand")], [
         obj("Image", rect((0, 0), (200, 240), pivot=(0.21, 0.908)),
             [comp("Image", sprite="UI/hand", raycastTarget=False)])])
