@@ -246,7 +246,8 @@ void Tutorial::ShowPointerAndMoveRepeating(int tutorialPhase, rt::Vec3 StartPosi
 // rest, and the step's delay. bActive stays set through a fade-out of the opening, so a hint
 // restarted again before it shows fades out (and waits) once more.
 
-rt::Routine Tutorial::CShowPointerAndMoveToPosition(int tutorialPhase, float delay) {
+// The opening every hint shares.
+rt::Routine Tutorial::HintOpening(float delay) {
     if (bActive) {
         // the hand fades out; it counts as shown until this hint shows it again or ends
         HidePointer();
@@ -255,6 +256,10 @@ rt::Routine Tutorial::CShowPointerAndMoveToPosition(int tutorialPhase, float del
     co_await rt::WaitForSeconds(0.1);
     if (auto* a = animTutorial.Get()) a->Play("default");
     co_await rt::WaitForSeconds(delay);
+}
+
+rt::Routine Tutorial::CShowPointerAndMoveToPosition(int tutorialPhase, float delay) {
+    co_await HintOpening(delay);
 
     PlaceHandAtStart(tutorialPhase, nullptr);
     bActive = true;
@@ -282,14 +287,7 @@ rt::Routine Tutorial::CShowPointerAndMoveToPosition(int tutorialPhase, float del
 }
 
 rt::Routine Tutorial::CShowPointerAndTapOnPosition(int tutorialPhase, float delay) {
-    if (bActive) {
-        // the hand fades out; it counts as shown until this hint shows it again or ends
-        HidePointer();
-        co_await rt::WaitForSeconds(0.1);
-    }
-    co_await rt::WaitForSeconds(0.1);
-    if (auto* a = animTutorial.Get()) a->Play("default");
-    co_await rt::WaitForSeconds(delay);
+    co_await HintOpening(delay);
 
     PlaceHandAtStart(tutorialPhase, nullptr);
     bActive = true;
@@ -307,14 +305,7 @@ rt::Routine Tutorial::CShowPointerAndTapOnPosition(int tutorialPhase, float dela
 
 rt::Routine Tutorial::CShowPointerAndMoveRepeating(int tutorialPhase, rt::Vec3 StartPosition,
                                                    float dly) {
-    if (bActive) {
-        // the hand fades out; it counts as shown until this hint shows it again or ends
-        HidePointer();
-        co_await rt::WaitForSeconds(0.1);
-    }
-    co_await rt::WaitForSeconds(0.1);
-    if (auto* a = animTutorial.Get()) a->Play("default");
-    co_await rt::WaitForSeconds(dly);
+    co_await HintOpening(dly);
 
     PlaceHandAtStart(tutorialPhase, &StartPosition);
     bActive = true;

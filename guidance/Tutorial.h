@@ -44,6 +44,7 @@ class Tutorial : public rt::Script {
     void ShowPointerAndMoveRepeating(int tutorialPhase, float dly);
     void ShowPointerAndMoveRepeating(int tutorialPhase, rt::Vec3 StartPosition, float dly);
 
+    rt::Routine HintOpening(float delay);  // the start every hint shares (fade-out, rest, delay)
     rt::Routine CShowPointerAndMoveToPosition(int tutorialPhase, float delay);
     rt::Routine CShowPointerAndTapOnPosition(int tutorialPhase, float delay);
     rt::Routine CShowPointerAndMoveRepeating(int tutorialPhase, rt::Vec3 StartPosition, float dly);

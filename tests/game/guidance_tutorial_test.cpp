@@ -296,7 +296,7 @@ TEST_F(TutorialHand, PauseStopsOnlyWhereTheSceneAndStepFit) {
         ASSERT_EQ(t->phase, c.step);
         Frames(3);
         t->PauseTutorial(c.state);
-        EXPECT_EQ(t->RunningRoutines(), c.stops ? 0 : 1);
+        EXPECT_EQ(t->RunningRoutines() > 0, !c.stops) << "the hint goes on unless paused";
         EXPECT_EQ(RunUntil([&] { return t->bActive; }, 7) > 0, !c.stops);
     }
 }
