@@ -89,6 +89,7 @@ void Engine::Reset() {
     pendingStart_.clear();
     loadedListeners_.clear();
     sceneLoadFailures.clear();
+    sceneExists = nullptr;
     time = TimeState{};
     persistent_.SetLive(true);
 }

@@ -320,6 +320,11 @@ struct ArgOf<float> {
     static float Get(const Arg& a) { return a.kind == ArgKind::Int ? float(a.i) : a.f; }
 };
 template <>
+struct ArgOf<double> {  // numbers of seconds are often written as double
+    static constexpr ArgKind kind = ArgKind::Float;
+    static double Get(const Arg& a) { return a.kind == ArgKind::Int ? double(a.i) : double(a.f); }
+};
+template <>
 struct ArgOf<bool> {
     static constexpr ArgKind kind = ArgKind::Bool;
     static bool Get(const Arg& a) { return a.kind == ArgKind::Bool ? a.b : a.i != 0; }
