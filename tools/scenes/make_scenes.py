@@ -924,7 +924,7 @@ def scene_minigame6():
         image("Image", TOY_SPRITES[s], size=(150, 150))]) for s in range(3)]
     # start places on the floor under the cabinet, two staggered rows across the middle 1440
     starts = []
-    for y, xs in ((-320, [-600, -360, -120, 120, 360, 600]), (-462, [-480, -240, 0, 240, 480])):
+    for y, xs in ((-340, [-600, -360, -120, 120, 360, 600]), (-462, [-480, -240, 0, 240, 480])):
         for x in xs:
             starts.append(obj("Start%d" % len(starts), rect((x, y), (0, 0))))
     toys = [obj("Toy%d" % i, rect((0, 0), (150, 150)), [comp("MoveToy", testDistance=1.0)], [
