@@ -107,15 +107,22 @@ bool Autoplay::ScreenOf(rt::GameObject* go, rt::Vec2& out) {
 // The first slot whose minigame has a scene in this build (toys first, since its player is the
 // most complete); -1 when none has.
 int Autoplay::PickSlot() {
+    // asked once per scene name: a damaged scene is reported once, not at every look
+    static std::map<std::string, bool> known;
+    auto available = [](const std::string& scene) {
+        auto it = known.find(scene);
+        if (it == known.end()) it = known.emplace(scene, rt::E().SceneAvailable(scene)).first;
+        return it->second;
+    };
+    auto playable = [&](int n) {
+        return n == 4 ? available("Minigame 5A") && available("Minigame 5B")
+                      : available("Minigame " + std::to_string(n + 1));
+    };
     const auto& active = GameData::activeMinigames;
     for (size_t i = 0; i < active.size(); ++i)
-        if (active[i] == 5) return int(i);
-    for (size_t i = 0; i < active.size(); ++i) {
-        int n = active[i];
-        bool ok = n == 4 ? rt::E().SceneAvailable("Minigame 5A") && rt::E().SceneAvailable("Minigame 5B")
-                         : rt::E().SceneAvailable("Minigame " + std::to_string(n + 1));
-        if (ok) return int(i);
-    }
+        if (active[i] == 5 && playable(5)) return int(i);
+    for (size_t i = 0; i < active.size(); ++i)
+        if (playable(active[i])) return int(i);
     return -1;
 }
 

@@ -103,8 +103,9 @@ rt::Routine LevelTransition::LoadScene(std::string levelName) {
     co_await rt::WaitForSeconds(1.2);
     bLoadScene = false;
     if (!rt::E().SceneAvailable(levelName)) {
-        // a scene that is not part of this build: never leave the child behind a closed curtain
-        rt::Log("Scene \"" + levelName + "\" is not in this build; staying in \"" + rt::E().ActiveSceneName() + "\"");
+        // a scene missing from this build or damaged: never leave the child behind a closed curtain
+        rt::Log("Scene \"" + levelName + "\" cannot be opened (not in this build, or damaged); staying in \"" +
+                rt::E().ActiveSceneName() + "\"");
         ShowScene();
         co_return;
     }

@@ -338,6 +338,14 @@ bool SceneExists(const std::string& sceneName) {
     return Assets::Find("scenes/" + sceneName + ".json").has_value();
 }
 
+bool SceneLoadable(const std::string& sceneName) {
+    if (!SceneExists(sceneName)) return false;
+    LoadReport rep;
+    std::unique_ptr<Scene> trial = LoadSceneFile(sceneName, rep);  // built, never woken
+    for (auto& e : rep.errors) Log(e);
+    return trial != nullptr;
+}
+
 std::unique_ptr<GameObject> LoadPrefab(const std::string& prefabName, LoadReport& report) {
     Builder b{report, "prefabs/" + prefabName + ".json"};
     LoadContext* ctx = b.NewContext(b.file);

@@ -24,6 +24,9 @@ std::unique_ptr<Scene> BuildScene(const std::string& sceneName, const std::strin
                                   const std::string& file, LoadReport& report);
 // Whether a scene file of that name is part of the game's assets.
 bool SceneExists(const std::string& sceneName);
+// Whether the scene can be opened: its file exists and builds without a structural fault. A
+// damaged file's problems are logged (one line each, naming the file); nothing is kept.
+bool SceneLoadable(const std::string& sceneName);
 // Builds one object tree from a prefab file, not attached to any scene.
 std::unique_ptr<GameObject> LoadPrefab(const std::string& prefabName, LoadReport& report);
 

@@ -411,7 +411,7 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
         for (auto& w : rep.errors) Log(w);
         return s;
     };
-    e.sceneExists = [](const std::string& name) { return SceneExists(name); };
+    e.sceneExists = [](const std::string& name) { return SceneLoadable(name); };
     static bool renderHooked = false;
     if (!renderHooked) {
         renderHooked = true;

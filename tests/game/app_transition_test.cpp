@@ -119,7 +119,7 @@ TEST_F(Transitions, AMissingSceneOpensTheCurtainAgainAndReleasesTheBlocker) {
     EXPECT_TRUE(anim->GetBool("bClose"));
     Seconds(1.25);
     EXPECT_EQ(rt::E().ActiveSceneName(), "Target") << "nowhere to go: the child stays";
-    EXPECT_EQ(cap.Count("Scene \"Minigame 99\" is not in this build"), 1);
+    EXPECT_EQ(cap.Count("Scene \"Minigame 99\" cannot be opened"), 1);
     EXPECT_FALSE(anim->GetBool("bClose")) << "the curtain opens again";
     EXPECT_TRUE(Blocking());
     Seconds(1.05);
