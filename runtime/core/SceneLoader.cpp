@@ -420,7 +420,11 @@ std::vector<std::string> CheckAllAssets() {
             problems.push_back("scenes/" + scene + ".json: missing object \"" + path +
                                "\" that the scripts look up");
     }
-    if (AnimLibrary* lib = AnimationLibrary()) {
+    AnimLibrary* lib = AnimationLibrary();
+    if (!lib)
+        for (auto& name : controllers)
+            problems.push_back("anims/" + name + ".controller.json: missing (there is no anims folder)");
+    if (lib) {
         for (auto& name : controllers) {
             auto res = lib->Controller(name);
             if (!res)
