@@ -1,8 +1,7 @@
 #include "app/Autoplay.h"
 
-#include <cstdio>
-
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -192,11 +191,13 @@ void Autoplay::Frame() {
 void Autoplay::PlayHome() {
     if (Blocked()) return;
     // a pop-up over the home scene is answered first, as a child would
-    if (rt::GameObject* b = rt::E().Find("Canvas/PopUps/DailyReward/AnimationHolder/Body/ContentHolder/ButtonCollect")) {
+    if (rt::GameObject* b = rt::E().Find(
+            "Canvas/PopUps/DailyReward/AnimationHolder/Body/ContentHolder/ButtonCollect")) {
         if (Tap(b)) After(2.0);
         return;
     }
-    if (rt::GameObject* b = rt::E().Find("Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/ButtonLater")) {
+    if (rt::GameObject* b = rt::E().Find(
+            "Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/ButtonLater")) {
         if (Tap(b)) After(2.0);
         return;
     }

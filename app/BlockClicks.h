@@ -8,9 +8,9 @@
 namespace nursery {
 
 class BlockClicks : public rt::Script {
-public:
-    static rt::Handle<BlockClicks> Instance;    // the blocker of the scene that woke last
-    rt::Handle<rt::CanvasGroup> BlockAll;        // group of the "BlockAll" object
+  public:
+    static rt::Handle<BlockClicks> Instance;  // the blocker of the scene that woke last
+    rt::Handle<rt::CanvasGroup> BlockAll;     // group of the "BlockAll" object
 
     void Awake() override;
     // On (true) or off (false) now; a pending delayed change stays pending.
@@ -21,10 +21,11 @@ public:
     bool IsBlocking() const;
 
     static void Reflect(rt::ClassBuilder<BlockClicks>& b) {
-        b.Field("BlockAll", &BlockClicks::BlockAll).Method("SetBlockAll", &BlockClicks::SetBlockAll);
+        b.Field("BlockAll", &BlockClicks::BlockAll)
+            .Method("SetBlockAll", &BlockClicks::SetBlockAll);
     }
 
-private:
+  private:
     void Bind();
 };
 

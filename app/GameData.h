@@ -9,26 +9,26 @@
 namespace nursery {
 
 class GameData {
-public:
+  public:
     GameData() = delete;
 
-    static int selectedMinigameIndex;          // slot picked last, -1 when none
-    static int selectedMinigame;               // minigame number of that slot when picked
-    static bool bCompletedMinigame;            // the minigame entered last was finished
-    static std::vector<int> activeMinigames;   // minigame number per slot; empty until dealt
-    static std::deque<int> minigamesQueye;     // waiting minigame numbers, oldest first
-    static int mgFeedingBabyVariant;           // which feeding scene (5A / 5B) comes next
-    static std::array<int, 4> babiesMG;        // baby of slots 0..2, entry 3 the spare baby
+    static int selectedMinigameIndex;         // slot picked last, -1 when none
+    static int selectedMinigame;              // minigame number of that slot when picked
+    static bool bCompletedMinigame;           // the minigame entered last was finished
+    static std::vector<int> activeMinigames;  // minigame number per slot; empty until dealt
+    static std::deque<int> minigamesQueye;    // waiting minigame numbers, oldest first
+    static int mgFeedingBabyVariant;          // which feeding scene (5A / 5B) comes next
+    static std::array<int, 4> babiesMG;       // baby of slots 0..2, entry 3 the spare baby
 
     // The pool the selection scene deals from (every number twice).
     static constexpr std::array<int, 8> kMinigamePool{7, 7, 4, 4, 5, 5, 2, 2};
 
-    static void Init();                       // splash scene: catalogue, deal, feeding variant
-    static void SetMinigamesQueye();          // deals once per process
-    static int SelectMinigame(int _index);    // records a pick, returns its minigame number
-    static int GetSelectedBaby();             // baby of the picked slot
+    static void Init();                     // splash scene: catalogue, deal, feeding variant
+    static void SetMinigamesQueye();        // deals once per process
+    static int SelectMinigame(int _index);  // records a pick, returns its minigame number
+    static int GetSelectedBaby();           // baby of the picked slot
     static bool TestFinishedAndChangeMinigamesQueye();  // rotates a finished slot
-    static void ChangeBaby();                 // picked slot <-> spare baby
+    static void ChangeBaby();                           // picked slot <-> spare baby
 
     // Back to the values of process start (tests; the game never calls it).
     static void ResetState();

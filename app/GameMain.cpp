@@ -42,7 +42,8 @@ void PickFromCommandLine(const rt::AppOptions& opt) {
     if (opt.baby > 0) {
         // keep the four babies a permutation: swap the wanted one into the slot
         for (size_t i = 0; i < GameData::babiesMG.size(); ++i)
-            if (GameData::babiesMG[i] == opt.baby) std::swap(GameData::babiesMG[i], GameData::babiesMG[opt.slot]);
+            if (GameData::babiesMG[i] == opt.baby)
+                std::swap(GameData::babiesMG[i], GameData::babiesMG[opt.slot]);
         GameData::babiesMG[opt.slot] = opt.baby;
     }
     GameData::SelectMinigame(opt.slot);
@@ -87,7 +88,8 @@ nlohmann::json SelectionBabies() {
         b["slot"] = i;
         nlohmann::json shown = nlohmann::json::array();
         for (auto& part : kBabyParts)
-            if (rt::GameObject* g = baby->Find(part[1]); g && g->ActiveSelf()) shown.push_back(part[0]);
+            if (rt::GameObject* g = baby->Find(part[1]); g && g->ActiveSelf())
+                shown.push_back(part[0]);
         b["shown"] = shown;
         if (auto* a = baby->GetComponent<rt::Animator>()) b["state"] = a->CurrentState();
         out.push_back(b);

@@ -8,7 +8,7 @@
 namespace nursery {
 
 class GlobalVariables : public rt::Script {
-public:
+  public:
     static int gameMod;
     static int currentLvl;
     static int numberOfStart;

@@ -6,7 +6,7 @@
 namespace nursery {
 
 class Health : public rt::Script {
-public:
+  public:
     rt::Handle<rt::GameObject> health;  // the notice panel
 
     void Start() override;

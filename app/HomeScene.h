@@ -8,7 +8,7 @@
 namespace nursery {
 
 class HomeScene : public rt::Script {
-public:
+  public:
     rt::Handle<rt::Image> SoundOff;  // enabled while sound is off
     rt::Handle<rt::Image> SoundOn;   // enabled while sound is on
     rt::Handle<BabyController> babyC;
@@ -21,7 +21,8 @@ public:
     void ExitGame();  // receiver of the back key's "ExitGame": the home scene stays
 
     static void Reflect(rt::ClassBuilder<HomeScene>& b) {
-        b.Field("SoundOff", &HomeScene::SoundOff).Field("SoundOn", &HomeScene::SoundOn)
+        b.Field("SoundOff", &HomeScene::SoundOff)
+            .Field("SoundOn", &HomeScene::SoundOn)
             .Field("babyC", &HomeScene::babyC)
             .Method("StartHomeScene", &HomeScene::StartHomeScene)
             .Method("btnPlayClick", &HomeScene::btnPlayClick)
@@ -29,7 +30,7 @@ public:
             .Method("ExitGame", &HomeScene::ExitGame);
     }
 
-private:
+  private:
     void ShowSound(bool on);
 };
 

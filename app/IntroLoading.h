@@ -5,7 +5,7 @@
 namespace nursery {
 
 class IntroLoading : public rt::Script {
-public:
+  public:
     void LoadSpashScreen();  // loads "Splash" (end of this frame)
 
     static void Reflect(rt::ClassBuilder<IntroLoading>& b) {

@@ -30,7 +30,10 @@ rt::Animator* FindCurtain() {
     if (!go)
         if (rt::Scene* s = rt::E().ActiveScene())
             for (auto& r : s->Roots()) {
-                if (r->Name() == kCurtain) { go = r.get(); break; }
+                if (r->Name() == kCurtain) {
+                    go = r.get();
+                    break;
+                }
                 if ((go = r->Find(kCurtain))) break;
                 for (auto& c : r->Children())
                     if ((go = c->Find(kCurtain))) break;
@@ -59,9 +62,10 @@ void LevelTransition::Start() {
     rt::E().DontDestroyOnLoad(gameObject());
     anim = FindCurtain();
     if (auto* a = anim.Get()) a->gameObject()->SetActive(false);
-    listener_ = rt::E().AddSceneLoadedListener([h = rt::Handle<LevelTransition>(this)](rt::Scene& s) {
-        if (auto* self = h.Get()) self->OnSceneLoaded(s);
-    });
+    listener_ =
+        rt::E().AddSceneLoadedListener([h = rt::Handle<LevelTransition>(this)](rt::Scene& s) {
+            if (auto* self = h.Get()) self->OnSceneLoaded(s);
+        });
 }
 
 void LevelTransition::OnDestroy() {
@@ -104,7 +108,8 @@ rt::Routine LevelTransition::LoadScene(std::string levelName) {
     bLoadScene = false;
     if (!rt::E().SceneAvailable(levelName)) {
         // a scene missing from this build or damaged: never leave the child behind a closed curtain
-        rt::Log("Scene \"" + levelName + "\" cannot be opened (not in this build, or damaged); staying in \"" +
+        rt::Log("Scene \"" + levelName +
+                "\" cannot be opened (not in this build, or damaged); staying in \"" +
                 rt::E().ActiveSceneName() + "\"");
         ShowScene();
         co_return;

@@ -10,11 +10,11 @@
 namespace nursery {
 
 class LevelTransition : public rt::Script {
-public:
-    rt::Handle<rt::Animator> anim;               // the current scene's curtain
-    static rt::Handle<LevelTransition> Instance; // the shared controller
-    static std::string nextLevelName;            // target of the current / last transition
-    bool bLoadScene = false;                     // a transition is under way
+  public:
+    rt::Handle<rt::Animator> anim;                // the current scene's curtain
+    static rt::Handle<LevelTransition> Instance;  // the shared controller
+    static std::string nextLevelName;             // target of the current / last transition
+    bool bLoadScene = false;                      // a transition is under way
 
     void Awake() override;
     void Start() override;
@@ -33,18 +33,21 @@ public:
             .Field("bLoadScene", &LevelTransition::bLoadScene)
             .Method("HideSceneAndLoadNext", &LevelTransition::HideSceneAndLoadNext)
             .Method("ShowScene", &LevelTransition::ShowScene)
-            .Method("HideAndShowSceneWithoutLoading", &LevelTransition::HideAndShowSceneWithoutLoading)
+            .Method("HideAndShowSceneWithoutLoading",
+                    &LevelTransition::HideAndShowSceneWithoutLoading)
             .Method("WaitHideAndShowScene", &LevelTransition::WaitHideAndShowScene)
-            .Method("AnimEventHideSceneAnimStarted", &LevelTransition::AnimEventHideSceneAnimStarted)
-            .Method("AnimEventShowSceneAnimFinished", &LevelTransition::AnimEventShowSceneAnimFinished)
+            .Method("AnimEventHideSceneAnimStarted",
+                    &LevelTransition::AnimEventHideSceneAnimStarted)
+            .Method("AnimEventShowSceneAnimFinished",
+                    &LevelTransition::AnimEventShowSceneAnimFinished)
             .Method("LoadScene", &LevelTransition::LoadScene);
     }
 
-private:
+  private:
     rt::Animator* Curtain();  // bound curtain, re-bound by name when missing
     void OnSceneLoaded(rt::Scene& s);
     int listener_ = 0;
-    bool relay_ = false;      // the copy in "TransitionScene" that only forwards
+    bool relay_ = false;  // the copy in "TransitionScene" that only forwards
 };
 
 }  // namespace nursery

@@ -8,9 +8,7 @@
 namespace nursery {
 RT_REGISTER(SelectMinigameScene);
 
-void SelectMinigameScene::Start() {
-    StartCoroutine(StartSelectMinigame(), "StartSelectMinigame");
-}
+void SelectMinigameScene::Start() { StartCoroutine(StartSelectMinigame(), "StartSelectMinigame"); }
 
 rt::Routine SelectMinigameScene::StartSelectMinigame() {
     if (auto* b = BlockClicks::Instance.Get()) {
@@ -34,7 +32,8 @@ rt::Routine SelectMinigameScene::StartSelectMinigame() {
         int b = GameData::babiesMG[i];
         if (i < MinigameIcons.size())
             if (auto* icon = MinigameIcons[i].Get())
-                if (m >= 0 && size_t(m) < spritesMinigames.size()) icon->sprite = spritesMinigames[size_t(m)];
+                if (m >= 0 && size_t(m) < spritesMinigames.size())
+                    icon->sprite = spritesMinigames[size_t(m)];
         if (i < babies.size())
             if (auto* baby = babies[i].Get()) baby->SelectMinigame_SetBaby(b, m);
     }

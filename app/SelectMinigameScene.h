@@ -14,11 +14,11 @@
 namespace nursery {
 
 class SelectMinigameScene : public rt::Script {
-public:
+  public:
     rt::Handle<MenuManager> menuManager;
     rt::Handle<rt::GameObject> PupUpMoreGames;
-    std::vector<rt::Handle<BabyController>> babies;  // slots 0..2
-    std::vector<rt::Handle<rt::Image>> MinigameIcons; // slots 0..2; parent's parent is the holder
+    std::vector<rt::Handle<BabyController>> babies;    // slots 0..2
+    std::vector<rt::Handle<rt::Image>> MinigameIcons;  // slots 0..2; parent's parent is the holder
     std::vector<rt::SpriteRef> spritesMinigames;       // icon per minigame number 0..7
     int lastSelectedBaby = -1;
     rt::Handle<rt::Animator> babyAnim;
@@ -48,7 +48,7 @@ public:
             .Method("ButtonMoreGamesClicked", &SelectMinigameScene::ButtonMoreGamesClicked);
     }
 
-private:
+  private:
     void CancelBabies();
 };
 

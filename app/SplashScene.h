@@ -5,7 +5,7 @@
 namespace nursery {
 
 class SplashScene : public rt::Script {
-public:
+  public:
     void Start() override;  // GameData::Init
     void Health();          // loads "HomeScene"
 

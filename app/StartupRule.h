@@ -6,7 +6,7 @@
 namespace nursery {
 
 class StartupRule : public rt::Script {
-public:
+  public:
     static bool applied;  // the rule already ran in this process
 
     void Awake() override;

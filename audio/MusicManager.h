@@ -6,8 +6,8 @@
 namespace nursery {
 
 class MusicManager : public rt::Script {
-public:
-    rt::Handle<rt::GameObject> music_on;   // shown while the output is on
+  public:
+    rt::Handle<rt::GameObject> music_on;  // shown while the output is on
     rt::Handle<rt::GameObject> music_off;
 
     void Awake() override;
@@ -15,7 +15,8 @@ public:
     void setMusic(int num);
 
     static void Reflect(rt::ClassBuilder<MusicManager>& b) {
-        b.Field("music_on", &MusicManager::music_on).Field("music_off", &MusicManager::music_off)
+        b.Field("music_on", &MusicManager::music_on)
+            .Field("music_off", &MusicManager::music_off)
             .Method("setMusic", &MusicManager::setMusic);
     }
 };

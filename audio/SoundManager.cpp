@@ -76,20 +76,26 @@ void SoundManager::Start() {
         SetSound(true);
     } else {
         soundOn = st.GetInt("SoundOn", 1);
-        if (soundOn == 0) MuteAllSounds();
-        else UnmuteAllSounds();
+        if (soundOn == 0)
+            MuteAllSounds();
+        else
+            UnmuteAllSounds();
     }
     musicOn = st.GetInt("MusicOn", 1);
-    if (musicOn == 1) Play_Music();
-    else Stop_Music();
+    if (musicOn == 1)
+        Play_Music();
+    else
+        Stop_Music();
     rt::Device::KeepScreenOn();
 }
 
 void SoundManager::SetSound(bool bEnabled) {
     auto& st = rt::SettingsStore::Get();
     st.SetInt("SoundOn", bEnabled ? 1 : 0);
-    if (bEnabled) UnmuteAllSounds();
-    else MuteAllSounds();
+    if (bEnabled)
+        UnmuteAllSounds();
+    else
+        MuteAllSounds();
     soundOn = st.GetInt("SoundOn", 1);
 }
 

@@ -11,11 +11,11 @@
 namespace nursery {
 
 class SoundManager : public rt::Script {
-public:
+  public:
     using Src = rt::Handle<rt::AudioSource>;
 
-    static int musicOn;        // 1 music on, 0 off
-    static int soundOn;        // 1 effects on, 0 off
+    static int musicOn;  // 1 music on, 0 off
+    static int soundOn;  // 1 effects on, 0 off
     static bool forceTurnOff;
 
     Src gameplayMusic, ButtonClick, ButtonClick2, PopUpShow, PopUpHide, ActionCompleted,
@@ -70,7 +70,7 @@ public:
 
     static void Reflect(rt::ClassBuilder<SoundManager>& b);
 
-private:
+  private:
     bool IsMusic(const rt::AudioSource* s) const;
     static rt::Handle<SoundManager> instance;
 };

@@ -7,7 +7,7 @@
 namespace nursery {
 
 class SoundSettings : public rt::Script {
-public:
+  public:
     void Start() override;
     void InitialiseSoundSettings();
     void SoundOnOff();
@@ -19,7 +19,7 @@ public:
             .Method("MusicOnOff", &SoundSettings::MusicOnOff);
     }
 
-private:
+  private:
     void Save();
 };
 

@@ -7,9 +7,12 @@ namespace nursery {
 RT_REGISTER(BabyController);
 
 void BabyController::Reflect(rt::ClassBuilder<BabyController>& b) {
-    b.Field("anim", &BabyController::anim).Field("animEyes", &BabyController::animEyes)
-        .Field("RedSpots", &BabyController::RedSpots).Field("Diaper", &BabyController::Diaper)
-        .Field("Poop", &BabyController::Poop).Field("DirtCltohes", &BabyController::DirtCltohes)
+    b.Field("anim", &BabyController::anim)
+        .Field("animEyes", &BabyController::animEyes)
+        .Field("RedSpots", &BabyController::RedSpots)
+        .Field("Diaper", &BabyController::Diaper)
+        .Field("Poop", &BabyController::Poop)
+        .Field("DirtCltohes", &BabyController::DirtCltohes)
         .Field("Clothes", &BabyController::Clothes)
         .Field("CleanWithTissue", &BabyController::CleanWithTissue)
         .Field("atlas", &BabyController::atlas)
@@ -173,7 +176,9 @@ void BabyController::SelectMinigame_SetBaby(int baby, int minigame) {
             show(DirtCltohes);
             BabyCryingIdle();
             break;
-        case 1: BabyIdle(); break;
+        case 1:
+            BabyIdle();
+            break;
         case 2:
             if (auto* c = Clothes.Get()) c->gameObject()->SetActive(true);
             BabySleepy();
@@ -184,11 +189,21 @@ void BabyController::SelectMinigame_SetBaby(int baby, int minigame) {
             show(Poop);
             BabyCryingIdle();
             break;
-        case 4: BabyCryingIdle(); break;
-        case 5: BabyIdle(); break;
-        case 6: BabySleepy(); break;
-        case 7: BabyCryingIdle(); break;
-        default: BabyIdle(); break;
+        case 4:
+            BabyCryingIdle();
+            break;
+        case 5:
+            BabyIdle();
+            break;
+        case 6:
+            BabySleepy();
+            break;
+        case 7:
+            BabyCryingIdle();
+            break;
+        default:
+            BabyIdle();
+            break;
     }
 }
 

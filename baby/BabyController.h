@@ -12,7 +12,7 @@
 namespace nursery {
 
 class BabyController : public rt::Script {
-public:
+  public:
     rt::Handle<rt::Animator> anim;
     rt::Handle<rt::Animator> animEyes;
     std::vector<rt::Handle<rt::GameObject>> RedSpots;
@@ -43,7 +43,7 @@ public:
 
     static void Reflect(rt::ClassBuilder<BabyController>& b);
 
-private:
+  private:
     rt::Animator* A();
     void VarySpeed(float lo, float hi);
     void Calm(const char* state);  // the sleepy-like moods

@@ -36,7 +36,8 @@ void BabyEyesController::Update() {
     if (rt::Input::Get().GetMouseButton()) {
         rt::Vec3 mp = rt::Input::Get().MousePosition();
         rt::Vec3 finger{};
-        if (rt::Camera* cam = rt::Camera::Main()) finger = cam->ScreenToWorldPoint({mp.x, mp.y, 10});
+        if (rt::Camera* cam = rt::Camera::Main())
+            finger = cam->ScreenToWorldPoint({mp.x, mp.y, 10});
         if (l && l->Parent()) {
             rt::Vec3 c = l->Parent()->Position();
             targetPosLeft = OnCircle(c.x - finger.x, -(c.y - finger.y));

@@ -6,10 +6,10 @@
 namespace nursery {
 
 class BabyEyesController : public rt::Script {
-public:
+  public:
     rt::Handle<rt::GameObject> EyeLeft, EyeRight;  // the eyeballs
-    rt::Vec3 targetPosLeft{}, targetPosRight{};     // relative to their holders
-    float timeLastMB = 0;                           // seconds since the finger was down, up to 2
+    rt::Vec3 targetPosLeft{}, targetPosRight{};    // relative to their holders
+    float timeLastMB = 0;                          // seconds since the finger was down, up to 2
 
     void Start() override;
     void Update() override;

@@ -4,9 +4,12 @@ namespace nursery {
 RT_REGISTER(SetBabyAtlas);
 
 void SetBabyAtlas::Reflect(rt::ClassBuilder<SetBabyAtlas>& b) {
-    b.Field("Baby1", &SetBabyAtlas::Baby1).Field("Baby2", &SetBabyAtlas::Baby2)
-        .Field("Baby3", &SetBabyAtlas::Baby3).Field("Baby4", &SetBabyAtlas::Baby4)
-        .Field("Body", &SetBabyAtlas::Body).Field("Head", &SetBabyAtlas::Head)
+    b.Field("Baby1", &SetBabyAtlas::Baby1)
+        .Field("Baby2", &SetBabyAtlas::Baby2)
+        .Field("Baby3", &SetBabyAtlas::Baby3)
+        .Field("Baby4", &SetBabyAtlas::Baby4)
+        .Field("Body", &SetBabyAtlas::Body)
+        .Field("Head", &SetBabyAtlas::Head)
         .Field("EyebrowLeft", &SetBabyAtlas::EyebrowLeft)
         .Field("EyeWhiteLeft", &SetBabyAtlas::EyeWhiteLeft)
         .Field("EyeBallLeft", &SetBabyAtlas::EyeBallLeft)
@@ -21,25 +24,35 @@ void SetBabyAtlas::Reflect(rt::ClassBuilder<SetBabyAtlas>& b) {
         .Field("EyeLidlRight2", &SetBabyAtlas::EyeLidlRight2)
         .Field("EyeLidlRight3", &SetBabyAtlas::EyeLidlRight3)
         .Field("EyeLidlRight4", &SetBabyAtlas::EyeLidlRight4)
-        .Field("EatMouth4", &SetBabyAtlas::EatMouth4).Field("EatMouth2", &SetBabyAtlas::EatMouth2)
-        .Field("EatMouth1", &SetBabyAtlas::EatMouth1).Field("EatMouth6", &SetBabyAtlas::EatMouth6)
+        .Field("EatMouth4", &SetBabyAtlas::EatMouth4)
+        .Field("EatMouth2", &SetBabyAtlas::EatMouth2)
+        .Field("EatMouth1", &SetBabyAtlas::EatMouth1)
+        .Field("EatMouth6", &SetBabyAtlas::EatMouth6)
         .Field("IdleMouth3", &SetBabyAtlas::IdleMouth3)
         .Field("IdleMouth1", &SetBabyAtlas::IdleMouth1)
-        .Field("CryMouth0", &SetBabyAtlas::CryMouth0).Field("CryMouth1", &SetBabyAtlas::CryMouth1)
-        .Field("CryMouth2", &SetBabyAtlas::CryMouth2).Field("MouthBT1", &SetBabyAtlas::MouthBT1)
+        .Field("CryMouth0", &SetBabyAtlas::CryMouth0)
+        .Field("CryMouth1", &SetBabyAtlas::CryMouth1)
+        .Field("CryMouth2", &SetBabyAtlas::CryMouth2)
+        .Field("MouthBT1", &SetBabyAtlas::MouthBT1)
         .Field("MouthBT2", &SetBabyAtlas::MouthBT2)
         .Field("BabyClothes", &SetBabyAtlas::BabyClothes)
-        .Field("BabyDiaper", &SetBabyAtlas::BabyDiaper).Field("Nose", &SetBabyAtlas::Nose)
-        .Field("Bib", &SetBabyAtlas::Bib).Field("RedSpots1", &SetBabyAtlas::RedSpots1)
-        .Field("RedSpots2", &SetBabyAtlas::RedSpots2).Field("Dirt", &SetBabyAtlas::Dirt)
-        .Field("Poop", &SetBabyAtlas::Poop).Field("CleanNose", &SetBabyAtlas::CleanNose)
+        .Field("BabyDiaper", &SetBabyAtlas::BabyDiaper)
+        .Field("Nose", &SetBabyAtlas::Nose)
+        .Field("Bib", &SetBabyAtlas::Bib)
+        .Field("RedSpots1", &SetBabyAtlas::RedSpots1)
+        .Field("RedSpots2", &SetBabyAtlas::RedSpots2)
+        .Field("Dirt", &SetBabyAtlas::Dirt)
+        .Field("Poop", &SetBabyAtlas::Poop)
+        .Field("CleanNose", &SetBabyAtlas::CleanNose)
         .Method("SetBaby", &SetBabyAtlas::SetBaby)
         .Method("SetMinigame", &SetBabyAtlas::SetMinigame);
 }
 
 void SetBabyAtlas::SetBaby(int babyIndex) {
-    const std::vector<rt::SpriteRef>& set =
-        babyIndex == 1 ? Baby1 : babyIndex == 2 ? Baby2 : babyIndex == 3 ? Baby3 : Baby4;
+    const std::vector<rt::SpriteRef>& set = babyIndex == 1   ? Baby1
+                                            : babyIndex == 2 ? Baby2
+                                            : babyIndex == 3 ? Baby3
+                                                             : Baby4;
     auto entry = [&](size_t i) -> rt::SpriteRef { return i < set.size() ? set[i] : nullptr; };
     auto fill = [&](const Img& slot, size_t i) {
         if (auto* img = slot.Get()) img->sprite = entry(i);
@@ -71,16 +84,18 @@ void SetBabyAtlas::SetBaby(int babyIndex) {
 void SetBabyAtlas::SetMinigame(int mgIndex) {
     if (mgIndex < 0 || mgIndex > 7) return;
     // which of: clothes, diaper, bib, spots1, spots2, dirt, nose, poop are shown
-    struct Row { bool clothes, diaper, bib, spots, dirt, nose, poop; };
+    struct Row {
+        bool clothes, diaper, bib, spots, dirt, nose, poop;
+    };
     static const Row rows[8] = {
-        {true, true, false, false, true, false, false},   // 0
-        {false, true, false, false, false, false, false}, // 1
-        {true, false, false, false, false, false, false}, // 2
-        {false, true, false, true, false, true, true},    // 3
-        {false, true, true, false, false, false, false},  // 4
-        {true, true, false, false, false, false, false},  // 5
-        {false, true, false, false, false, false, false}, // 6
-        {true, false, false, false, false, false, false}, // 7
+        {true, true, false, false, true, false, false},    // 0
+        {false, true, false, false, false, false, false},  // 1
+        {true, false, false, false, false, false, false},  // 2
+        {false, true, false, true, false, true, true},     // 3
+        {false, true, true, false, false, false, false},   // 4
+        {true, true, false, false, false, false, false},   // 5
+        {false, true, false, false, false, false, false},  // 6
+        {true, false, false, false, false, false, false},  // 7
     };
     const Row& r = rows[mgIndex];
     auto showImg = [](const Img& h, bool on) {

@@ -9,7 +9,7 @@
 namespace nursery {
 
 class SetBabyAtlas : public rt::Script {
-public:
+  public:
     using Img = rt::Handle<rt::Image>;
     using Obj = rt::Handle<rt::GameObject>;
 

@@ -4,6 +4,7 @@
 // its pictures, and the nursery binary headless (60 s of play, start to first frame). Each
 // result is printed next to a baseline measured in the same process, with the ratio and goal.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -15,8 +16,6 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "runtime/components/Animator.h"
 #include "runtime/core/Assets.h"
@@ -64,8 +63,10 @@ fs::path ScratchRoot() {
         // copies, not links: asset lookups refuse links that lead out of their root
         std::error_code ec;
         for (const char* sub : {"sheets", "sounds"})
-            fs::copy(fs::path(NURSERY_COOKED_ASSETS) / sub, d / sub, fs::copy_options::recursive, ec);
-        std::ofstream(d / "anims/bench_wobble.clip.json") << R"({"length": 1, "loop": true, "curves": [
+            fs::copy(fs::path(NURSERY_COOKED_ASSETS) / sub, d / sub, fs::copy_options::recursive,
+                     ec);
+        std::ofstream(d / "anims/bench_wobble.clip.json")
+            << R"({"length": 1, "loop": true, "curves": [
             {"path": "", "property": "rotation", "keys": [[0, 0], [0.5, 8], [1, 0]]},
             {"path": "", "property": "scale", "keys": [[0, 1, 1], [0.5, 1.1, 0.9], [1, 1, 1]]},
             {"path": "", "property": "alpha", "keys": [[0, 1], [0.5, 0.8], [1, 1]]}]})";
@@ -108,11 +109,12 @@ std::string SyntheticScene(int images, int scripts, bool animated) {
         children.push_back(o);
     }
     json scene;
-    scene["objects"] = json::array(
-        {{{"name", "Main Camera"}, {"position", {0, 0, -10}}, {"components", {{{"type", "Camera"}}}}},
-         {{"name", "Canvas"},
-          {"components", {{{"type", "Canvas"}, {"sortingOrder", 0}}}},
-          {"children", children}}});
+    scene["objects"] = json::array({{{"name", "Main Camera"},
+                                     {"position", {0, 0, -10}},
+                                     {"components", {{{"type", "Camera"}}}}},
+                                    {{"name", "Canvas"},
+                                     {"components", {{{"type", "Canvas"}, {"sortingOrder", 0}}}},
+                                     {"children", children}}});
     return scene.dump(1);
 }
 
@@ -167,8 +169,8 @@ void BM_FrameLogic_300Images40Scripts(benchmark::State& st) {
     BenchMover* m = rt::E().FindObjectOfType<BenchMover>();
     if (c.images != 300 || c.withSprite != 300 || c.movers != 40 || c.animators != 40 || !m ||
         m->ticks < 10) {
-        std::fprintf(stderr, "scene: %d images, %d with sprite, %d movers, %d animators\n", c.images,
-                     c.withSprite, c.movers, c.animators);
+        std::fprintf(stderr, "scene: %d images, %d with sprite, %d movers, %d animators\n",
+                     c.images, c.withSprite, c.movers, c.animators);
         st.SkipWithError("the synthetic scene did not build as asked");
         return;
     }
@@ -185,7 +187,10 @@ bool RenderReady() {
 }
 
 void BM_Render_Renderer300(benchmark::State& st) {
-    if (!RenderReady()) { st.SkipWithError("no offscreen renderer"); return; }
+    if (!RenderReady()) {
+        st.SkipWithError("no offscreen renderer");
+        return;
+    }
     UseScratchRoots();
     InstallScene(SyntheticScene(300, 0, false));
     rt::Renderer::Get().Draw();  // textures made
@@ -196,7 +201,10 @@ BENCHMARK(BM_Render_Renderer300)->Unit(benchmark::kMicrosecond);
 
 // The same quads as the renderer draws for the scene, straight through SDL.
 void BM_Render_BareSdl300(benchmark::State& st) {
-    if (!RenderReady()) { st.SkipWithError("no offscreen renderer"); return; }
+    if (!RenderReady()) {
+        st.SkipWithError("no offscreen renderer");
+        return;
+    }
     UseScratchRoots();
     InstallScene(SyntheticScene(300, 0, false));
     SDL_Renderer* r = rt::Renderer::Get().Sdl();
@@ -269,7 +277,9 @@ void BM_LoadScene_300Objects(benchmark::State& st) {
         // the first load also reads the sheet indexes and pictures and makes the textures
         auto t0 = std::chrono::steady_clock::now();
         LoadWithPictures();
-        gColdLoadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        gColdLoadMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
     }
     for (auto _ : st) LoadWithPictures();
     st.counters["cold_ms"] = gColdLoadMs;
@@ -285,19 +295,25 @@ std::string NurseryBinary() {
 // The game's home scene when it exists, otherwise a synthetic scene of pictures, moving
 // animations and particles in the scratch root (the binary reads it with --assets).
 std::string PlayArgs() {
-    if (fs::exists(fs::path(NURSERY_SOURCE_ASSETS) / "scenes/HomeScene.json")) return "--scene HomeScene";
+    if (fs::exists(fs::path(NURSERY_SOURCE_ASSETS) / "scenes/HomeScene.json"))
+        return "--scene HomeScene";
     static bool written = [] {
         UseScratchRoots();
         nlohmann::json s = nlohmann::json::parse(SyntheticScene(300, 0, false));
         auto& pics = s["objects"][1]["children"];
         for (int i = 0; i < 40; ++i)
-            pics[size_t(i)]["components"].push_back({{"type", "Animator"}, {"controller", "bench"}});
+            pics[size_t(i)]["components"].push_back(
+                {{"type", "Animator"}, {"controller", "bench"}});
         s["objects"].push_back({{"name", "Bubbles"},
                                 {"components",
                                  {{{"type", "ParticleSystem"},
                                    {"config",
-                                    {{"looping", true}, {"playOnAwake", true}, {"rate", 40},
-                                     {"lifetimeMin", 1}, {"lifetimeMax", 2}, {"sprites", nlohmann::json::array()}}}}}}});
+                                    {{"looping", true},
+                                     {"playOnAwake", true},
+                                     {"rate", 40},
+                                     {"lifetimeMin", 1},
+                                     {"lifetimeMax", 2},
+                                     {"sprites", nlohmann::json::array()}}}}}}});
         // the binary reads this root only: it needs the game's fonts and texts too
         for (const char* d : {"fonts", "resources", "text", "prefabs"}) {
             std::error_code ec;
@@ -320,23 +336,38 @@ BENCHMARK(BM_Process_Baseline)->Unit(benchmark::kMillisecond)->Iterations(10)->U
 
 void BM_Process_StartToFirstFrame(benchmark::State& st) {
     std::string bin = NurseryBinary();
-    if (!fs::exists(bin)) { st.SkipWithError("no nursery binary"); return; }
+    if (!fs::exists(bin)) {
+        st.SkipWithError("no nursery binary");
+        return;
+    }
     std::string shot = (ScratchRoot() / "first.png").string();
     std::string cmd = bin + " --headless --size 960x540 --seconds 0.001 --screenshot 0:" + shot +
                       " " + PlayArgs() + " --data-dir " + (ScratchRoot() / "data").string();
     for (auto _ : st)
-        if (RunQuiet(cmd) != 0) { st.SkipWithError(("failed: " + cmd).c_str()); return; }
+        if (RunQuiet(cmd) != 0) {
+            st.SkipWithError(("failed: " + cmd).c_str());
+            return;
+        }
 }
-BENCHMARK(BM_Process_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Process_StartToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 void BM_Process_Headless60s(benchmark::State& st) {
     std::string bin = NurseryBinary();
-    if (!fs::exists(bin)) { st.SkipWithError("no nursery binary"); return; }
+    if (!fs::exists(bin)) {
+        st.SkipWithError("no nursery binary");
+        return;
+    }
     std::string dump = (ScratchRoot() / "play.json").string();
-    std::string cmd = bin + " --headless --size 960x540 --seconds 60 " + PlayArgs() + " --data-dir " +
-                      (ScratchRoot() / "data").string() + " --dump " + dump;
+    std::string cmd = bin + " --headless --size 960x540 --seconds 60 " + PlayArgs() +
+                      " --data-dir " + (ScratchRoot() / "data").string() + " --dump " + dump;
     for (auto _ : st)
-        if (RunQuiet(cmd) != 0) { st.SkipWithError(("failed: " + cmd).c_str()); return; }
+        if (RunQuiet(cmd) != 0) {
+            st.SkipWithError(("failed: " + cmd).c_str());
+            return;
+        }
     // the run really played its scene for 60 s
     std::ifstream in(dump);
     nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
@@ -370,7 +401,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 };
 
 void Line(const char* what, double v, double base, const char* unit, const char* goal) {
-    if (v < 0) { std::printf("%-44s not measured\n", what); return; }
+    if (v < 0) {
+        std::printf("%-44s not measured\n", what);
+        return;
+    }
     std::printf("%-44s %9.3f %s", what, v, unit);
     if (base > 0) std::printf("   baseline %9.3f %s   ratio %6.2f", base, unit, v / base);
     std::printf("   goal %s\n", goal);
@@ -387,7 +421,9 @@ int main(int argc, char** argv) {
     {
         auto t0 = std::chrono::steady_clock::now();
         LoadWithPictures();
-        gColdLoadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        gColdLoadMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                .count();
     }
     SummaryReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);

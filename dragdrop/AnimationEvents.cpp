@@ -53,7 +53,9 @@ void AnimationEvents::ShampooBottleDrop() {
     WithSound([](SoundManager& sm) { sm.Play_Sound(sm.CreamTube); });
     ToParent(gameObject(), "ShampooBottleDrop", true);
 }
-void AnimationEvents::ShampooBottleMoveBack() { ToParent(gameObject(), "ShampooBottleMoveBack", true); }
+void AnimationEvents::ShampooBottleMoveBack() {
+    ToParent(gameObject(), "ShampooBottleMoveBack", true);
+}
 void AnimationEvents::BathTubgPlugMoveBack() {
     WithSound([](SoundManager& sm) { sm.Play_Sound(sm.BathtubPlug); });
     ToParent(gameObject(), "BathTubgPlugMoveBack", true);

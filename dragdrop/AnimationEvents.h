@@ -8,7 +8,7 @@
 namespace nursery {
 
 class AnimationEvents : public rt::Script {
-public:
+  public:
     rt::Handle<rt::Animator> anim;  // own controller, looked up by MosquitoAnimEnd
 
     void ShampooBottleDrop();

@@ -8,7 +8,7 @@
 namespace nursery {
 
 class MenuItemData {
-public:
+  public:
     std::string ButtonImgName;  // "sheet/picture" shown on the menu button, or ""
     std::string Atlas;          // sheet below "MenuItems/"
     std::string Name;           // picture in that sheet

@@ -12,7 +12,7 @@ namespace nursery {
 
 // A map that keeps the order in which keys were added.
 class OrderedItems {
-public:
+  public:
     using Entry = std::pair<std::string, MenuItemData>;
     bool empty() const { return items_.empty(); }
     size_t size() const { return items_.size(); }
@@ -24,12 +24,12 @@ public:
     std::vector<Entry>::const_iterator end() const { return items_.end(); }
     const Entry& operator[](size_t i) const { return items_[i]; }
 
-private:
+  private:
     std::vector<Entry> items_;
 };
 
 class MenuItems {
-public:
+  public:
     static OrderedItems mitd;  // the catalogue
 
     MenuItems();  // fills the catalogue when it is empty

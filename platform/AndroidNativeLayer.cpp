@@ -23,9 +23,12 @@ struct JniCall {
         if (!sdlActivity) return;
         cls = env->GetObjectClass(sdlActivity);
         env->DeleteLocalRef(sdlActivity);
-        jfieldID f = cls ? env->GetStaticFieldID(cls, "currentActivity", "Landroid/app/Activity;")
-                         : nullptr;
-        if (env->ExceptionCheck()) { env->ExceptionClear(); f = nullptr; }
+        jfieldID f =
+            cls ? env->GetStaticFieldID(cls, "currentActivity", "Landroid/app/Activity;") : nullptr;
+        if (env->ExceptionCheck()) {
+            env->ExceptionClear();
+            f = nullptr;
+        }
         if (f) activity = env->GetStaticObjectField(cls, f);
         if (!activity) rt::Log("native: no currentActivity");
     }

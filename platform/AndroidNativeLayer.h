@@ -10,7 +10,7 @@
 namespace nursery {
 
 class AndroidNativeLayer : public NativeBridge {
-public:
+  public:
     std::string CallString(const std::string& name) override;
     int CallInt(const std::string& name) override;
     bool CallBool(const std::string& name) override;

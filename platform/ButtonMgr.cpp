@@ -27,7 +27,9 @@ void ButtonMgr::Start() {
     rt::GameObject* go = gameObject();
     go->SetActive(false);
     switch (name) {
-        case BTN::REWARD: go->SetActive(Constant::Get()->getReward()); break;
+        case BTN::REWARD:
+            go->SetActive(Constant::Get()->getReward());
+            break;
         case BTN::MOREGAME:
             if (Channel() == "oppo") go->SetActive(true);
             break;
@@ -41,7 +43,9 @@ void ButtonMgr::Start() {
             if (c == "oppo" || c == "vivo" || c == "hwedu") go->SetActive(true);
             break;
         }
-        case BTN::EXIT: go->SetActive(true); break;
+        case BTN::EXIT:
+            go->SetActive(true);
+            break;
         case BTN::AGE: {
             if (Channel() == "overseas") break;
             go->SetActive(true);

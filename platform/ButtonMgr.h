@@ -7,9 +7,18 @@
 namespace nursery {
 
 class ButtonMgr : public rt::Script {
-public:
-    enum class BTN { REWARD = 0, MOREGAME = 2, YINSI = 3, KEFU = 4, EXIT = 5, AGE = 6, LANG = 7,
-                     AgeBt = 8, Clean = 9 };
+  public:
+    enum class BTN {
+        REWARD = 0,
+        MOREGAME = 2,
+        YINSI = 3,
+        KEFU = 4,
+        EXIT = 5,
+        AGE = 6,
+        LANG = 7,
+        AgeBt = 8,
+        Clean = 9
+    };
     BTN name = BTN::EXIT;
 
     void Start() override;
@@ -22,12 +31,15 @@ public:
     void Clean();
 
     static void Reflect(rt::ClassBuilder<ButtonMgr>& b) {
-        b.EnumField("name", &ButtonMgr::name,
-                    {"REWARD", "", "MOREGAME", "YINSI", "KEFU", "EXIT", "AGE", "LANG", "AgeBt",
-                     "Clean"})
-            .Method("clickReward", &ButtonMgr::clickReward).Method("more", &ButtonMgr::more)
-            .Method("clickYS", &ButtonMgr::clickYS).Method("exit", &ButtonMgr::exit)
-            .Method("ClickAge", &ButtonMgr::ClickAge).Method("changeLang", &ButtonMgr::changeLang)
+        b.EnumField(
+             "name", &ButtonMgr::name,
+             {"REWARD", "", "MOREGAME", "YINSI", "KEFU", "EXIT", "AGE", "LANG", "AgeBt", "Clean"})
+            .Method("clickReward", &ButtonMgr::clickReward)
+            .Method("more", &ButtonMgr::more)
+            .Method("clickYS", &ButtonMgr::clickYS)
+            .Method("exit", &ButtonMgr::exit)
+            .Method("ClickAge", &ButtonMgr::ClickAge)
+            .Method("changeLang", &ButtonMgr::changeLang)
             .Method("Clean", &ButtonMgr::Clean);
     }
 };

@@ -23,14 +23,21 @@ const char* B(bool v) { return v ? "True" : "False"; }
 }  // namespace
 
 void Constant::Reflect(rt::ClassBuilder<Constant>& b) {
-    b.Field("isTest", &Constant::isTest).Field("nStatus", &Constant::nStatus)
-        .Field("bAdProj", &Constant::bAdProj).Field("bReward", &Constant::bReward)
-        .Field("nPlan", &Constant::nPlan).Field("sChannel", &Constant::sChannel)
+    b.Field("isTest", &Constant::isTest)
+        .Field("nStatus", &Constant::nStatus)
+        .Field("bAdProj", &Constant::bAdProj)
+        .Field("bReward", &Constant::bReward)
+        .Field("nPlan", &Constant::nPlan)
+        .Field("sChannel", &Constant::sChannel)
         .Field("nAge", &Constant::nAge)
-        .Method("exit", &Constant::exit).Method("moreGame", &Constant::moreGame)
-        .Method("clickAge", &Constant::clickAge).Method("clickYS", &Constant::clickYS)
-        .Method("changeState", &Constant::changeState).Method("showTip", &Constant::showTip)
-        .Method("wuchu", &Constant::wuchu).Method("openNativeIcon", &Constant::openNativeIcon)
+        .Method("exit", &Constant::exit)
+        .Method("moreGame", &Constant::moreGame)
+        .Method("clickAge", &Constant::clickAge)
+        .Method("clickYS", &Constant::clickYS)
+        .Method("changeState", &Constant::changeState)
+        .Method("showTip", &Constant::showTip)
+        .Method("wuchu", &Constant::wuchu)
+        .Method("openNativeIcon", &Constant::openNativeIcon)
         .Method("closeNativeIcon", &Constant::closeNativeIcon);
 }
 

@@ -13,7 +13,7 @@
 namespace nursery {
 
 class Constant : public rt::Script {
-public:
+  public:
     static rt::Handle<Constant> instance;  // the shared bridge
     bool isTest = true;
     int nStatus = 0;
@@ -56,7 +56,7 @@ public:
 
     static void Reflect(rt::ClassBuilder<Constant>& b);
 
-private:
+  private:
     NativeBridge* Native() const;  // nullptr in test mode or without a native layer
 };
 

@@ -9,7 +9,7 @@
 namespace nursery {
 
 class DesktopNativeLayer : public NativeBridge {
-public:
+  public:
     DesktopNativeLayer(std::string channel, int age);
     std::string CallString(const std::string& name) override;
     int CallInt(const std::string& name) override;
@@ -21,7 +21,7 @@ public:
     const std::string& Channel() const { return channel_; }
     int Age() const { return age_; }
 
-private:
+  private:
     std::string channel_;
     int age_;
 };

@@ -16,8 +16,10 @@ void LocalizationImage::Apply() {
     key = LocalizationManager::GetInstance()->language;
     auto* img = gameObject()->GetComponent<rt::Image>();
     if (!img) return;
-    if (key == LocalizationManager::chinese) img->sprite = zh;
-    else if (key == LocalizationManager::english) img->sprite = en;
+    if (key == LocalizationManager::chinese)
+        img->sprite = zh;
+    else if (key == LocalizationManager::english)
+        img->sprite = en;
 }
 
 }  // namespace nursery

@@ -9,7 +9,7 @@
 namespace nursery {
 
 class LocalizationImage : public rt::Script {
-public:
+  public:
     std::string key;  // the language last applied
     rt::SpriteRef zh = nullptr;
     rt::SpriteRef en = nullptr;
@@ -18,11 +18,12 @@ public:
     void Update() override;
 
     static void Reflect(rt::ClassBuilder<LocalizationImage>& b) {
-        b.Field("key", &LocalizationImage::key).Field("zh", &LocalizationImage::zh)
+        b.Field("key", &LocalizationImage::key)
+            .Field("zh", &LocalizationImage::zh)
             .Field("en", &LocalizationImage::en);
     }
 
-private:
+  private:
     void Apply();
 };
 

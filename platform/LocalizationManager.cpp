@@ -19,8 +19,10 @@ LocalizationManager* LocalizationManager::GetInstance() {
     if (s) return s.get();
     s = std::make_unique<LocalizationManager>();
     const std::string file = "My/lang";
-    if (auto text = rt::Resources::LoadText(file)) s->Parse(*text, file);
-    else rt::Log("language table " + file + ": file missing, texts stay as set in the scenes");
+    if (auto text = rt::Resources::LoadText(file))
+        s->Parse(*text, file);
+    else
+        rt::Log("language table " + file + ": file missing, texts stay as set in the scenes");
     auto& st = rt::SettingsStore::Get();
     if (!st.HasKey("lang")) {
         std::string channel;

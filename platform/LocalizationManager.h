@@ -9,7 +9,7 @@
 namespace nursery {
 
 class LocalizationManager {
-public:
+  public:
     static constexpr const char* chinese = "zh";
     static constexpr const char* english = "en";
 
@@ -28,7 +28,7 @@ public:
     // naming `file` and the line number. Returns the number of keys read.
     int Parse(const std::string& text, const std::string& file);
 
-private:
+  private:
     static std::unique_ptr<LocalizationManager>& Slot();
 };
 

@@ -8,7 +8,7 @@
 namespace nursery {
 
 class LocalizationText : public rt::Script {
-public:
+  public:
     std::string key = " ";
 
     void Start() override;
@@ -18,7 +18,7 @@ public:
         b.Field("key", &LocalizationText::key);
     }
 
-private:
+  private:
     void Apply();
 };
 

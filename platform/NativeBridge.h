@@ -7,7 +7,7 @@
 namespace nursery {
 
 class NativeBridge {
-public:
+  public:
     virtual ~NativeBridge() = default;
     virtual std::string CallString(const std::string& name) = 0;
     virtual int CallInt(const std::string& name) = 0;

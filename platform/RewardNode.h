@@ -6,7 +6,7 @@
 namespace nursery {
 
 class RewardNode : public rt::Script {
-public:
+  public:
     void Start() override;
     void RewardSuccess();  // runs every callback of the shared bridge's rewardEvent
 

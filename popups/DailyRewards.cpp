@@ -44,8 +44,10 @@ void DailyRewards::Collect() {
     st.SetInt("lastDailyReward", Today());
     st.Save();
     if (auto* sm = SoundManager::Instance()) sm->Play_Sound(sm->Coins);
-    if (auto* m = MenuManager::Current()) m->ClosePopUpMenu(gameObject());
-    else gameObject()->SetActive(false);
+    if (auto* m = MenuManager::Current())
+        m->ClosePopUpMenu(gameObject());
+    else
+        gameObject()->SetActive(false);
 }
 
 }  // namespace nursery

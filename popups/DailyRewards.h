@@ -7,12 +7,12 @@
 namespace nursery {
 
 class DailyRewards : public rt::Script {
-public:
+  public:
     bool TestDailyRewards();  // a reward is due today (the first start records its day: no)
     void ShowDailyReward();   // opens the pop-up and registers its back-key action
     void Collect();           // hands out the reward and closes the pop-up
 
-    static int Today();       // days since 1970 (local clock)
+    static int Today();  // days since 1970 (local clock)
 
     static void Reflect(rt::ClassBuilder<DailyRewards>& b) {
         b.Method("ShowDailyReward", &DailyRewards::ShowDailyReward)

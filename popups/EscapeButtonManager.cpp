@@ -32,9 +32,10 @@ void EscapeButtonManager::Start() {
 
 void EscapeButtonManager::OnEnable() {
     if (Instance.Get() != this || listener_) return;
-    listener_ = rt::E().AddSceneLoadedListener([h = rt::Handle<EscapeButtonManager>(this)](rt::Scene& s) {
-        if (auto* self = h.Get()) self->OnSceneLoaded(s);
-    });
+    listener_ =
+        rt::E().AddSceneLoadedListener([h = rt::Handle<EscapeButtonManager>(this)](rt::Scene& s) {
+            if (auto* self = h.Get()) self->OnSceneLoaded(s);
+        });
 }
 
 void EscapeButtonManager::OnDisable() {
@@ -76,7 +77,8 @@ void EscapeButtonManager::HandleBack() {
         std::string name = top.substr(0, star), arg = top.substr(star + 1);
         if (name == "ClosePopUpMenuEsc") {
             // the close method removes the entry
-            if (auto* canvas = rt::E().Find("Canvas")) canvas->SendMessage(name, rt::Arg(arg), false);
+            if (auto* canvas = rt::E().Find("Canvas"))
+                canvas->SendMessage(name, rt::Arg(arg), false);
         } else {
             st.pop_back();
             if (auto* cam = CameraObject()) cam->SendMessage(name, rt::Arg(arg), false);

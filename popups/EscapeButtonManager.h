@@ -10,7 +10,7 @@
 namespace nursery {
 
 class EscapeButtonManager : public rt::Script {
-public:
+  public:
     static rt::Handle<EscapeButtonManager> Instance;
     bool bDisableEsc = false;
     static std::vector<std::string> EscapeButonFunctionStack;  // back() is the top
@@ -31,7 +31,7 @@ public:
             .Method("DisableEsc", &EscapeButtonManager::DisableEsc);
     }
 
-private:
+  private:
     void OnSceneLoaded(rt::Scene& s);
     void HandleBack();
     int listener_ = 0;

@@ -10,7 +10,7 @@
 namespace nursery {
 
 class Menu : public rt::Script {
-public:
+  public:
     rt::Handle<rt::Animator> _animtor;
     rt::Handle<rt::CanvasGroup> BlockAll;
 
@@ -19,20 +19,23 @@ public:
 
     void OpenMenu();
     void CloseMenu();
-    void MenuOpened();   // end of the open animation
-    void MenuClosed();   // end of the close animation
+    void MenuOpened();  // end of the open animation
+    void MenuClosed();  // end of the close animation
     void ResetObject();
     void DisableObject(std::string objectName);
 
     static void Reflect(rt::ClassBuilder<Menu>& b) {
-        b.Field("_animtor", &Menu::_animtor).Field("BlockAll", &Menu::BlockAll)
-            .Method("OpenMenu", &Menu::OpenMenu).Method("CloseMenu", &Menu::CloseMenu)
-            .Method("MenuOpened", &Menu::MenuOpened).Method("MenuClosed", &Menu::MenuClosed)
+        b.Field("_animtor", &Menu::_animtor)
+            .Field("BlockAll", &Menu::BlockAll)
+            .Method("OpenMenu", &Menu::OpenMenu)
+            .Method("CloseMenu", &Menu::CloseMenu)
+            .Method("MenuOpened", &Menu::MenuOpened)
+            .Method("MenuClosed", &Menu::MenuClosed)
             .Method("ResetObject", &Menu::ResetObject)
             .Method("DisableObject", &Menu::DisableObject);
     }
 
-private:
+  private:
     void Block(bool on);
 };
 

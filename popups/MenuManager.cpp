@@ -35,7 +35,8 @@ void MenuManager::Reflect(rt::ClassBuilder<MenuManager>& b) {
         .Method("HidePopUp", &MenuManager::HidePopUp)
         .Method("ShowPopUpMessageTitleText", &MenuManager::ShowPopUpMessageTitleText)
         .Method("ShowPopUpDialogTitleText", &MenuManager::ShowPopUpDialogTitleText)
-        .Method("ShowPopUpMessageCustomMessageText", &MenuManager::ShowPopUpMessageCustomMessageText)
+        .Method("ShowPopUpMessageCustomMessageText",
+                &MenuManager::ShowPopUpMessageCustomMessageText)
         .Method("ShowPopUpDialogCustomMessageText", &MenuManager::ShowPopUpDialogCustomMessageText)
         .Method("ShowMessage", &MenuManager::ShowMessage)
         .Method("EnableObject", &MenuManager::EnableObject)
@@ -53,8 +54,10 @@ void MenuManager::Start() {
     activeMenu = "";
     const bool home = rt::E().ActiveSceneName() == "HomeScene";
     if (home) {
-        if (auto* r = gameObject()->Find("PopUps/PopUpRate")) ratePopUp = r;
-        else if (auto* r2 = rt::E().Find("PopUps/PopUpRate")) ratePopUp = r2;
+        if (auto* r = gameObject()->Find("PopUps/PopUpRate"))
+            ratePopUp = r;
+        else if (auto* r2 = rt::E().Find("PopUps/PopUpRate"))
+            ratePopUp = r2;
         rt::GameObject* d = gameObject()->Find("PopUps/DailyReward");
         if (!d) d = rt::E().Find("PopUps/DailyReward");
         if (d) dailyaReward = d->GetComponent<DailyRewards>();
@@ -82,8 +85,10 @@ rt::Routine MenuManager::DelayStartMainScene() {
             st.Save();
             ShowPopUpMenu(ratePopUp.Get());
         } else if (auto* d = dailyaReward.Get()) {
-            if (d->TestDailyRewards()) d->ShowDailyReward();
-            else d->gameObject()->SetActive(false);
+            if (d->TestDailyRewards())
+                d->ShowDailyReward();
+            else
+                d->gameObject()->SetActive(false);
         }
     }
     bFirstLoadMainScene = false;

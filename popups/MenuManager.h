@@ -13,7 +13,7 @@
 namespace nursery {
 
 class MenuManager : public rt::Script {
-public:
+  public:
     rt::Handle<Menu> currentMenu;
     rt::Handle<Menu> currentPopUpMenu;
     static std::string activeMenu;
@@ -51,7 +51,7 @@ public:
 
     static void Reflect(rt::ClassBuilder<MenuManager>& b);
 
-private:
+  private:
     void Block(bool on);
     void SetTitle(const std::string& t);
     void SetMessage(const std::string& t);

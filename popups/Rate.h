@@ -6,7 +6,7 @@
 namespace nursery {
 
 class Rate : public rt::Script {
-public:
+  public:
     static int appStartedNumber;
     static int alreadyRated;
 

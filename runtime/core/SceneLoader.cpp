@@ -423,7 +423,8 @@ std::vector<std::string> CheckAllAssets() {
     AnimLibrary* lib = AnimationLibrary();
     if (!lib)
         for (auto& name : controllers)
-            problems.push_back("anims/" + name + ".controller.json: missing (there is no anims folder)");
+            problems.push_back("anims/" + name +
+                               ".controller.json: missing (there is no anims folder)");
     if (lib) {
         for (auto& name : controllers) {
             auto res = lib->Controller(name);

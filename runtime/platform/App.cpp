@@ -534,7 +534,8 @@ void StepFrame() {
         // without vsync (a software renderer) the loop would spin: keep to about 60 frames a
         // second so a phone or laptop is not kept busy for nothing
         static Uint64 lastPresent = SDL_GetPerformanceCounter();
-        const double frame = double(SDL_GetPerformanceCounter() - lastPresent) / SDL_GetPerformanceFrequency();
+        const double frame =
+            double(SDL_GetPerformanceCounter() - lastPresent) / SDL_GetPerformanceFrequency();
         if (frame < 1.0 / 62) SDL_Delay(Uint32((1.0 / 62 - frame) * 1000));
         lastPresent = SDL_GetPerformanceCounter();
     }

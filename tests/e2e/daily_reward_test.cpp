@@ -18,9 +18,8 @@ int Today() {
 
 // a player who last collected a gift yesterday
 void CollectedYesterday(const TempDir& dir) {
-    std::ofstream(dir.File("settings.json"))
-        << R"({"version": 1, "ints": {"lastDailyReward": )" << Today() - 1
-        << R"(}, "floats": {}, "strings": {}})";
+    std::ofstream(dir.File("settings.json")) << R"({"version": 1, "ints": {"lastDailyReward": )"
+                                             << Today() - 1 << R"(}, "floats": {}, "strings": {}})";
 }
 
 bool Shown(const json& dump, const std::string& path) {
@@ -40,8 +39,12 @@ TEST(E2eDailyReward, TheFirstStartOnlyRecordsTheDay) {
 }
 
 TEST(E2eDailyReward, ALaterDayShowsTheGiftUntilItIsCollected) {
-    struct Case { const char* name; const char* input; } cases[] = {
-        {"by its button", "2.5 tap @Canvas/PopUps/DailyReward/AnimationHolder/Body/ContentHolder/ButtonCollect\n"},
+    struct Case {
+        const char* name;
+        const char* input;
+    } cases[] = {
+        {"by its button",
+         "2.5 tap @Canvas/PopUps/DailyReward/AnimationHolder/Body/ContentHolder/ButtonCollect\n"},
         {"by the back key", "2.5 back\n"},
     };
     for (auto& c : cases) {

@@ -63,7 +63,10 @@ TEST_F(GameState, FinishedSlotTakesTheOldestWaitingNumber) {
 }
 
 TEST_F(GameState, NothingRotatesWithoutAFinishedPick) {
-    struct Case { int slot; bool completed; };
+    struct Case {
+        int slot;
+        bool completed;
+    };
     for (Case c : {Case{-1, true}, Case{0, false}, Case{-1, false}}) {
         GameData::activeMinigames = {2, 7, 4};
         GameData::minigamesQueye = {5, 4, 2, 7, 5};

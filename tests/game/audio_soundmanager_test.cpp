@@ -181,7 +181,7 @@ TEST_F(Sounds, VolumeGlideReachesItsValueInAboutItsTime) {
     Frames(12);  // 0.2 s
     EXPECT_GT(m->Volume(), 0.0f);
     EXPECT_LT(m->Volume(), 0.5f);
-    Frames(8);   // a little over 0.3 s
+    Frames(8);  // a little over 0.3 s
     EXPECT_FLOAT_EQ(m->Volume(), 0.0f);
 }
 

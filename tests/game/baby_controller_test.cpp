@@ -154,14 +154,14 @@ TEST_F(Baby, SelectionSceneDressesForTheMinigame) {
         std::vector<const char*> shown;
         bool crying;
     };
-    const std::vector<const char*> all = {"Clothes", "Diaper", "Bib", "Spots1", "Spots2",
-                                          "Poop", "Nose", "Dirt", "Tissue"};
-    for (const Case& c : std::vector<Case>{
-             {3, {"Spots1", "Spots2", "Diaper", "Nose", "Poop", "Tissue"}, true},
-             {2, {"Clothes"}, false},
-             {0, {"Clothes", "Diaper", "Dirt"}, true},
-             {4, {"Bib", "Diaper"}, true},
-             {8, {}, false}}) {
+    const std::vector<const char*> all = {"Clothes", "Diaper", "Bib",  "Spots1", "Spots2",
+                                          "Poop",    "Nose",   "Dirt", "Tissue"};
+    for (const Case& c :
+         std::vector<Case>{{3, {"Spots1", "Spots2", "Diaper", "Nose", "Poop", "Tissue"}, true},
+                           {2, {"Clothes"}, false},
+                           {0, {"Clothes", "Diaper", "Dirt"}, true},
+                           {4, {"Bib", "Diaper"}, true},
+                           {8, {}, false}}) {
         for (auto* n : all) go_->FindChild(n)->SetActive(false);
         baby_->SelectMinigame_SetBaby(1, c.minigame);
         for (auto* n : all) {
@@ -209,7 +209,8 @@ TEST_F(Baby, EyesFollowTheFingerOnACircleAndSettleBack) {
     // finger far to the right and up of both eyes
     rt::Input::Get().Push({rt::RawInput::Down, {960 + 108 * 6, 540 + 108 * 5}});
     Frames(120);
-    for (auto [eye, target] : {std::pair{left, eyes->targetPosLeft}, {right, eyes->targetPosRight}}) {
+    for (auto [eye, target] :
+         {std::pair{left, eyes->targetPosLeft}, {right, eyes->targetPosRight}}) {
         float r = std::hypot(target.x, target.y);
         EXPECT_NEAR(r, 10, 1e-3);
         rt::Vec3 p = eye->LocalPosition();

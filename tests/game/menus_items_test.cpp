@@ -38,7 +38,11 @@ TEST(ItemCatalogue, SeventyEntriesInKeyOrderBuiltOnce) {
 
 TEST(ItemCatalogue, MenusByPrefix) {
     MenuItems m;
-    struct Case { int menu; size_t count; const char* first; };
+    struct Case {
+        int menu;
+        size_t count;
+        const char* first;
+    };
     for (Case c : {Case{1, 12, "M01_01"}, Case{2, 10, "M02_01"}, Case{3, 10, "M03_01"},
                    Case{4, 9, "M04_01"}, Case{7, 5, "M07_01"}, Case{8, 0, ""}}) {
         auto menu = m.ReturmMenu(c.menu);

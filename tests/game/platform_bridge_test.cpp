@@ -64,13 +64,14 @@ class Bridge : public ::testing::Test {
     // A scene whose bridge answers `channel` / `age` from its cache (test mode off, no native
     // layer), or test mode when channel is null; plus extra objects.
     void Load(const char* channel, int age, const std::string& extra = "") {
-        std::string bridge = channel
-            ? std::string(R"({"type": "Constant", "isTest": false, "sChannel": ")") + channel +
-                  R"(", "nAge": )" + std::to_string(age) + "}"
-            : std::string(R"({"type": "Constant"})");
+        std::string bridge =
+            channel ? std::string(R"({"type": "Constant", "isTest": false, "sChannel": ")") +
+                          channel + R"(", "nAge": )" + std::to_string(age) + "}"
+                    : std::string(R"({"type": "Constant"})");
         scenes_["Fixture"] = R"({"objects": [
           {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
-          {"name": "Bridge", "components": [)" + bridge + R"(, {"type": "RewardNode"}]})" +
+          {"name": "Bridge", "components": [)" +
+                             bridge + R"(, {"type": "RewardNode"}]})" +
                              (extra.empty() ? "" : "," + extra) + "]}";
         ASSERT_TRUE(rt::E().LoadSceneNow("Fixture"));
         Frames(1);
@@ -167,13 +168,15 @@ TEST_F(Bridge, RewardSuccessBeforeAnyRequestRunsNothing) {
 
 std::string Buttons() {
     std::string s = R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)";
-    const char* kinds[] = {"REWARD", "MOREGAME", "YINSI", "KEFU", "EXIT", "AGE", "LANG", "AgeBt", "Clean"};
+    const char* kinds[] = {"REWARD", "MOREGAME", "YINSI", "KEFU", "EXIT",
+                           "AGE",    "LANG",     "AgeBt", "Clean"};
     bool first = true;
     for (const char* k : kinds) {
         if (!first) s += ",";
         first = false;
         s += std::string(R"({"name": ")") + k + R"(", "components": [{"type": "Image"},
-              {"type": "ButtonMgr", "name": ")" + k + R"("}], "children": [
+              {"type": "ButtonMgr", "name": ")" +
+             k + R"("}], "children": [
               {"name": "img", "components": [{"type": "Image"}]}, {"name": "Text"}]})";
     }
     return s + "]}";
@@ -186,17 +189,17 @@ TEST_F(Bridge, ServiceButtonsByChannelAndAge) {
         std::vector<std::string> shown;
     };
     const std::vector<std::string> all = {"REWARD", "MOREGAME", "YINSI", "KEFU", "EXIT",
-                                          "AGE", "LANG", "AgeBt", "Clean"};
-    for (const Case& c : std::vector<Case>{
-             {nullptr, 0, {"EXIT", "AGE"}},
-             {"overseas", 8, {"EXIT", "REWARD"}},
-             {"hw", 12, {"YINSI", "AGE", "LANG", "AgeBt", "Clean", "EXIT", "REWARD"}},
-             {"hwiaa", 18, {"YINSI", "AGE", "Clean", "EXIT", "REWARD"}},
-             {"oppo", 18, {"MOREGAME", "KEFU", "YINSI", "AGE", "EXIT", "REWARD"}},
-             {"vivo", 8, {"KEFU", "YINSI", "AGE", "EXIT", "REWARD"}},
-             {"hwedu", 8, {"KEFU", "YINSI", "AGE", "EXIT", "REWARD"}},
-             {"none", 8, {"AGE", "EXIT", "REWARD"}},
-             {"other", 8, {"YINSI", "AGE", "EXIT", "REWARD"}}}) {
+                                          "AGE",    "LANG",     "AgeBt", "Clean"};
+    for (const Case& c :
+         std::vector<Case>{{nullptr, 0, {"EXIT", "AGE"}},
+                           {"overseas", 8, {"EXIT", "REWARD"}},
+                           {"hw", 12, {"YINSI", "AGE", "LANG", "AgeBt", "Clean", "EXIT", "REWARD"}},
+                           {"hwiaa", 18, {"YINSI", "AGE", "Clean", "EXIT", "REWARD"}},
+                           {"oppo", 18, {"MOREGAME", "KEFU", "YINSI", "AGE", "EXIT", "REWARD"}},
+                           {"vivo", 8, {"KEFU", "YINSI", "AGE", "EXIT", "REWARD"}},
+                           {"hwedu", 8, {"KEFU", "YINSI", "AGE", "EXIT", "REWARD"}},
+                           {"none", 8, {"AGE", "EXIT", "REWARD"}},
+                           {"other", 8, {"YINSI", "AGE", "EXIT", "REWARD"}}}) {
         rt::E().Reset();
         Load(c.channel, c.age, Buttons());
         std::string label = c.channel ? c.channel : "test mode";
@@ -241,7 +244,11 @@ TEST_F(Bridge, LanguageButtonTogglesAndCleanResetsEverything) {
 // ---- health notice ----------------------------------------------------------------------------
 
 TEST_F(Bridge, HealthNoticeByChannel) {
-    struct Case { const char* channel; bool shown; const char* lang; };
+    struct Case {
+        const char* channel;
+        bool shown;
+        const char* lang;
+    };
     for (Case c : {Case{nullptr, false, "zh"}, Case{"overseas", false, "en"},
                    Case{"hwedu", false, "zh"}, Case{"", true, "zh"}, Case{"oppo", true, "zh"}}) {
         rt::E().Reset();
@@ -267,8 +274,9 @@ TEST_F(Bridge, HealthNoticeByChannel) {
 TEST_F(Bridge, LanguageTableParsesAndReportsBadLines) {
     LocalizationManager m;
     rt::LogCapture cap;
-    int keys = m.Parse("title=宝宝=Baby\nbad line\nhint=点@@这里=Tap@@here=extra\ntitle=x=y\n\nlast=末=End",
-                       "My/lang");
+    int keys = m.Parse(
+        "title=宝宝=Baby\nbad line\nhint=点@@这里=Tap@@here=extra\ntitle=x=y\n\nlast=末=End",
+        "My/lang");
     EXPECT_EQ(keys, 3);
     EXPECT_TRUE(cap.Contains("My/lang: line 2"));
     EXPECT_TRUE(cap.Contains("My/lang: line 4: duplicate key \"title\""));

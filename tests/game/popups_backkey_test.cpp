@@ -18,7 +18,7 @@ using nursery::EscapeButtonManager;
 using nursery::MenuManager;
 
 class BackKeyExitProbe : public rt::Script {
-public:
+  public:
     int exits = 0;
     void ExitGame() { ++exits; }
     static void Reflect(rt::ClassBuilder<BackKeyExitProbe>& b) {

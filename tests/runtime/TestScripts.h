@@ -4,14 +4,13 @@
 // can include this header.
 #pragma once
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
@@ -52,9 +51,9 @@ class TempAssets {
   public:
     TempAssets() : old_(rt::Assets::Roots()) {
         static std::atomic<int> counter{0};
-        dir_ = std::filesystem::temp_directory_path() /
-               ("nursery_engine_test_" + std::to_string(::getpid()) + "_" +
-                std::to_string(counter++));
+        dir_ =
+            std::filesystem::temp_directory_path() /
+            ("nursery_engine_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         std::filesystem::create_directories(dir_);
         rt::Assets::SetRoots({dir_});
     }
@@ -90,7 +89,8 @@ class HookProbe : public rt::Script {
     void Take(int v) { Say("Take " + std::to_string(v)); }
     void AnimEvent(const std::string& s) { Say("AnimEvent " + s); }
     static void Reflect(rt::ClassBuilder<HookProbe>& b) {
-        b.Method("Ping", &HookProbe::Ping).Method("Take", &HookProbe::Take)
+        b.Method("Ping", &HookProbe::Ping)
+            .Method("Take", &HookProbe::Take)
             .Method("AnimEvent", &HookProbe::AnimEvent);
     }
     void Say(const std::string& what) { Note(gameObject()->Name() + ":" + what); }
@@ -191,8 +191,10 @@ class RefHolder : public rt::Script {
     std::vector<rt::Handle<rt::GameObject>> list;
     int count = 0;
     static void Reflect(rt::ClassBuilder<RefHolder>& b) {
-        b.Field("inner", &RefHolder::inner).Field("outer", &RefHolder::outer)
-            .Field("innerImage", &RefHolder::innerImage).Field("list", &RefHolder::list)
+        b.Field("inner", &RefHolder::inner)
+            .Field("outer", &RefHolder::outer)
+            .Field("innerImage", &RefHolder::innerImage)
+            .Field("list", &RefHolder::list)
             .Field("count", &RefHolder::count);
     }
 };

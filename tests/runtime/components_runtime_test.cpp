@@ -20,8 +20,12 @@ namespace {
 std::string ToneWav(double seconds, int rate = 44100) {
     const uint32_t n = uint32_t(seconds * rate);
     std::string w;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w.push_back(char((v >> (8 * i)) & 0xff)); };
-    auto u16 = [&](uint16_t v) { for (int i = 0; i < 2; ++i) w.push_back(char((v >> (8 * i)) & 0xff)); };
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) w.push_back(char((v >> (8 * i)) & 0xff));
+    };
+    auto u16 = [&](uint16_t v) {
+        for (int i = 0; i < 2; ++i) w.push_back(char((v >> (8 * i)) & 0xff));
+    };
     w += "RIFF";
     u32(36 + n * 2);
     w += "WAVEfmt ";
@@ -135,7 +139,7 @@ TEST_F(ComponentsRuntime, ParticleSystemStopKeepsLiveParticlesUntilTheyDie) {
     EXPECT_FALSE(ps->IsEmitting());
     Frames(1);
     EXPECT_EQ(ps->ParticleCount(), 20u);  // the flying ones finish
-    Frames(30);                            // past their half-second life
+    Frames(30);                           // past their half-second life
     EXPECT_EQ(ps->ParticleCount(), 0u);
     EXPECT_FALSE(ps->IsPlaying());
     Frames(60);  // stopped: the next cycle's burst does not come

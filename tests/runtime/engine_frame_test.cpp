@@ -20,7 +20,8 @@ TEST_F(EngineFrame, HooksRoutinesInvokesAndAnimationEventsRunInFrameOrder) {
                  R"({"length": 1, "curves": [{"path": "", "property": "rotation",
                      "keys": [[0, 0], [1, 10]]}],
                      "events": [{"time": 0, "function": "AnimEvent", "arg": "start"}]})");
-    assets.Write("anims/probe.controller.json", R"({"states": [{"name": "Idle", "clip": "probe"}]})");
+    assets.Write("anims/probe.controller.json",
+                 R"({"states": [{"name": "Idle", "clip": "probe"}]})");
 
     rt::GameObject* go = rt::E().CreateObject("Probe");
     go->SetActive(false);
@@ -32,9 +33,9 @@ TEST_F(EngineFrame, HooksRoutinesInvokesAndAnimationEventsRunInFrameOrder) {
 
     Trace().clear();
     rt::E().Frame(1.0 / 60);  // 0.0167 s: no fixed step yet
-    EXPECT_EQ(Trace(), (std::vector<std::string>{
-                           "Start", "frame:begin", "seconds:begin", "fixed:begin", "end:begin",
-                           "Update", "Ping", "AnimEvent start", "LateUpdate", "end:end"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"Start", "frame:begin", "seconds:begin",
+                                                 "fixed:begin", "end:begin", "Update", "Ping",
+                                                 "AnimEvent start", "LateUpdate", "end:end"}));
 
     Trace().clear();
     rt::E().Frame(1.0 / 60);  // 0.0333 s: one fixed step of 0.02

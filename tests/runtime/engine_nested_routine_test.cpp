@@ -41,11 +41,13 @@ class NestedRoutines : public tst::EngineTest {
 
 TEST_F(NestedRoutines, TheOuterRoutineGoesOnRightAfterTheInnerOneEnds) {
     probe_->StartCoroutine(probe_->Outer(0.5f), "Outer");
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"outer start", "inner start"})) << "both start at once";
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"outer start", "inner start"}))
+        << "both start at once";
     Frames(29);
     EXPECT_EQ(Trace().size(), 2u) << "the inner wait is not over before 0.5 s";
     Frames(1);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"outer start", "inner start", "inner end", "outer after inner"}))
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"outer start", "inner start", "inner end",
+                                                 "outer after inner"}))
         << "in the same frame as the inner end";
     Frames(1);
     EXPECT_EQ(Trace().back(), "outer end");
@@ -54,20 +56,26 @@ TEST_F(NestedRoutines, TheOuterRoutineGoesOnRightAfterTheInnerOneEnds) {
 
 TEST_F(NestedRoutines, AnInnerRoutineThatNeverWaitsLetsTheOuterGoOnAtOnce) {
     probe_->StartCoroutine(probe_->Outer(0.0f), "Outer");
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"outer start", "inner start", "inner end", "outer after inner"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"outer start", "inner start", "inner end",
+                                                 "outer after inner"}));
 }
 
 TEST_F(NestedRoutines, StoppingEndsBothRoutines) {
-    struct Case { const char* how; } cases[] = {{"all"}, {"by name"}, {"object off"}};
+    struct Case {
+        const char* how;
+    } cases[] = {{"all"}, {"by name"}, {"object off"}};
     for (auto& c : cases) {
         Trace().clear();
         go_->SetActive(true);
         probe_->StartCoroutine("Outer", rt::Arg(0.5f));
         ASSERT_EQ(probe_->RunningRoutines(), 2) << c.how;
         std::string how = c.how;
-        if (how == "all") probe_->StopAllCoroutines();
-        else if (how == "by name") probe_->StopCoroutine("Outer");
-        else go_->SetActive(false);
+        if (how == "all")
+            probe_->StopAllCoroutines();
+        else if (how == "by name")
+            probe_->StopCoroutine("Outer");
+        else
+            go_->SetActive(false);
         EXPECT_EQ(probe_->RunningRoutines(), 0) << c.how;
         Frames(60);
         EXPECT_EQ(Trace(), (std::vector<std::string>{"outer start", "inner start"})) << c.how;

@@ -35,9 +35,9 @@ TEST_F(EngineObjects, DestroyedObjectAndItsComponentsReadAsEmptyAfterTheFrame) {
     EXPECT_EQ(hProbe.Get(), nullptr);
     EXPECT_EQ(rt::E().Find("Toy"), nullptr);
     // its last frame still updated, then it was switched off and destroyed exactly once
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"Wheel:FixedUpdate", "Wheel:Update",
-                                                 "Wheel:LateUpdate",
-                                                 "Wheel:OnDisable", "Wheel:OnDestroy"}));
+    EXPECT_EQ(Trace(),
+              (std::vector<std::string>{"Wheel:FixedUpdate", "Wheel:Update", "Wheel:LateUpdate",
+                                        "Wheel:OnDisable", "Wheel:OnDestroy"}));
     Trace().clear();
     Frames(2);
     EXPECT_TRUE(Trace().empty());
@@ -200,7 +200,7 @@ TEST_F(EngineObjects, SetParentKeepsWorldPosition) {
             EXPECT_NEAR(toy->LossyScale().x, 1, 1e-4) << c.what;
             EXPECT_NEAR(toy->LossyScale().y, 1, 1e-4) << c.what;
             EXPECT_NEAR(std::remainder(toy->Rotation(), 360.0f), 0, 1e-3)
-            << c.what << " scale " << toy->LocalScale().x << "," << toy->LocalScale().y;
+                << c.what << " scale " << toy->LocalScale().x << "," << toy->LocalScale().y;
         }
     }
 }

@@ -26,7 +26,8 @@ TEST_F(AssetCheck, ItNamesWhatIsMissing) {
     std::vector<std::string> problems = rt::CheckAllAssets();
     auto mentions = [&](const std::string& what) {
         for (auto& p : problems)
-            if (p.find(what) != std::string::npos && p.find("Nursery") != std::string::npos) return true;
+            if (p.find(what) != std::string::npos && p.find("Nursery") != std::string::npos)
+                return true;
         return false;
     };
     EXPECT_TRUE(mentions("Nowhere/crib")) << ::testing::PrintToString(problems);

@@ -36,13 +36,17 @@ TEST_F(SceneFiles, DamagedFilesAreRefusedWithFileAndField) {
         {"wrong kind in a list",
          R"({"objects": [{"name": "Crib", "components": [{"type": "RefHolder", "list": 5}]}]})",
          {"Broken.json", "Crib", "list"}},
-        {"missing name", R"({"objects": [{"name": "Room", "children": [{"active": true}]}]})",
+        {"missing name",
+         R"({"objects": [{"name": "Room", "children": [{"active": true}]}]})",
          {"Broken.json", "name", "Room"}},
-        {"unknown object key", R"({"objects": [{"name": "Room", "positoin": [0, 0]}]})",
+        {"unknown object key",
+         R"({"objects": [{"name": "Room", "positoin": [0, 0]}]})",
          {"Broken.json", "Room", "positoin"}},
-        {"bad position", R"({"objects": [{"name": "Room", "position": "left"}]})",
+        {"bad position",
+         R"({"objects": [{"name": "Room", "position": "left"}]})",
          {"Broken.json", "Room", "position"}},
-        {"component without type", R"({"objects": [{"name": "Room", "components": [{"count": 1}]}]})",
+        {"component without type",
+         R"({"objects": [{"name": "Room", "components": [{"count": 1}]}]})",
          {"Broken.json", "Room", "type"}},
     };
     for (const BadFile& c : cases) {
@@ -75,13 +79,15 @@ TEST_F(SceneFiles, LoadSceneFileReadsFromTheAssetsRoot) {
     // a reference to a missing object is tolerated, reported as a warning naming it
     EXPECT_FALSE(holder->outer);
     ASSERT_FALSE(good.warnings.empty());
-    EXPECT_NE(good.warnings.front().find("Nowhere/Gone"), std::string::npos) << good.warnings.front();
+    EXPECT_NE(good.warnings.front().find("Nowhere/Gone"), std::string::npos)
+        << good.warnings.front();
     EXPECT_NE(good.warnings.front().find("scenes/Nursery.json"), std::string::npos);
 
     rt::LoadReport bad;
     EXPECT_EQ(rt::LoadSceneFile("Broken", bad), nullptr);
     ASSERT_FALSE(bad.errors.empty());
-    EXPECT_NE(bad.errors.front().find("scenes/Broken.json"), std::string::npos) << bad.errors.front();
+    EXPECT_NE(bad.errors.front().find("scenes/Broken.json"), std::string::npos)
+        << bad.errors.front();
 
     rt::LoadReport missing;
     EXPECT_EQ(rt::LoadSceneFile("NoSuchScene", missing), nullptr);
