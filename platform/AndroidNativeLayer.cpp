@@ -6,6 +6,7 @@
 #include <jni.h>
 
 #include "runtime/core/Log.h"
+#include "runtime/core/PostedMessages.h"
 
 namespace nursery {
 
@@ -102,4 +103,22 @@ void AndroidNativeLayer::CallString(const std::string& name, const std::string& 
 }
 
 }  // namespace nursery
+
+namespace {
+std::string FromJava(JNIEnv* env, jstring s) {
+    if (!s) return "";
+    const char* c = env->GetStringUTFChars(s, nullptr);
+    std::string out = c ? c : "";
+    if (c) env->ReleaseStringUTFChars(s, c);
+    return out;
+}
+}  // namespace
+
+// The native layer calls back into the game from its own threads, e.g.
+// NurseryActivity.nativeSendMessage("RewardNode", "RewardSuccess", "") after a watched video:
+// the call is queued and delivered as a named message on the game's thread at the next frame.
+extern "C" JNIEXPORT void JNICALL Java_org_nursery_game_NurseryActivity_nativeSendMessage(
+    JNIEnv* env, jclass, jstring object, jstring method, jstring arg) {
+    rt::PostMessage(FromJava(env, object), FromJava(env, method), FromJava(env, arg));
+}
 #endif

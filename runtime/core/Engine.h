@@ -2,7 +2,8 @@
 // timed routines, delayed calls, destruction and scene loads.
 //
 // Frame order (Engine::Frame), relied on by every script:
-//   1. input events (pointer handlers, back key, focus changes) — delivered by the Input module
+//   1. messages posted from other threads (PostedMessages.h), then input events (pointer
+//      handlers, back key, focus changes) — delivered by the Input module
 //   2. start hooks of scripts that have not started yet
 //   3. fixed steps: the frame time (scaled) is accumulated, and for every whole fixed step of
 //      0.02 s: FixedUpdate of every script, then routines waiting for a fixed step
