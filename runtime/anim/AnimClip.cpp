@@ -7,17 +7,9 @@
 namespace rt {
 namespace {
 using animjson::FieldError;
+using animjson::StemOf;
 using animjson::TypeName;
 using nlohmann::json;
-
-std::string StemOf(const std::string& file) {
-    std::string base = file;
-    if (size_t slash = base.find_last_of("/\\"); slash != std::string::npos) {
-        base = base.substr(slash + 1);
-    }
-    if (size_t dot = base.find('.'); dot != std::string::npos) base = base.substr(0, dot);
-    return base;
-}
 
 // Reads one key [time, values...] into the curve; returns an error text or "".
 std::string ReadKey(const json& key, AnimCurve& curve) {

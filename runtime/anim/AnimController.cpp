@@ -5,16 +5,8 @@
 namespace rt {
 namespace {
 using animjson::FieldError;
+using animjson::StemOf;
 using nlohmann::json;
-
-std::string StemOf(const std::string& file) {
-    std::string base = file;
-    if (size_t slash = base.find_last_of("/\\"); slash != std::string::npos) {
-        base = base.substr(slash + 1);
-    }
-    if (size_t dot = base.find('.'); dot != std::string::npos) base = base.substr(0, dot);
-    return base;
-}
 
 bool ReadOptionalNumber(const json& obj, const char* key, float& out) {
     if (!obj.contains(key)) return true;

@@ -57,4 +57,13 @@ bool ReadNumber(const nlohmann::json& v, float& out) {
     return true;
 }
 
+std::string StemOf(const std::string& file) {
+    std::string base = file;
+    if (size_t slash = base.find_last_of("/\\"); slash != std::string::npos) {
+        base = base.substr(slash + 1);
+    }
+    if (size_t dot = base.find('.'); dot != std::string::npos) base = base.substr(0, dot);
+    return base;
+}
+
 }  // namespace rt::animjson

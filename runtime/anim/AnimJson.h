@@ -20,6 +20,10 @@ std::string FieldError(const std::string& file, const std::string& field, const 
 // Short description of a JSON value's type for error lines ("a string", "an array", ...).
 const char* TypeName(const nlohmann::json& v);
 
+// The name of an animation file: its base name up to the first dot
+// ("assets/anims/baby_happy.clip.json" -> "baby_happy").
+std::string StemOf(const std::string& file);
+
 // Number of a JSON value as float (ints and floats both count); false for anything else.
 bool ReadNumber(const nlohmann::json& v, float& out);
 
