@@ -281,6 +281,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv) {
             o.autoplay = true;
         else if (a == "--check-assets")
             o.checkAssets = true;
+        else if (a == "--list-classes")
+            o.listClasses = true;
         else if (a == "--render-all")
             o.render = true;
         else if (a == "--seconds") {
@@ -345,7 +347,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv) {
                 "        [--input FILE] [--screenshot T:PATH]... [--dump PATH] [--log PATH]\n"
                 "        [--audio-out PATH.wav] [--data-dir DIR] [--channel NAME --age N] "
                 "[--autoplay]\n"
-                "        [--check-assets] [--render-all]\n");
+                "        [--check-assets] [--render-all] [--list-classes]\n");
             std::exit(0);
         } else {
             std::fprintf(stderr, "unknown option %s (see --help)\n", a.c_str());
@@ -579,6 +581,10 @@ void ShutdownRuntime() {
 int RunApp(int argc, char** argv, const GameHooks& hooks) {
     auto opt = ParseCommandLine(argc, argv);
     if (!opt) return 2;
+    if (opt->listClasses) {  // the scene generator's list of script and component classes
+        for (const ClassInfo* c : Registry::Get().All()) std::printf("%s\n", c->name.c_str());
+        return 0;
+    }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (opt->headless) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);

@@ -29,6 +29,7 @@ struct AppOptions {
     int age = -1;
     bool autoplay = false;
     bool checkAssets = false;
+    bool listClasses = false;     // print every registered class name and stop
     std::string assetsDir;        // override both asset roots
     double frameTime = 1.0 / 60;  // virtual clock step
 };
