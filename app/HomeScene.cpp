@@ -19,10 +19,12 @@ void HomeScene::ShowSound(bool on) {
     if (auto* i = SoundOff.Get()) i->SetEnabled(!on);
 }
 
+void HomeScene::ShowSoundState() { ShowSound(SoundManager::soundOn == 1); }
+
 rt::Routine HomeScene::StartHomeScene() {
     GameData::selectedMinigameIndex = -1;
     if (auto* b = BlockClicks::Instance.Get()) b->SetBlockAll(true);
-    ShowSound(SoundManager::soundOn == 1);
+    ShowSoundState();
     if (auto* baby = babyC.Get()) baby->BabyIdle();
     if (auto* lt = LevelTransition::Instance.Get()) lt->ShowScene();
     co_await rt::WaitForSeconds(1);

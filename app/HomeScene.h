@@ -19,6 +19,8 @@ class HomeScene : public rt::Script {
     void btnPlayClick();
     void btnSoundClicked();
     void ExitGame();  // receiver of the back key's "ExitGame": the home scene stays
+    // The sound button's icons after soundOn (at start, and when the store is cleared).
+    void ShowSoundState();
 
     static void Reflect(rt::ClassBuilder<HomeScene>& b) {
         b.Field("SoundOff", &HomeScene::SoundOff)

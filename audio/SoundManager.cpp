@@ -71,9 +71,14 @@ void SoundManager::OnDestroy() {
 void SoundManager::Start() {
     if (auto* m = gameplayMusic.Get()) OriginalMusicVolume = m->Volume();
     rt::E().DontDestroyOnLoad(gameObject());
+    ApplyStoredSwitches();
+    rt::Device::KeepScreenOn();
+}
+
+void SoundManager::ApplyStoredSwitches() {
     auto& st = rt::SettingsStore::Get();
     if (!st.HasKey("SoundOn")) {
-        SetSound(true);
+        SetSound(true);  // a fresh install (or a cleared store): on, and written
     } else {
         soundOn = st.GetInt("SoundOn", 1);
         if (soundOn == 0)
@@ -86,7 +91,6 @@ void SoundManager::Start() {
         Play_Music();
     else
         Stop_Music();
-    rt::Device::KeepScreenOn();
 }
 
 void SoundManager::SetSound(bool bEnabled) {

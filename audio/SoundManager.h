@@ -34,6 +34,9 @@ class SoundManager : public rt::Script {
     void Start() override;
     void OnDestroy() override;
 
+    // The two switches from the settings store, as at start-up (also after the store was
+    // cleared): an absent "SoundOn" is a fresh install, switched on and written.
+    void ApplyStoredSwitches();
     void SetSound(bool bEnabled);
     void MuteAllSounds();
     void UnmuteAllSounds();

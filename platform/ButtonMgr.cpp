@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "app/HomeScene.h"
+#include "audio/SoundManager.h"
+#include "audio/SoundSettings.h"
 #include "platform/Constant.h"
 #include "platform/LocalizationManager.h"
+#include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/settings/SettingsStore.h"
 #include "runtime/ui/Image.h"
@@ -23,6 +27,9 @@ void ShowAgePicture(rt::GameObject* go, int age) {
 }
 }  // namespace
 
+// Each test of the channel asks the bridge afresh (the native layer may answer differently
+// over a run), so one button may ask several times; "&&" and "||" stop at the first answer
+// that decides.
 void ButtonMgr::Start() {
     rt::GameObject* go = gameObject();
     go->SetActive(false);
@@ -33,16 +40,13 @@ void ButtonMgr::Start() {
         case BTN::MOREGAME:
             if (Channel() == "oppo") go->SetActive(true);
             break;
-        case BTN::YINSI: {
-            std::string c = Channel();
-            if (c != "none" && c != "overseas") go->SetActive(true);
+        case BTN::YINSI:
+            if (Channel() != "none" && Channel() != "overseas") go->SetActive(true);
             break;
-        }
-        case BTN::KEFU: {
-            std::string c = Channel();
-            if (c == "oppo" || c == "vivo" || c == "hwedu") go->SetActive(true);
+        case BTN::KEFU:
+            if (Channel() == "oppo" || Channel() == "vivo" || Channel() == "hwedu")
+                go->SetActive(true);
             break;
-        }
         case BTN::EXIT:
             go->SetActive(true);
             break;
@@ -51,7 +55,7 @@ void ButtonMgr::Start() {
             go->SetActive(true);
             rt::GameObject* img = go->FindChild("img");
             rt::GameObject* text = go->FindChild("Text");
-            int age = Age();
+            const int age = Age();
             if (age > 17) {
                 if (img) img->SetActive(false);
             } else {
@@ -63,22 +67,18 @@ void ButtonMgr::Start() {
         case BTN::LANG:
             if (Channel() == "hw") go->SetActive(true);
             break;
-        case BTN::AgeBt: {
-            std::string c = Channel();
-            if (c == "hw" || c == "hwiaa") {
-                int age = Age();
+        case BTN::AgeBt:
+            if (Channel() == "hw" || Channel() == "hwiaa") {
+                const int age = Age();
                 if (age != 18) {
                     go->SetActive(true);
                     ShowAgePicture(go, age);
                 }
             }
             break;
-        }
-        case BTN::Clean: {
-            std::string c = Channel();
-            if (c == "hw" || c == "hwiaa") go->SetActive(true);
+        case BTN::Clean:
+            if (Channel() == "hw" || Channel() == "hwiaa") go->SetActive(true);
             break;
-        }
     }
 }
 
@@ -98,11 +98,22 @@ void ButtonMgr::changeLang() {
     st.Save();
 }
 
+// Clears every stored setting; the sound and music switches, and every icon that shows them,
+// follow the cleared store at once, as after a fresh install.
 void ButtonMgr::Clean() {
     auto& st = rt::SettingsStore::Get();
     st.DeleteAll();
     st.SetString("lang", "zh");
     LocalizationManager::GetInstance()->setLang("zh");
+    if (auto* sm = SoundManager::Instance()) {
+        sm->ApplyStoredSwitches();
+    } else {
+        SoundManager::soundOn = 1;
+        SoundManager::musicOn = 1;
+    }
+    if (auto* home = rt::E().FindObjectOfType<HomeScene>()) home->ShowSoundState();
+    if (auto* buttons = rt::E().FindObjectOfType<SoundSettings>())
+        buttons->InitialiseSoundSettings();
     st.Save();
 }
 

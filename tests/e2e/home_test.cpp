@@ -95,6 +95,36 @@ TEST(E2eHome, StoredSoundOffSurvivesARestart) {
     EXPECT_GT(w3.Rms(2.5, 4.0), kAudible);
 }
 
+// "Clean" (shown on the hw channels) clears the store: the sound switches and the icon follow
+// at once, as after a fresh install, and the next start agrees with what was shown.
+TEST(E2eHome, CleanTurnsSoundBackOnAtOnce) {
+    TempDir dir, next;
+    const std::vector<std::string> hw = {"--channel", "hw", "--age", "12"};
+    std::vector<std::string> extra = Record(dir);
+    extra.insert(extra.end(), hw.begin(), hw.end());
+    // hw shows the health notice for 3 s: home opens at 3 s and takes taps from 4.6 s
+    RunResult r = RunGame(dir, {.seconds = 8,
+                                .input = "5 tap @Canvas/SoundBtn\n6 tap @Canvas/TopBar/BtnClean\n",
+                                .extra = extra});
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
+    EXPECT_TRUE(ImageShown(r.dump, "Canvas/SoundBtn/On"));
+    EXPECT_FALSE(ImageShown(r.dump, "Canvas/SoundBtn/Off"));
+    json st = r.SettingsFile();
+    EXPECT_EQ(st["strings"]["lang"], "zh");
+    EXPECT_EQ(st["ints"].value("SoundOn", -1), 1) << "written as on a fresh install";
+    EXPECT_FALSE(st["ints"].contains("MusicOn"));
+    Wav w = Recording(dir);
+    EXPECT_LT(w.Rms(5.4, 5.95), kSilent) << "muted by the sound button";
+    EXPECT_GT(w.Rms(6.5, 8.0), kAudible) << "the music is back right after Clean";
+
+    // the next start shows the same: sound on
+    RunResult r2 = RunGame(next, {.seconds = 4, .dataDir = r.dataDir, .extra = hw});
+    ASSERT_EQ(r2.exitCode, 0) << r2.log;
+    ASSERT_TRUE(r2.dump.is_object()) << r2.dumpError;
+    EXPECT_TRUE(ImageShown(r2.dump, "Canvas/SoundBtn/On"));
+}
+
 TEST(E2eHome, BackKeyOnThePlainHomeScreenKeepsTheGameRunning) {
     // the home scene's only back entry is "ExitGame", which keeps the child in the game: the
     // run goes on to its end, still at home, and no exit reaches the native layer

@@ -50,7 +50,8 @@ TEST(E2eStartup, DefaultRunSkipsTheSplashAndShowsExitAndAgeText) {
     EXPECT_TRUE(Active(r.dump, "Canvas/TopBar/BtnAge/Text"));
     EXPECT_FALSE(Active(r.dump, "Canvas/TopBar/BtnAge/img"));
     EXPECT_TRUE(r.LogHas("Constant Start"));
-    EXPECT_TRUE(r.LogHas("getChannel："));
+    // the splash asks once, then every test of a service button's condition asks afresh
+    EXPECT_EQ(r.LogCount("getChannel："), 12);
     EXPECT_TRUE(r.LogHas("getAge："));
 }
 

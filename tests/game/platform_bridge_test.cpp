@@ -182,27 +182,32 @@ std::string Buttons() {
     return s + "]}";
 }
 
+// Which buttons show, and how often the bridge is asked for the channel: afresh for every
+// test of a button's condition (a condition stops at the first comparison that decides it).
 TEST_F(Bridge, ServiceButtonsByChannelAndAge) {
     struct Case {
         const char* channel;  // null: test mode
         int age;
         std::vector<std::string> shown;
+        int channelAsks;
     };
     const std::vector<std::string> all = {"REWARD", "MOREGAME", "YINSI", "KEFU", "EXIT",
                                           "AGE",    "LANG",     "AgeBt", "Clean"};
-    for (const Case& c :
-         std::vector<Case>{{nullptr, 0, {"EXIT", "AGE"}},
-                           {"overseas", 8, {"EXIT", "REWARD"}},
-                           {"hw", 12, {"YINSI", "AGE", "LANG", "AgeBt", "Clean", "EXIT", "REWARD"}},
-                           {"hwiaa", 18, {"YINSI", "AGE", "Clean", "EXIT", "REWARD"}},
-                           {"oppo", 18, {"MOREGAME", "KEFU", "YINSI", "AGE", "EXIT", "REWARD"}},
-                           {"vivo", 8, {"KEFU", "YINSI", "AGE", "EXIT", "REWARD"}},
-                           {"hwedu", 8, {"KEFU", "YINSI", "AGE", "EXIT", "REWARD"}},
-                           {"none", 8, {"AGE", "EXIT", "REWARD"}},
-                           {"other", 8, {"YINSI", "AGE", "EXIT", "REWARD"}}}) {
+    for (const Case& c : std::vector<Case>{
+             {nullptr, 0, {"EXIT", "AGE"}, 11},
+             {"overseas", 8, {"EXIT", "REWARD"}, 12},
+             {"hw", 12, {"YINSI", "AGE", "LANG", "AgeBt", "Clean", "EXIT", "REWARD"}, 10},
+             {"hwiaa", 18, {"YINSI", "AGE", "Clean", "EXIT", "REWARD"}, 12},
+             {"oppo", 18, {"MOREGAME", "KEFU", "YINSI", "AGE", "EXIT", "REWARD"}, 10},
+             {"vivo", 8, {"KEFU", "YINSI", "AGE", "EXIT", "REWARD"}, 11},
+             {"hwedu", 8, {"KEFU", "YINSI", "AGE", "EXIT", "REWARD"}, 12},
+             {"none", 8, {"AGE", "EXIT", "REWARD"}, 11},
+             {"other", 8, {"YINSI", "AGE", "EXIT", "REWARD"}, 12}}) {
         rt::E().Reset();
+        rt::LogCapture cap;
         Load(c.channel, c.age, Buttons());
         std::string label = c.channel ? c.channel : "test mode";
+        EXPECT_EQ(cap.Count("getChannel："), c.channelAsks) << label;
         for (auto& k : all) {
             bool want = std::find(c.shown.begin(), c.shown.end(), k) != c.shown.end();
             rt::GameObject* go = rt::E().ActiveScene()->FindPath("Canvas/" + k);
