@@ -20,6 +20,7 @@ void BlockClicks::Awake() {
 }
 
 void BlockClicks::SetBlockAll(bool blockRays) {
+    if (!blockRays && held_) return;
     Bind();
     if (auto* g = BlockAll.Get()) g->blocksRaycasts = blockRays;
 }
@@ -33,6 +34,19 @@ rt::Routine BlockClicks::_SetBlockAll(float time, bool blockRays) {
     Bind();
     co_await rt::WaitForSeconds(time);
     SetBlockAll(blockRays);
+}
+
+void BlockClicks::HoldForTransition() {
+    StopCoroutine("_SetBlockAll");
+    SetBlockAll(true);
+    held_ = true;
+}
+
+void BlockClicks::EndHold() { held_ = false; }
+
+bool BlockClicks::Held() {
+    auto* b = Instance.Get();
+    return b && b->held_;
 }
 
 bool BlockClicks::IsBlocking() const {

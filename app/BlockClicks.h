@@ -20,6 +20,15 @@ class BlockClicks : public rt::Script {
     rt::Routine _SetBlockAll(float time, bool blockRays);
     bool IsBlocking() const;
 
+    // From the start of a transition away from this scene until the scene is gone the blocker
+    // stays on: a delayed change still pending is dropped, and every later release by the
+    // leaving scene (its own delayed changes, the pop-ups, the home scene's first-arrival
+    // routine) is refused. EndHold gives releases back, for a transition that stays.
+    void HoldForTransition();
+    void EndHold();
+    // The current scene's blocker is held: releases are refused.
+    static bool Held();
+
     static void Reflect(rt::ClassBuilder<BlockClicks>& b) {
         b.Field("BlockAll", &BlockClicks::BlockAll)
             .Method("SetBlockAll", &BlockClicks::SetBlockAll);
@@ -27,6 +36,7 @@ class BlockClicks : public rt::Script {
 
   private:
     void Bind();
+    bool held_ = false;
 };
 
 }  // namespace nursery

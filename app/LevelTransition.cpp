@@ -18,8 +18,13 @@ const char* kTransitionScene = "TransitionScene";
 void Blocker(bool on) {
     if (auto* b = BlockClicks::Instance.Get()) b->SetBlockAll(on);
 }
+// The leaving scene's blocker stays on until the scene is gone (see BlockClicks).
+void HoldBlocker() {
+    if (auto* b = BlockClicks::Instance.Get()) b->HoldForTransition();
+}
 void BlockerOffIn(float t) {
     if (auto* b = BlockClicks::Instance.Get()) {
+        b->EndHold();
         b->SetBlockAll(true);
         b->SetBlockAllDelay(t, false);
     }
@@ -95,7 +100,7 @@ void LevelTransition::HideSceneAndLoadNext(std::string levelName) {
     bLoadScene = true;
     nextLevelName = levelName;
     StopAllCoroutines();
-    Blocker(true);
+    HoldBlocker();
     rt::Animator* a = Curtain();
     if (a) a->gameObject()->SetActive(true);
     StartCoroutine(LoadScene(levelName), "LoadScene");

@@ -1,5 +1,6 @@
 #include "popups/Menu.h"
 
+#include "app/BlockClicks.h"
 #include "runtime/core/Engine.h"
 
 namespace nursery {
@@ -23,6 +24,7 @@ void Menu::Start() {
 void Menu::Block(bool on) {
     if (!BlockAll.Get())
         if (auto* go = rt::E().Find("BlockAll")) BlockAll = go->GetComponent<rt::CanvasGroup>();
+    if (!on && BlockClicks::Held()) return;  // the scene is being left: it stays blocked
     if (auto* g = BlockAll.Get()) g->blocksRaycasts = on;
 }
 

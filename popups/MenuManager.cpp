@@ -1,5 +1,6 @@
 #include "popups/MenuManager.h"
 
+#include "app/BlockClicks.h"
 #include "audio/SoundManager.h"
 #include "popups/EscapeButtonManager.h"
 #include "popups/Rate.h"
@@ -70,6 +71,7 @@ void MenuManager::Start() {
 void MenuManager::Block(bool on) {
     if (!BlockAll.Get())
         if (auto* go = rt::E().Find("BlockAll")) BlockAll = go->GetComponent<rt::CanvasGroup>();
+    if (!on && BlockClicks::Held()) return;  // the scene is being left: it stays blocked
     if (auto* g = BlockAll.Get()) g->blocksRaycasts = on;
 }
 

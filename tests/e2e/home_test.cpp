@@ -125,6 +125,32 @@ TEST(E2eHome, CleanTurnsSoundBackOnAtOnce) {
     EXPECT_TRUE(ImageShown(r2.dump, "Canvas/SoundBtn/On"));
 }
 
+// Play tapped before the home scene's first-arrival routine lets go of the blocker (1.65 s):
+// taps on the privacy button while the curtain closes reach nothing (before the curtain covers
+// the button, only the blocker can catch them). hwedu skips the health notice and shows the
+// privacy button.
+TEST(E2eHome, NoTapGetsThroughWhileTheCurtainCloses) {
+    const std::vector<std::string> hwedu = {"--channel", "hwedu", "--age", "8"};
+    TempDir alone, leaving;
+    // the same tap without Play reaches the native layer
+    RunResult r0 = RunGame(
+        alone, {.seconds = 2.2, .input = "2 tap @Canvas/TopBar/BtnPrivacy\n", .extra = hwedu});
+    ASSERT_EQ(r0.exitCode, 0) << r0.log;
+    EXPECT_EQ(r0.LogCount("native: clickYS()"), 1);
+
+    RunResult r = RunGame(leaving, {.seconds = 4,
+                                    .input = "1.5 tap @Canvas/PlayButton\n"
+                                             "1.67 tap @Canvas/TopBar/BtnPrivacy\n"
+                                             "1.72 tap @Canvas/TopBar/BtnPrivacy\n"
+                                             "2.2 tap @Canvas/TopBar/BtnPrivacy\n",
+                                    .extra = hwedu});
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
+    EXPECT_EQ(r.dump["scene"], "SelectMinigame");
+    EXPECT_EQ(r.LogCount("当前随机到的关卡：SelectMinigame"), 1);
+    EXPECT_FALSE(r.LogHas("native: clickYS()")) << r.log;
+}
+
 TEST(E2eHome, BackKeyOnThePlainHomeScreenKeepsTheGameRunning) {
     // the home scene's only back entry is "ExitGame", which keeps the child in the game: the
     // run goes on to its end, still at home, and no exit reaches the native layer

@@ -131,6 +131,30 @@ TEST_F(Transitions, AMissingSceneOpensTheCurtainAgainAndReleasesTheBlocker) {
     rt::E().sceneExists = nullptr;
 }
 
+// Once a transition away from a scene has started, none of the scene's releases of the
+// blocker gets through any more: neither one still pending nor one asked for later.
+TEST_F(Transitions, ALeavingSceneStaysBlockedUntilItIsGone) {
+    ASSERT_TRUE(rt::E().LoadSceneNow("First"));
+    Frames(1);
+    BlockClicks* b = BlockClicks::Instance.Get();
+    b->SetBlockAll(true);
+    b->SetBlockAllDelay(0.5f, false);
+    LevelTransition::Instance->HideSceneAndLoadNext("Target");
+    Seconds(0.6);
+    EXPECT_TRUE(Blocking()) << "the pending release was dropped";
+    b->SetBlockAll(false);
+    b->SetBlockAllDelay(0.1f, false);
+    Seconds(0.3);
+    EXPECT_TRUE(Blocking()) << "later releases are refused";
+    EXPECT_TRUE(BlockClicks::Held());
+    Seconds(0.5);
+    ASSERT_EQ(rt::E().ActiveSceneName(), "Target");
+    EXPECT_FALSE(BlockClicks::Held()) << "the new scene's blocker is free";
+    LevelTransition::Instance->ShowScene();
+    Seconds(1.05);
+    EXPECT_FALSE(Blocking());
+}
+
 TEST_F(Transitions, TargetComesUpClosedAndShowSceneOpensIt) {
     ASSERT_TRUE(rt::E().LoadSceneNow("First"));
     Frames(1);
