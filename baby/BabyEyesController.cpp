@@ -11,10 +11,6 @@ namespace nursery {
 RT_REGISTER(BabyEyesController);
 
 namespace {
-rt::Vec3 Lerp(rt::Vec3 a, rt::Vec3 b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
 // (x, y, 0) scaled to length 10; the zero vector stays zero.
 rt::Vec3 OnCircle(float x, float y) {
     float len = std::sqrt(x * x + y * y);
@@ -41,17 +37,17 @@ void BabyEyesController::Update() {
         if (l && l->Parent()) {
             rt::Vec3 c = l->Parent()->Position();
             targetPosLeft = OnCircle(c.x - finger.x, -(c.y - finger.y));
-            l->SetLocalPosition(Lerp(l->LocalPosition(), targetPosLeft, k));
+            l->SetLocalPosition(rt::Vec3::Lerp(l->LocalPosition(), targetPosLeft, k));
         }
         if (r && r->Parent()) {
             rt::Vec3 c = r->Parent()->Position();
             targetPosRight = OnCircle(-(c.x - finger.x), -(c.y - finger.y));
-            r->SetLocalPosition(Lerp(r->LocalPosition(), targetPosRight, k));
+            r->SetLocalPosition(rt::Vec3::Lerp(r->LocalPosition(), targetPosRight, k));
         }
         timeLastMB = 0;
     } else if (timeLastMB < 2) {
-        if (l) l->SetLocalPosition(Lerp(l->LocalPosition(), {0, 0, 0}, k));
-        if (r) r->SetLocalPosition(Lerp(r->LocalPosition(), {0, 0, 0}, k));
+        if (l) l->SetLocalPosition(rt::Vec3::Lerp(l->LocalPosition(), {0, 0, 0}, k));
+        if (r) r->SetLocalPosition(rt::Vec3::Lerp(r->LocalPosition(), {0, 0, 0}, k));
         timeLastMB += rt::DeltaTime();
     }
 }

@@ -1,27 +1,31 @@
 #include "dragdrop/MoveToy.h"
 
 #include <algorithm>
-#include <cmath>
 
+#include "dragdrop/DragSupport.h"
 #include "guidance/Tutorial.h"
 #include "runtime/core/Engine.h"
 #include "runtime/platform/Input.h"
-#include "runtime/ui/Camera.h"
 
 namespace nursery {
 RT_REGISTER(MoveToy);
 
 namespace {
-rt::Vec3 Lerp(rt::Vec3 a, rt::Vec3 b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+// The toys flying to a slot right now: a toy is listed from the start of its flight to its
+// landing. A flight cut short (the toy switched off or gone) no longer holds its slot.
+std::vector<rt::Handle<MoveToy>>& Flying() {
+    static std::vector<rt::Handle<MoveToy>> toys;
+    return toys;
 }
 }  // namespace
 
-rt::Vec3 MoveToy::PointerWorld(rt::Vec2 screen) const {
-    if (rt::Camera* cam = rt::Camera::Main())
-        return cam->ScreenToWorldPoint({screen.x, screen.y, 10});
-    return {screen.x, screen.y, 0};
+bool MoveToy::SlotTaken(const rt::GameObject& slot) {
+    if (slot.ChildCount() > 0) return true;
+    auto& flying = Flying();
+    std::erase_if(flying, [](const rt::Handle<MoveToy>& t) { return !t.Get(); });
+    return std::any_of(flying.begin(), flying.end(), [&](const rt::Handle<MoveToy>& t) {
+        return t->flightSlot.Get() == &slot && t->RunningRoutines() > 0;  // still flying
+    });
 }
 
 void MoveToy::Start() { StartCoroutine(StartSeq(), "StartSeq"); }
@@ -40,11 +44,7 @@ void MoveToy::Update() {
     rt::Vec3 m = rt::Input::Get().MousePosition();
     x = m.x;
     y = m.y;
-    rt::Vec3 p = PointerWorld({x, y});
-    rt::Vec3 wanted{p.x + diffPos.x, p.y + diffPos.y, p.z + diffPos.z};
-    if (auto* top = TopMovementLimit.Get())
-        if (wanted.y > top->Position().y) wanted.y = top->Position().y;
-    gameObject()->SetPosition(Lerp(gameObject()->Position(), wanted, 10 * rt::DeltaTime()));
+    drag::Follow(*gameObject(), drag::Wanted({x, y}, diffPos, TopMovementLimit.Get()));
 }
 
 void MoveToy::OnBeginDrag(rt::PointerEvent& e) {
@@ -54,8 +54,7 @@ void MoveToy::OnBeginDrag(rt::PointerEvent& e) {
     bDrag = true;
     rt::GameObject* go = gameObject();
     StartPosition = go->Position();
-    rt::Vec3 p = PointerWorld(e.position);
-    diffPos = {StartPosition.x - p.x, StartPosition.y - p.y, 0};
+    diffPos = drag::GrabOffset(*go, e.position);
     if (auto* holder = DragItemParent.Get()) {
         if (rt::GameObject* parent = go->Parent()) holder->SetPosition(parent->Position());
         go->SetParent(holder, true);
@@ -63,27 +62,18 @@ void MoveToy::OnBeginDrag(rt::PointerEvent& e) {
     if (auto* t = Tutorial::Instance.Get()) t->StopTutorial();
 }
 
-void MoveToy::OnEndDrag(rt::PointerEvent&) {
+void MoveToy::OnEndDrag(rt::PointerEvent& e) {
     if (!bDrag || bIskoriscen) return;
     bDrag = false;
+    releaseLag = drag::ReleaseLag(*gameObject(), e.position, diffPos, TopMovementLimit.Get());
     TestTarget();
 }
 
 void MoveToy::TestTarget() {
-    rt::GameObject* test = TestPoint.Get() ? TestPoint.Get() : gameObject();
-    rt::Vec3 tp = test->Position();
-    float best = 1000;
-    targetPointIndex = -1;
-    for (size_t i = 0; i < TargetPoint.size(); ++i) {
-        rt::GameObject* slot = TargetPoint[i].Get();
-        if (!slot || slot->ChildCount() > 0) continue;  // gone or already holds a toy
-        rt::Vec3 sp = slot->Position();
-        float d = std::hypot(tp.x - sp.x, tp.y - sp.y);
-        if (d < testDistance && d < best) {
-            best = d;
-            targetPointIndex = int(i);
-        }
-    }
+    const rt::GameObject* test = TestPoint.Get() ? TestPoint.Get() : gameObject();
+    targetPointIndex =
+        drag::NearestTarget(*test, releaseLag, TargetPoint, testDistance,
+                            [](const rt::GameObject& slot) { return SlotTaken(slot); });
     if (targetPointIndex < 0)
         StartCoroutine("MoveBack");
     else
@@ -94,22 +84,17 @@ rt::Routine MoveToy::SnapToTarget(rt::GameObject* target) {
     rt::Handle<rt::GameObject> slot(target);
     bDrag = false;
     bIskoriscen = true;
-    rt::Vec3 s = gameObject()->Position();
-    float p = 0;
-    // a quarter-second flight: 4 of the way per second of fixed steps
-    while (p < 1) {
-        p += 4 * rt::FixedDeltaTime();
-        if (auto* t = slot.Get()) gameObject()->SetPosition(Lerp(s, t->Position(), p));
-        co_await rt::WaitForFixedStep();
-    }
+    // the slot is this toy's from now on, not only once it has landed
+    flightSlot = slot;
+    Flying().push_back(rt::Handle<MoveToy>(this));
+    co_await drag::Glide(rt::Handle<rt::GameObject>(gameObject()), slot, 4);  // a quarter second
     if (auto* t = slot.Get()) {
         gameObject()->SetParent(t, true);
         gameObject()->SetLocalPosition({0, 0, 0});
     }
-    // the controller lives on the main camera's object; no receiver is fine
-    rt::Camera* cam = rt::Camera::Main();
-    rt::GameObject* ctrl = cam ? cam->gameObject() : rt::E().Find("Main Camera");
-    if (ctrl) ctrl->SendMessage("NextPhase", {}, false);
+    flightSlot = nullptr;
+    std::erase_if(Flying(), [this](const rt::Handle<MoveToy>& t) { return t.Get() == this; });
+    drag::TellController("NextPhase");
     co_await rt::WaitForFixedStep();
 }
 
@@ -117,14 +102,8 @@ rt::Routine MoveToy::MoveBack() {
     if (bMovingBack) co_return;
     bMovingBack = true;
     co_await rt::EndOfFrame();
-    rt::Vec3 s = gameObject()->Position();
-    float p = 0;
-    // half a second: 2 of the way per second of fixed steps
-    while (p < 1) {
-        p += 2 * rt::FixedDeltaTime();
-        gameObject()->SetPosition(Lerp(s, StartPosition, p));
-        co_await rt::WaitForFixedStep();
-    }
+    co_await drag::Glide(rt::Handle<rt::GameObject>(gameObject()), StartPosition,
+                         2);  // half a second
     if (auto* parent = ParentOld.Get()) gameObject()->SetParent(parent, true);
     gameObject()->SetPosition(StartPosition);
     bMovingBack = false;

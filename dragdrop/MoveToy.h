@@ -1,6 +1,9 @@
 // A loose toy of the toys-on-shelves minigame: the child drags it and lets go; near a free
 // slot of its own shelf it flies in and stays there for good (and the controller hears
-// "NextPhase"), otherwise it glides back to where the drag began.
+// "NextPhase"), otherwise it glides back to where the drag began. The drag itself (following,
+// the quick-drag rule at release, the slot test, the glides) is dragdrop/DragSupport.h.
+// A slot is taken from the moment a toy starts its flight to it, so two toys let go on one
+// slot within the quarter-second flight never share it: the second one glides back.
 #pragma once
 #include <vector>
 
@@ -25,6 +28,11 @@ class MoveToy : public rt::Script {
     rt::Handle<rt::GameObject> TopMovementLimit;          // upper bound of the drag (y)
     bool bMovingBack = false;                             // the return glide runs
     bool appFoucs = true;                                 // app focus as last reported
+    rt::Vec3 releaseLag{};                  // the remaining lag at release, used by TestTarget
+    rt::Handle<rt::GameObject> flightSlot;  // the slot this toy is flying to, while it flies
+
+    // A slot holds a toy, or a toy is on its way there.
+    static bool SlotTaken(const rt::GameObject& slot);
 
     void Start() override;
     void Update() override;
@@ -34,7 +42,7 @@ class MoveToy : public rt::Script {
 
     rt::Routine StartSeq();
     void TestTarget();
-    rt::Routine SnapToTarget(rt::GameObject* target);
+    rt::Routine SnapToTarget(rt::GameObject* target);  // the flight into the slot
     rt::Routine MoveBack();
 
     static void Reflect(rt::ClassBuilder<MoveToy>& b) {
@@ -57,9 +65,6 @@ class MoveToy : public rt::Script {
             .Method("MoveBack", &MoveToy::MoveBack)
             .Handles(rt::kBeginDrag | rt::kEndDrag);
     }
-
-  private:
-    rt::Vec3 PointerWorld(rt::Vec2 screen) const;
 };
 
 }  // namespace nursery

@@ -69,11 +69,6 @@ const Step* FindStep(const std::string& scene, int step) {
     return it == s->second.end() ? nullptr : &it->second;
 }
 
-rt::Vec3 Lerp(rt::Vec3 a, rt::Vec3 b, float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
-}
-
 const char* const kHintRoutines[] = {"CShowPointerAndMoveToPosition",
                                      "CShowPointerAndTapOnPosition",
                                      "CShowPointerAndMoveRepeating"};
@@ -273,7 +268,7 @@ rt::Routine Tutorial::CShowPointerAndMoveToPosition(int tutorialPhase, float del
     while (t < 1) {
         t += 1.3f * rt::FixedDeltaTime();
         if (auto* hand = Hand())
-            hand->SetPosition(Lerp(StartOf(tutorialPhase), EndOf(tutorialPhase), t));
+            hand->SetPosition(rt::Vec3::Lerp(StartOf(tutorialPhase), EndOf(tutorialPhase), t));
         co_await rt::WaitForFixedStep();
     }
     if (auto* hand = Hand()) hand->SetPosition(EndOf(tutorialPhase));
@@ -320,14 +315,15 @@ rt::Routine Tutorial::CShowPointerAndMoveRepeating(int tutorialPhase, rt::Vec3 S
         while (t < 1) {
             t += 1.3f * rt::FixedDeltaTime();
             rt::Vec3 from = cycle == 0 ? StartPosition : StartOf(tutorialPhase);
-            if (auto* hand = Hand()) hand->SetPosition(Lerp(from, EndOf(tutorialPhase), t));
+            if (auto* hand = Hand())
+                hand->SetPosition(rt::Vec3::Lerp(from, EndOf(tutorialPhase), t));
             co_await rt::WaitForFixedStep();
         }
         if (auto* hand = Hand()) hand->SetPosition(EndOf(tutorialPhase));
         while (t > 0) {
             t -= 1.3f * rt::FixedDeltaTime();
             if (auto* hand = Hand())
-                hand->SetPosition(Lerp(StartOf(tutorialPhase), EndOf(tutorialPhase), t));
+                hand->SetPosition(rt::Vec3::Lerp(StartOf(tutorialPhase), EndOf(tutorialPhase), t));
             co_await rt::WaitForFixedStep();
         }
     }

@@ -1,0 +1,111 @@
+#include "dragdrop/DragSupport.h"
+
+#include <cmath>
+
+#include "runtime/core/Engine.h"
+#include "runtime/ui/Camera.h"
+
+namespace nursery::drag {
+
+rt::Vec3 PointerWorld(rt::Vec2 screen) {
+    if (rt::Camera* cam = rt::Camera::Main())
+        return cam->ScreenToWorldPoint({screen.x, screen.y, kPointerDepth});
+    return {screen.x, screen.y, 0};
+}
+
+rt::Vec3 GrabOffset(const rt::GameObject& item, rt::Vec2 screen) {
+    rt::Vec3 d = item.Position() - PointerWorld(screen);
+    d.z = 0;
+    return d;
+}
+
+rt::Vec3 Wanted(rt::Vec2 screen, rt::Vec3 grabOffset, const rt::GameObject* topLimit) {
+    rt::Vec3 wanted = PointerWorld(screen) + grabOffset;
+    if (topLimit && wanted.y > topLimit->Position().y) wanted.y = topLimit->Position().y;
+    return wanted;
+}
+
+void Follow(rt::GameObject& item, rt::Vec3 wanted, float rate) {
+    item.SetPosition(rt::Vec3::Lerp(item.Position(), wanted, rate * rt::DeltaTime()));
+}
+
+rt::Vec3 ReleaseLag(const rt::GameObject& item, rt::Vec2 screen, rt::Vec3 grabOffset,
+                    const rt::GameObject* topLimit) {
+    rt::Vec3 lag = Wanted(screen, grabOffset, topLimit) - item.Position();
+    lag.z = 0;
+    return lag;
+}
+
+int NearestTarget(const rt::GameObject& testPoint, rt::Vec3& lag,
+                  const std::vector<rt::Handle<rt::GameObject>>& targets, float radius,
+                  const std::function<bool(const rt::GameObject&)>& skip) {
+    const rt::Vec3 at = testPoint.Position() + lag;
+    lag = {};
+    float best = 1000;
+    int chosen = -1;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const rt::GameObject* t = targets[i].Get();
+        if (!t || (skip && skip(*t))) continue;
+        const rt::Vec3 p = t->Position();
+        const float d = std::hypot(at.x - p.x, at.y - p.y);
+        if (d < radius && d < best) {
+            best = d;
+            chosen = int(i);
+        }
+    }
+    return chosen;
+}
+
+namespace {
+// The glide both forms share; `aim` gives the end point of this step, or false when there is
+// none this step.
+rt::Routine GlideTowards(rt::Handle<rt::GameObject> item, std::function<bool(rt::Vec3&)> aim,
+                         float rate, std::function<void(float)> each) {
+    rt::GameObject* go = item.Get();
+    if (!go) co_return;
+    const rt::Vec3 s = go->Position();
+    float p = 0;
+    while (p < 1) {
+        p += rate * rt::FixedDeltaTime();
+        if (rt::Vec3 to; aim(to)) go->SetPosition(rt::Vec3::Lerp(s, to, p));
+        if (each) each(p);
+        co_await rt::WaitForFixedStep();
+        if (!(go = item.Get())) co_return;
+    }
+}
+}  // namespace
+
+rt::Routine Glide(rt::Handle<rt::GameObject> item, rt::Vec3 to, float rate,
+                  std::function<void(float)> each) {
+    return GlideTowards(
+        item,
+        [to](rt::Vec3& out) {
+            out = to;
+            return true;
+        },
+        rate, std::move(each));
+}
+
+rt::Routine Glide(rt::Handle<rt::GameObject> item, rt::Handle<rt::GameObject> target, float rate,
+                  std::function<void(float)> each) {
+    return GlideTowards(
+        item,
+        [target](rt::Vec3& out) {
+            const rt::GameObject* t = target.Get();
+            if (t) out = t->Position();
+            return t != nullptr;
+        },
+        rate, std::move(each));
+}
+
+rt::GameObject* ControllerObject() {
+    if (rt::Camera* cam = rt::Camera::Main()) return cam->gameObject();
+    return rt::E().Find("Main Camera");
+}
+
+bool TellController(const std::string& message, const rt::Arg& arg, bool required) {
+    rt::GameObject* ctrl = ControllerObject();
+    return ctrl && ctrl->SendMessage(message, arg, required);
+}
+
+}  // namespace nursery::drag

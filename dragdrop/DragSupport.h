@@ -1,0 +1,85 @@
+// What every dragged tool of the minigames does the same way: the pointer taken 10 units in
+// front of the main camera, an item that trails the finger (it closes a share of the gap each
+// frame), the test of its targets with distances in x and y only, the glides of fixed steps
+// (into a target, back home), and the named messages to the minigame controller, which sits
+// on the main camera's object.
+//
+// A tool script keeps its own fields (StartPosition, diffPos, TopMovementLimit, TestPoint,
+// TargetPoint, testDistance, ...) and calls these helpers with them:
+//
+//   void OnBeginDrag(rt::PointerEvent& e) { ... diffPos = drag::GrabOffset(*gameObject(),
+//   e.position); } void Update() { if (bDrag) drag::Follow(*gameObject(), drag::Wanted(pointer,
+//   diffPos, limit)); } void OnEndDrag(rt::PointerEvent& e) {
+//       releaseLag = drag::ReleaseLag(*gameObject(), e.position, diffPos, limit);
+//       TestTarget();                                    // drag::NearestTarget(..., releaseLag,
+//       ...)
+//   }
+//   rt::Routine MoveBack() { ...; co_await drag::Glide(self, StartPosition, 2); ... }
+//
+// Quick drags: the item trails the finger, so when a brisk drag lets go the item is still short
+// of the finger. At release the targets are tested where the item would come to rest under the
+// finger: its test point moved by the remaining lag (ReleaseLag). The item itself is not moved;
+// it flies into the target, or glides back, from where it is.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Reflection.h"
+#include "runtime/core/Routine.h"
+
+namespace nursery::drag {
+
+constexpr float kPointerDepth = 10;  // world units in front of the main camera
+constexpr float kFollowRate = 10;    // share of the gap closed per second while following
+
+// The pointer's world point kPointerDepth in front of the main camera (screen pixels, y up).
+// Without a camera the screen point itself.
+rt::Vec3 PointerWorld(rt::Vec2 screen);
+
+// The grab offset of a drag that starts with the pointer at `screen`: the item's world position
+// minus the pointer's world point, z 0 (the item keeps its place relative to the finger).
+rt::Vec3 GrabOffset(const rt::GameObject& item, rt::Vec2 screen);
+
+// Where a dragged item wants to be with the pointer at `screen`: the pointer's world point plus
+// the grab offset, its y held at the limit line's y when it would pass above it.
+rt::Vec3 Wanted(rt::Vec2 screen, rt::Vec3 grabOffset, const rt::GameObject* topLimit);
+
+// One follow step (call it once per frame while dragged): the item closes the clamped share
+// rate·Δt of its gap to `wanted` (Δt the frame time).
+void Follow(rt::GameObject& item, rt::Vec3 wanted, float rate = kFollowRate);
+
+// At release: how far the item still trails the finger that let go at `screen` (Wanted minus
+// the item's position, z 0). Add it to the test point for the test at release.
+rt::Vec3 ReleaseLag(const rt::GameObject& item, rt::Vec2 screen, rt::Vec3 grabOffset,
+                    const rt::GameObject* topLimit);
+
+// The target test: the index of the target nearest to the test point (moved by `lag`, which
+// the test uses up: it is zero afterwards), by distance in x and y, strictly below `radius`;
+// the best distance starts at 1000 and only a strictly nearer target replaces the choice, so of
+// two equally near targets the earlier wins. Targets that are gone, or that `skip` refuses
+// (a taken slot), are passed over. -1 when none is near enough.
+int NearestTarget(const rt::GameObject& testPoint, rt::Vec3& lag,
+                  const std::vector<rt::Handle<rt::GameObject>>& targets, float radius,
+                  const std::function<bool(const rt::GameObject&)>& skip = {});
+
+// A glide of fixed steps, to await from a routine of the tool: from where the item is now,
+// p = 0; while p < 1: p += rate·h (h the fixed step), the item is put at the interpolation at
+// p (clamped to 1 on the last step), `each(p)` is called when given, and the glide waits one
+// fixed step. rate 2: half a second, rate 4: a quarter. It ends early when the item is gone.
+rt::Routine Glide(rt::Handle<rt::GameObject> item, rt::Vec3 to, float rate,
+                  std::function<void(float)> each = {});
+// The same towards a target that may move: each step aims at its position of that step (a
+// step where the target is gone leaves the item where it is).
+rt::Routine Glide(rt::Handle<rt::GameObject> item, rt::Handle<rt::GameObject> target, float rate,
+                  std::function<void(float)> each = {});
+
+// The minigame controller's object: the main camera's object ("Main Camera" when no camera is
+// enabled); nullptr when there is neither.
+rt::GameObject* ControllerObject();
+// A named message to the controller's object. `required`: a missing receiver is reported in
+// the log. False when there was no object or no receiver.
+bool TellController(const std::string& message, const rt::Arg& arg = {}, bool required = false);
+
+}  // namespace nursery::drag
