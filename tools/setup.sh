@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 mode="${1:-play}"
 shift || true
 
-packages=(build-essential cmake ninja-build pkg-config ccache
+packages=(build-essential cmake ninja-build pkg-config ccache python3
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libbox2d-dev
           nlohmann-json3-dev libstb-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
