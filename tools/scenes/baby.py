@@ -1,6 +1,7 @@
 """The Baby prefab (layout from assets/art/Baby/Baby1/layout.json), its instances and its
 animations."""
 import json
+import math
 import os
 
 from anim import clip, controller, curve
@@ -55,9 +56,10 @@ def bsprite(n, part):
 
 def eye(side, n=1):
     """One eye: EyeLeft/Eye_Left/EyeWhite/{EyeBallHolder/EyeBall, EyeLidlLeft1..4} (the right
-    one's inner holder is "Eye_Rigth"). The eye art is drawn for the right eye: the left eye's
-    inner holder is mirrored, and with it the eyeball's holder, which is what makes the left
-    eyeball turn the right way."""
+    one's inner holder is "Eye_Rigth"), a direct child of the baby, where BabyEyesController
+    looks for the eyeballs. The eye art is drawn for the right eye: the left eye's inner holder
+    is mirrored, and with it the eyeball's holder, which is what makes the left eyeball turn
+    the right way. The baby clips move the eyes with the head (see eyes_follow_head)."""
     lids = [image("EyeLidl%s%d" % (side, k), bsprite(n, LIDS[k]), size=(80, 90), active=False)
             for k in (1, 2, 3, 4)]
     holder = obj("EyeBallHolder", rect((0, 0), (0, 0)), children=[
@@ -66,7 +68,7 @@ def eye(side, n=1):
     inner = obj("Eye_Left" if side == "Left" else "Eye_Rigth", rect((0, 0), (80, 90)), children=[white])
     if side == "Left":
         inner["scale"] = [-1, 1]
-    return obj("Eye" + side, rect(rel("Eye" + side, HEAD_ORIGIN), (80, 90)), children=[inner])
+    return obj("Eye" + side, rect(LAYOUT["Eye" + side]["pos"], (80, 90)), children=[inner])
 
 
 @prefab("Baby")
@@ -94,7 +96,7 @@ def baby_prefab(n=1):
         ("CleanNose", "Baby/Common/runny_nose"), ("CleanWithTissue", "Baby/Common/food_spot"))}
     head_children = [
         head_parts["Head"], spots["RedSpots1"], spots["RedSpots2"], head_parts["EyebrowLeft"],
-        head_parts["EyebrowRight"], eyes["Left"], eyes["Right"], head_parts["Nose"], mouth,
+        head_parts["EyebrowRight"], head_parts["Nose"], mouth,
         spots["CleanNose"], spots["CleanWithTissue"],
     ] + [image(name, TEAR_SPRITE, pos=tear_pos(side, TEAR_FROM), size=TEAR_SIZE, active=False)
          for name, (side, _) in TEARS.items()]
@@ -116,7 +118,7 @@ def baby_prefab(n=1):
         obj("HeadHolder", rect(head_pos, (0, 0)), children=head_children)])
     root = obj("Baby", rect((0, 0), SIZE))
     root["components"] = []  # filled in below, once every part exists
-    root["children"] = [body]
+    root["children"] = [body, eyes["Left"], eyes["Right"]]  # the eyes over the face
 
     whites = {s: eyes[s].find("Eye_Left/EyeWhite" if s == "Left" else "Eye_Rigth/EyeWhite") for s in SIDES}
     atlas = {"Baby%d" % k: [bsprite(k, p) for p in SET_ORDER] for k in (1, 2, 3, 4)}
@@ -287,6 +289,48 @@ def blink_lids(length, at, base=0, closed=4):
     return keys
 
 
+def _at(keys, t):
+    """A linear curve's value at time t (keys: [(t, v...)], held before the first and after
+    the last key)."""
+    if t <= keys[0][0]:
+        return list(keys[0][1:])
+    for (t0, *a), (t1, *b) in zip(keys, keys[1:]):
+        if t0 <= t <= t1:
+            k = 0.0 if t1 == t0 else (t - t0) / (t1 - t0)
+            return [x + (y - x) * k for x, y in zip(a, b)]
+    return list(keys[-1][1:])
+
+
+def eyes_follow_head(curves):
+    """Position, rotation and scale curves that carry both eyes (children of the baby, not of
+    the head) as if they sat on the head: the head holder turns around the neck inside the
+    body holder, which breathes around the baby's bottom. Sampled at every key of the two."""
+    body = next(c for c in curves if c["path"] == P("BodyHolder") and c["property"] == "scale")["keys"]
+    head = next(c for c in curves if c["path"] == P("HeadHolder") and c["property"] == "rotation")["keys"]
+    times = sorted({k[0] for k in body} | {k[0] for k in head})
+    head_at = (HEAD_ORIGIN[0] - BODY_ORIGIN[0], HEAD_ORIGIN[1] - BODY_ORIGIN[1])
+    out = []
+    for side in SIDES:
+        ex, ey = rel("Eye" + side, HEAD_ORIGIN)
+        pos, rot, scale = [], [], []
+        for t in times:
+            sx, sy = _at(body, t)
+            (deg,) = _at(head, t)
+            r = math.radians(deg)
+            hx = head_at[0] + ex * math.cos(r) - ey * math.sin(r)
+            hy = head_at[1] + ex * math.sin(r) + ey * math.cos(r)
+            pos.append((t, round(BODY_ORIGIN[0] + sx * hx, 2), round(BODY_ORIGIN[1] + sy * hy, 2)))
+            rot.append((t, round(deg, 3)))
+            scale.append((t, round(sx, 4), round(sy, 4)))
+        path = P("Eye" + side)
+        out += [curve(path, "position", pos), curve(path, "rotation", rot), curve(path, "scale", scale)]
+    return out
+
+
+def baby_clip(name, length, curves, loop=False, events=()):
+    return clip(name, length, curves + eyes_follow_head(curves), loop, events)
+
+
 def make_anims():
     happy = {
         "BabyHappyIdle": (3.0, [(0, "IdleMouth1")], [1.1], 3, 1),
@@ -298,7 +342,7 @@ def make_anims():
     for st, (length, mouth, blinks, amp, cyc) in happy.items():
         c = face(mouth, blink_lids(length, blinks)) + [breathe(length, cycles=cyc),
                                                         tilt(length, amp)] + brows(length, 0)
-        clip("baby_" + st, length, c, loop=True,
+        baby_clip("baby_" + st, length, c, loop=True,
              events=[{"time": length, "function": "AnimHappyCompleted"}])
         states.append({"name": st, "clip": "baby_" + st})
     crying = {  # state: (length, mouth keys, eyelid, seconds per tear roll)
@@ -312,44 +356,44 @@ def make_anims():
                           (length * 0.75, 1.02, 0.98), (length, 1, 1)])
         c = face(mouth, [(0, lid)], tear_curves(length, roll)) + [
             sob, tilt(length, 2, cycles=2)] + brows(length, 8)
-        clip("baby_" + st, length, c, loop=True,
+        baby_clip("baby_" + st, length, c, loop=True,
              events=[{"time": length, "function": "AnimCryingCompleted"}])
         states.append({"name": st, "clip": "baby_" + st})
     # loud cry with the mouth wide open, eyes squeezed shut, big tears running fast
     c = face([(0, "CryMouth2")], [(0, 4)], tear_curves(1.4, 0.7, size=1.3, loud=True)) + [
         body_scale([(0, 1, 1), (0.25, 1.04, 1.05), (0.9, 1.03, 1.04), (1.4, 1, 1)]),
         head_rotation([(0, 0), (0.3, 6), (0.7, -5), (1.1, 4), (1.4, 0)])] + brows(1.4, 12)
-    clip("baby_CryLoud", 1.4, c)
+    baby_clip("baby_CryLoud", 1.4, c)
     states.append({"name": "BabyCryOpenMouth", "clip": "baby_CryLoud"})
     # smile: big open smile with a happy bounce
     c = face([(0, "IdleMouth3")], [(0, 0), (0.3, 2), (0.9, 0)]) + [
         body_scale([(0, 1, 1), (0.2, 1.04, 0.97), (0.45, 0.98, 1.05), (0.8, 1, 1), (1.2, 1, 1)]),
         head_rotation([(0, 0), (0.35, 7), (0.8, -3), (1.2, 0)])] + brows(1.2, 6)
-    clip("baby_Smile", 1.2, c)
+    baby_clip("baby_Smile", 1.2, c)
     states.append({"name": "BabySmile", "clip": "baby_Smile"})
     # sleepy: heavy half-closed lids, slow nods
     c = face([(0, "IdleMouth1"), (1.6, "EatMouth2"), (2.4, "IdleMouth1")],
              [(0, 3), (1.0, 4), (1.4, 3), (3.0, 4), (3.3, 3)]) + [
         breathe(4.0, depth=0.03), head_rotation([(0, 0), (1.6, 6), (2.6, 5), (4.0, 0)])] + brows(4, -4)
-    clip("baby_Sleepy", 4.0, c, loop=True)
+    baby_clip("baby_Sleepy", 4.0, c, loop=True)
     states.append({"name": "Sleepy", "clip": "baby_Sleepy"})
     c = face([(0, "IdleMouth1")], [(0, 2), (1.2, 3), (2.0, 4), (2.5, 3), (3.5, 2)]) + [
         breathe(3.6, depth=0.03), head_rotation([(0, 0), (1.8, -6), (3.6, 0)])] + brows(3.6, -4)
-    clip("baby_Sleepy2", 3.6, c, loop=True)
+    baby_clip("baby_Sleepy2", 3.6, c, loop=True)
     states.append({"name": "Sleepy2", "clip": "baby_Sleepy2"})
     c = face([(0, "IdleMouth1")], [(0, 4)]) + [
         breathe(4.5, depth=0.04), head_rotation([(0, 8), (2.25, 10), (4.5, 8)])] + brows(4.5, -4)
-    clip("baby_Sleeping", 4.5, c, loop=True)
+    baby_clip("baby_Sleeping", 4.5, c, loop=True)
     states.append({"name": "Sleeping", "clip": "baby_Sleeping"})
     c = face([(0, "IdleMouth3"), (1.0, "IdleMouth1"), (1.6, "IdleMouth3")],
              blink_lids(2.4, [0.7])) + [breathe(2.4, cycles=2), tilt(2.4, 6, cycles=2)] + brows(2.4, 4)
-    clip("baby_Bath", 2.4, c, loop=True)
+    baby_clip("baby_Bath", 2.4, c, loop=True)
     states.append({"name": "BabyBath", "clip": "baby_Bath"})
     # waiting for the spoon: mouth open wide, little bounces
     c = face([(0, "EatMouth6"), (0.8, "EatMouth2"), (1.0, "EatMouth6")], blink_lids(1.6, [1.2])) + [
         body_scale([(0, 1, 1), (0.4, 1.01, 1.03), (0.8, 1, 1), (1.2, 1.01, 1.03), (1.6, 1, 1)]),
         head_rotation([(0, 0), (0.8, 3), (1.6, 0)])] + brows(1.6, 6)
-    clip("baby_WaitEat", 1.6, c, loop=True)
+    baby_clip("baby_WaitEat", 1.6, c, loop=True)
     states.append({"name": "BabyWaitEatAnimation", "clip": "baby_WaitEat"})
     chew = [(0, "EatMouth4")]
     for i in range(1, 8):
@@ -357,15 +401,15 @@ def make_anims():
     c = face(chew, [(0, 1), (1.0, 2), (1.6, 1)]) + [
         body_scale([(0, 1, 1), (1.0, 1.01, 1.02), (2.0, 1, 1)]),
         head_rotation([(0, 0), (0.5, 2), (1.0, 0), (1.5, 2), (2.0, 0)])] + brows(2, 2)
-    clip("baby_Eat", 2.0, c)
+    baby_clip("baby_Eat", 2.0, c)
     states.append({"name": "BabyEatAnimation", "clip": "baby_Eat"})
     c = face([(0, "MouthBT1")], blink_lids(2.0, [1.3])) + [breathe(2.0), tilt(2.0, 2)] + brows(2, 4)
-    clip("baby_BrushWait", 2.0, c, loop=True)
+    baby_clip("baby_BrushWait", 2.0, c, loop=True)
     states.append({"name": "BrushTeethWait", "clip": "baby_BrushWait"})
     c = face([(0, "MouthBT1"), (0.2, "MouthBT2"), (0.4, "MouthBT1"), (0.6, "MouthBT2")],
              [(0, 2)]) + [head_rotation([(0, -2), (0.2, 2), (0.4, -2), (0.6, 2), (0.8, -2)]),
                           breathe(0.8)] + brows(0.8, 4)
-    clip("baby_Brushing", 0.8, c, loop=True)
+    baby_clip("baby_Brushing", 0.8, c, loop=True)
     states.append({"name": "BabyBrushingTeeth", "clip": "baby_Brushing"})
 
     def eq(p, v):

@@ -1,6 +1,7 @@
 """The selection scene: three babies side by side, each with its minigame's icon on a rug."""
 from baby import baby_instance
-from kit import STRETCH, TOP_RIGHT, background, button, camera, canvas, comp, image, obj, rect
+from kit import (STRETCH, TOP_RIGHT, background, button, camera, canvas, comp, image, obj, on_click,
+                 rect)
 from pieces import block_all, button_home, curtain, popup_ok
 
 NAME = "SelectMinigame"
@@ -13,16 +14,19 @@ def build():
     cv = canvas([])
     slots, babies, icons = [], [], []
     for i, ax in enumerate(SLOT_ANCHOR_X):
-        baby = baby_instance((0, 60), 0.7, baby_set=[1, 2, 4][i], components=[
-            comp("Button", onClick=[{"target": cam, "method": "ButtonBabyClicked", "arg": i}])])
+        baby = baby_instance((0, 60), 0.7, baby_set=[1, 2, 4][i])
         icon = image("Icon", "Icons/mg%d" % [7, 4, 5][i], size=(140, 140))
+        # the baby's body, head and dress, the rug and the icon's badge catch the pointer; the
+        # slot's one button above them all opens the slot's minigame
         holder = obj("Holder", rect((0, 0), (520, 900)),
                      [comp("CanvasGroup", alpha=1), comp("Animator", controller="slot")], [
-            image("Rug", "UI/slot_rug", pos=(0, -230), size=(440, 140)),
+            image("Rug", "UI/slot_rug", pos=(0, -230), size=(440, 140), raycast=True),
             baby,
-            image("IconBadge", "UI/icon_badge", pos=(125, -290), size=(165, 165), children=[icon]),
+            image("IconBadge", "UI/icon_badge", pos=(125, -290), size=(165, 165), children=[icon],
+                  raycast=True),
         ])
-        slots.append(obj("Slot%d" % i, rect((0, -40), (460, 900), (ax, 0.5)), children=[holder]))
+        slots.append(obj("Slot%d" % i, rect((0, -40), (460, 900), (ax, 0.5)),
+                         [comp("Button", onClick=[on_click(cam, "ButtonBabyClicked", i)])], [holder]))
         babies.append(baby)
         icons.append(icon)
     slot_obj = obj("Slots", STRETCH, children=slots)
