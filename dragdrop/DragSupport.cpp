@@ -36,6 +36,8 @@ rt::Vec3 ReleaseLag(const rt::GameObject& item, rt::Vec2 screen, rt::Vec3 grabOf
     return lag;
 }
 
+float PlanarDistance(rt::Vec3 a, rt::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
 int NearestTarget(const rt::GameObject& testPoint, rt::Vec3& lag,
                   const std::vector<rt::Handle<rt::GameObject>>& targets, float radius,
                   const std::function<bool(const rt::GameObject&)>& skip) {
@@ -46,8 +48,7 @@ int NearestTarget(const rt::GameObject& testPoint, rt::Vec3& lag,
     for (size_t i = 0; i < targets.size(); ++i) {
         const rt::GameObject* t = targets[i].Get();
         if (!t || (skip && skip(*t))) continue;
-        const rt::Vec3 p = t->Position();
-        const float d = std::hypot(at.x - p.x, at.y - p.y);
+        const float d = PlanarDistance(at, t->Position());
         if (d < radius && d < best) {
             best = d;
             chosen = int(i);

@@ -55,6 +55,9 @@ void Follow(rt::GameObject& item, rt::Vec3 wanted, float rate = kFollowRate);
 rt::Vec3 ReleaseLag(const rt::GameObject& item, rt::Vec2 screen, rt::Vec3 grabOffset,
                     const rt::GameObject* topLimit);
 
+// The distance of two world points in x and y only (every target test of the game uses it).
+float PlanarDistance(rt::Vec3 a, rt::Vec3 b);
+
 // The target test: the index of the target nearest to the test point (moved by `lag`, which
 // the test uses up: it is zero afterwards), by distance in x and y, strictly below `radius`;
 // the best distance starts at 1000 and only a strictly nearer target replaces the choice, so of
