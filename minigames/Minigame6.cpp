@@ -2,13 +2,8 @@
 
 #include <string>
 
-#include "app/BlockClicks.h"
-#include "app/GameData.h"
-#include "app/LevelTransition.h"
-#include "audio/SoundManager.h"
 #include "dragdrop/MoveToy.h"
 #include "guidance/Tutorial.h"
-#include "platform/Constant.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
@@ -24,10 +19,6 @@ rt::GameObject* ParentOf(const rt::Handle<rt::Image>& h) {
     return img ? img->gameObject()->Parent() : nullptr;
 }
 }  // namespace
-
-void Minigame6::Awake() {
-    if (auto* next = ButtonNext.Get()) next->SetActive(false);
-}
 
 void Minigame6::Start() { StartCoroutine(StartSeq(), "StartSeq"); }
 
@@ -104,14 +95,11 @@ rt::Routine Minigame6::StartSeq() {
             holder->SetLocalPosition({0, 0, 0});
 
     // 5. count from zero; clicks blocked for the first 0.2 s
-    CompletedActionNo = 0;
-    if (auto* b = BlockClicks::Instance.Get()) {
-        b->SetBlockAll(true);
-        b->SetBlockAllDelay(0.2f, false);
-    }
+    contract.ResetCount();
+    minigame::BlockBriefly();
     // 6.-7. the curtain opens after a second
     co_await rt::WaitForSeconds(1.0);
-    if (auto* lt = LevelTransition::Instance.Get()) lt->ShowScene();
+    minigame::OpenCurtain();
 
     // 8.-11. the first hint: toy 5 (last of shelf 2) to a free slot of shelf 2
     Tutorial* tut = Tutorial::Instance.Get();
@@ -137,50 +125,5 @@ rt::Routine Minigame6::StartSeq() {
 }
 
 void Minigame6::NextPhase() { CompletedAction(); }
-
-void Minigame6::CompletedAction() {
-    const int n = ++CompletedActionNo;
-    if (auto* bar = progressBar.Get()) bar->SetProgress(float(n) / float(kTotalActions), true);
-    SoundManager* sm = SoundManager::Instance();
-    if (n == kTotalActions) {
-        if (sm) sm->Play_Sound(sm->MinigameCompleted);
-        StartCoroutine("LevelCompleted");
-    } else {
-        if (sm) sm->Play_Sound(sm->ActionCompleted);
-    }
-}
-
-rt::Routine Minigame6::LevelCompleted() {
-    GameData::bCompletedMinigame = true;
-    if (auto* ps = psLevelCompleted.Get()) ps->gameObject()->SetActive(true);
-    co_await rt::EndOfFrame();
-    if (auto* ps = psLevelCompleted.Get()) {
-        ps->Stop();
-        ps->Clear();
-        ps->Play();
-    }
-    co_await rt::WaitForSeconds(1.0);
-    if (auto* next = ButtonNext.Get()) next->SetActive(true);
-    if (auto* home = ButtonHome.Get()) home->SetActive(false);
-    rt::Log("insert 完成");
-    Constant::Get()->changeState(3);  // made on demand when the scene was opened directly
-}
-
-void Minigame6::ButtonHomeClicked() {
-    CompletedActionNo = 0;
-    if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
-    StopAllCoroutines();
-    GameData::bCompletedMinigame = false;
-    if (auto* lt = LevelTransition::Instance.Get()) lt->HideSceneAndLoadNext("SelectMinigame");
-    if (auto* b = BlockClicks::Instance.Get()) b->SetBlockAll(true);
-}
-
-void Minigame6::ButtonNextClicked() {
-    CompletedActionNo = 0;
-    if (auto* b = BlockClicks::Instance.Get()) b->SetBlockAll(true);
-    if (auto* sm = SoundManager::Instance()) sm->Play_ButtonClick();
-    if (auto* lt = LevelTransition::Instance.Get()) lt->HideSceneAndLoadNext("SelectMinigame");
-    StopAllCoroutines();
-}
 
 }  // namespace nursery

@@ -21,12 +21,16 @@
 #include "runtime/core/SceneLoader.h"
 #include "runtime/platform/Input.h"
 #include "runtime/render/DrawList.h"
+#include "tests/game/minigames_fixture.h"
 #include "tests/runtime/TestScripts.h"
 
 namespace {
 
 using nursery::Minigame6;
 using nursery::MoveToy;
+using tst::Obj;
+using tst::Playing;
+using tst::StopSounds;
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 std::string Rect(float wx, float wy) {  // world units → canvas units (108 per unit)
@@ -74,15 +78,8 @@ std::string Minigame6Scene(int sprites, int shelf2Slots) {
            R"(], "StartPositions": [)" + places + R"(], "Shelf1Positions": [)" + shelves[0] +
            R"(], "Shelf2Positions": [)" + shelves[1] + R"(], "Shelf3Positions": [)" + shelves[2] +
            R"(], "psLevelCompleted": "Confetti"}]},
-  {"name": "Confetti", "active": false, "components": [{"type": "ParticleSystem"}]},
-  {"name": "Bridge", "components": [{"type": "Constant", "isTest": true}]},
-  {"name": "Transition", "components": [{"type": "LevelTransition"}]},
-  {"name": "Sounds", "components": [{"type": "SoundManager", "ActionCompleted": "Sounds/ActionCompleted",
-     "MinigameCompleted": "Sounds/MinigameCompleted", "ButtonClick": "Sounds/ButtonClick"}],
-   "children": [
-     {"name": "ActionCompleted", "components": [{"type": "AudioSource", "clip": "sounds/ActionCompleted"}]},
-     {"name": "MinigameCompleted", "components": [{"type": "AudioSource", "clip": "sounds/MinigameCompleted"}]},
-     {"name": "ButtonClick", "components": [{"type": "AudioSource", "clip": "sounds/ButtonClick"}]}]},
+)" + tst::kMinigameSharedObjects +
+           R"(
   {"name": "MarkS", "position": [0, 0, 0]}, {"name": "MarkE", "position": [0, 0, 0]},
   {"name": "Tutorial", "components": [{"type": "Tutorial", "tutStartPos": ["MarkS"], "tutEndPos": ["MarkE"]}]},
   {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" +
@@ -102,46 +99,15 @@ std::string Minigame6Scene(int sprites, int shelf2Slots) {
        {"type": "CanvasGroup", "blocksRaycasts": false}, {"type": "BlockClicks"}]}]}]})";
 }
 
-class ToysOnShelves : public tst::EngineTest {
+class ToysOnShelves : public tst::MinigameTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
-        rt::AudioEngine::Get().Init(rt::AudioMode::Loopback);
-        nursery::SoundManager::soundOn = 1;
-        nursery::GameData::bCompletedMinigame = false;
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        rt::AudioEngine::Get().Shutdown();
-    }
     Minigame6* Load(int sprites = 7, int shelf2Slots = 4) {
-        const std::string text = Minigame6Scene(sprites, shelf2Slots);
-        rt::E().sceneFactory = [text](const std::string& name) -> std::unique_ptr<rt::Scene> {
-            if (name != "Minigame 6") return nullptr;
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, text, "minigame6_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
-        EXPECT_TRUE(rt::E().LoadSceneNow("Minigame 6"));
+        EXPECT_TRUE(LoadAs("Minigame 6", Minigame6Scene(sprites, shelf2Slots)));
         rt::DrawList::Build(true);
         Frames(1);
         return rt::E().Find("Main Camera")->GetComponent<Minigame6>();
     }
-    static rt::GameObject* Obj(const std::string& p) {
-        for (rt::Scene* s : rt::E().LoadedScenes())
-            if (rt::GameObject* g = s->FindPath(p)) return g;
-        return nullptr;
-    }
     static rt::Image* Img(const std::string& p) { return Obj(p)->GetComponent<rt::Image>(); }
-    static bool Playing(const char* slot) {
-        return Obj("Sounds/" + std::string(slot))->GetComponent<rt::AudioSource>()->IsPlaying();
-    }
-    static void StopSounds() {
-        for (const char* s : {"ActionCompleted", "MinigameCompleted", "ButtonClick"})
-            Obj("Sounds/" + std::string(s))->GetComponent<rt::AudioSource>()->Stop();
-    }
     static void Put(int n) {
         for (int i = 0; i < n; ++i) Obj("Main Camera")->SendMessage("NextPhase");
     }
