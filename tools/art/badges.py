@@ -38,9 +38,11 @@ def badge(age, col):
             t, path(DIGITS[ch], None, out, 18 / 1.0), path(DIGITS[ch], None, WHITE, 10.5)))
     px = x0 + n * dw + (n - 1) * gap + plus / 2 + 6
     py = y0 + 12
-    for d in ("M%g,%g L%g,%g" % (px - 8, py, px + 8, py), "M%g,%g L%g,%g" % (px, py - 8, px,
-                                                                             py + 8)):
-        s.add(path(d, None, out, 10), path(d, None, WHITE, 5.5))
+    # both bars' rims first, then both white cores: a bar's rim drawn over the other bar's core
+    # would show as an outline inside the plus
+    bars = ("M%g,%g L%g,%g" % (px - 8, py, px + 8, py), "M%g,%g L%g,%g" % (px, py - 8, px, py + 8))
+    s.add(*[path(d, None, out, 10) for d in bars])
+    s.add(*[path(d, None, WHITE, 5.5) for d in bars])
     return s
 
 
