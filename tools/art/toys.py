@@ -137,9 +137,27 @@ def shelf():
     return s
 
 
+# Every toy stands on the bottom of its 150x150 picture, so all of them stand on a shelf plank
+# (and on the floor) alike: each drawing is moved down until its lowest point, outline
+# included, is at BASELINE. The lowest points, worked out from the shapes above: the teddy's
+# feet, the ball, the duck's belly, the car's wheels, the rattle's knob (turned), the two lower
+# blocks (turned), the rocket's right fin (turned).
+BASELINE = 148
+LOWEST = {"toy_teddy": 148.25, "toy_ball": 139.5, "toy_duck": 138.25, "toy_car": 130.25,
+          "toy_rattle": 143.7, "toy_blocks": 143.5, "toy_rocket": 138.2}
+TOYS = (("toy_teddy", teddy), ("toy_ball", ball), ("toy_duck", duck), ("toy_car", car),
+        ("toy_rattle", rattle), ("toy_blocks", blocks), ("toy_rocket", rocket))
+
+
+def standing(s, lowest):
+    dy = round(BASELINE - lowest, 2)
+    if dy > 0:
+        s.body = ['<g transform="translate(0 %g)">' % dy] + s.body + ["</g>"]
+    return s
+
+
 def build(root):
     folder = os.path.join(root, "Toys")
-    for name, fn in (("toy_teddy", teddy), ("toy_ball", ball), ("toy_duck", duck),
-                     ("toy_car", car), ("toy_rattle", rattle), ("toy_blocks", blocks),
-                     ("toy_rocket", rocket), ("shelf", shelf)):
-        fn().save(folder, name)
+    for name, fn in TOYS:
+        standing(fn(), LOWEST[name]).save(folder, name)
+    shelf().save(folder, "shelf")

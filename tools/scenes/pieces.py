@@ -67,8 +67,9 @@ def label_button_prefab():
     """A pop-up's answer button: the picture carries its meaning (an arrow: go on), the word
     sits under it for the grown-ups."""
     size = (300, 150)
-    return obj("LabelButton", rect((0, -150), size), [comp("Image", sprite="UI/btn_next"), comp("Button")], [
-        text("Label", "好的", pos=(0, -size[1] / 2 - 36), size=(400, 60), font=40, color=INK, key="ok")])
+    # high enough in the card that the word keeps clear of the panel's rim
+    return obj("LabelButton", rect((0, -135), size), [comp("Image", sprite="UI/btn_next"), comp("Button")], [
+        text("Label", "好的", pos=(0, -size[1] / 2 - 30), size=(400, 60), font=40, color=INK, key="ok")])
 
 
 def clicks(inst, target, method, arg=None):
@@ -175,8 +176,8 @@ def popup(name, menu_manager, title_key, title, body_key, body, buttons, extra=(
         text("TextHeader", title, size=(800, 110), font=60, color=WHITE, key=title_key,
              outline=CORAL_DARK)])
     content = obj("ContentHolder", rect((0, -40), (1000, 480)), children=[
-        obj("TextBG", rect((0, 40), (920, 300)), children=[
-            text("TextMessage", body, size=(900, 280), font=50, key=body_key)])] + list(buttons))
+        obj("TextBG", rect((0, 50), (920, 280)), children=[
+            text("TextMessage", body, size=(900, 260), font=50, key=body_key)])] + list(buttons))
     body_obj = image("Body", "UI/panel", children=[close, header, content], raycast=True)
     holder = obj("AnimationHolder", rect((0, 0), (1100, 700)), children=[body_obj])
     return obj(name, STRETCH,

@@ -36,7 +36,9 @@ def build():
         service_button("BtnReward", "UI/btn_reward", "REWARD", "clickReward", (-660, -90), TOP_RIGHT),
     ]
     top_bar = obj("TopBar", STRETCH, children=top)
-    title = image("Title", "UI/title_banner", pos=(0, -200), anchor=(0.5, 1), children=[
+    # 0.78: on a 4:3 screen the banner's middle keeps clear of the age coin beside it and its
+    # ribbon ends hang below the row of corner buttons
+    title = image("Title", "UI/title_banner", pos=(0, -208), anchor=(0.5, 1), scale=[0.78, 0.78], children=[
         text("TitleText", "宝宝托儿所", pos=(0, 12), size=(820, 150), font=96, color=WHITE,
              key="title", outline="#D0607E")])
     baby = baby_instance((-330, -60), 0.95, baby_set=2, dressed=["BabyClothes"])

@@ -23,9 +23,10 @@ def build():
         shelf_slots.append(slots_)
     display = [obj("ShelfToy%d" % (s + 1), rect((0, 0), (150, 150)), children=[
         image("Image", TOY_SPRITES[s], size=(150, 150))]) for s in range(3)]
-    # start places on the floor under the cabinet, two staggered rows across the middle 1440
+    # start places on the floor under the cabinet, two staggered rows across the middle 1440;
+    # the front row keeps a margin above the bottom of the screen
     starts = []
-    for y, xs in ((-340, [-600, -360, -120, 120, 360, 600]), (-462, [-480, -240, 0, 240, 480])):
+    for y, xs in ((-335, [-600, -360, -120, 120, 360, 600]), (-440, [-480, -240, 0, 240, 480])):
         for x in xs:
             starts.append(obj("Start%d" % len(starts), rect((x, y), (0, 0))))
     toys = [obj("Toy%d" % i, rect((0, 0), (150, 150)), [comp("MoveToy", testDistance=1.0)], [
