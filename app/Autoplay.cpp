@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/GameData.h"
-#include "dragdrop/MoveToy.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/platform/App.h"
@@ -33,8 +32,13 @@ struct PlayerState {
     double sceneStart = 0;
     double nextActionAt = 0;
     Gesture gesture;
-    std::map<uint64_t, int> attempts;  // drags tried per toy
+    std::map<uint64_t, int> tries;  // per object, this scene
 };
+
+std::map<std::string, Autoplay::Player>& Players() {
+    static std::map<std::string, Autoplay::Player> players;
+    return players;
+}
 
 PlayerState& S() {
     static PlayerState s;
@@ -42,41 +46,33 @@ PlayerState& S() {
 }
 
 constexpr double kSettle = 1.5;  // seconds after a scene load before the first action
-constexpr int kMaxAttempts = 6;  // drags per toy before it is left alone
 
-void After(double seconds) { S().nextActionAt = rt::GameTime() + seconds; }
+}  // namespace
 
-rt::Vec2 WorldToScreen(rt::Vec3 w) {
+bool Autoplay::Register(const std::string& scene, Player player) {
+    Players()[scene] = player;
+    return true;
+}
+
+Autoplay::Player Autoplay::PlayerFor(const std::string& scene) {
+    auto it = Players().find(scene);
+    return it == Players().end() ? nullptr : it->second;
+}
+
+void Autoplay::Reset() { S() = PlayerState{}; }
+
+void Autoplay::After(double seconds) { S().nextActionAt = rt::GameTime() + seconds; }
+
+double Autoplay::SceneTime() { return rt::GameTime() - S().sceneStart; }
+
+int& Autoplay::Tries(uint64_t id) { return S().tries[id]; }
+
+rt::Vec2 Autoplay::WorldToScreen(rt::Vec3 w) {
     rt::Camera* cam = rt::Camera::Main();
     if (!cam) return {w.x, w.y};
     rt::Vec3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
     return {s.x, s.y};
 }
-
-template <class T>
-std::vector<T*> ActiveOfType() {
-    std::vector<T*> out;
-    if (rt::Scene* s = rt::E().ActiveScene())
-        for (auto& r : s->Roots()) r->GetComponentsInChildren<T>(out, false);
-    return out;
-}
-
-bool InTargets(const MoveToy* t, const rt::GameObject* parent) {
-    for (auto& h : t->TargetPoint)
-        if (h.Get() && h.Get() == parent) return true;
-    return false;
-}
-
-rt::GameObject* FreeSlot(const MoveToy* t) {
-    for (auto& h : t->TargetPoint)
-        if (rt::GameObject* slot = h.Get())
-            if (slot->ChildCount() == 0 && slot->ActiveInHierarchy()) return slot;
-    return nullptr;
-}
-
-}  // namespace
-
-void Autoplay::Reset() { S() = PlayerState{}; }
 
 bool Autoplay::Blocked() {
     rt::GameObject* go = rt::E().Find("Canvas/BlockAll");
@@ -113,13 +109,22 @@ int Autoplay::PickSlot() {
         if (it == known.end()) it = known.emplace(scene, rt::E().SceneAvailable(scene)).first;
         return it->second;
     };
+    // minigame n is played in "Minigame n+1"; number 4 in "Minigame 5A" and "Minigame 5B"
+    auto scenes = [](int n) -> std::vector<std::string> {
+        if (n == 4) return {"Minigame 5A", "Minigame 5B"};
+        return {"Minigame " + std::to_string(n + 1)};
+    };
     auto playable = [&](int n) {
-        return n == 4 ? available("Minigame 5A") && available("Minigame 5B")
-                      : available("Minigame " + std::to_string(n + 1));
+        auto all = scenes(n);
+        return std::all_of(all.begin(), all.end(), available);
+    };
+    auto played = [&](int n) {
+        auto all = scenes(n);
+        return std::all_of(all.begin(), all.end(), [](auto& s) { return PlayerFor(s) != nullptr; });
     };
     const auto& active = GameData::activeMinigames;
     for (size_t i = 0; i < active.size(); ++i)
-        if (active[i] == 5 && playable(5)) return int(i);
+        if (playable(active[i]) && played(active[i])) return int(i);
     for (size_t i = 0; i < active.size(); ++i)
         if (playable(active[i])) return int(i);
     return -1;
@@ -171,87 +176,61 @@ void Autoplay::Frame() {
         s.scene = name;
         s.sceneStart = rt::GameTime();
         s.nextActionAt = s.sceneStart + kSettle;
-        s.attempts.clear();
+        s.tries.clear();
     }
     FeedGesture();
     if (GestureRunning() || rt::PointerBusy() || rt::GameTime() < s.nextActionAt) return;
     if (rt::E().HasPendingLoad()) return;
     // headless runs may not have drawn this scene yet: lay the canvases out before measuring
     rt::DrawList::Build(true);
-    if (name == "HomeScene")
-        PlayHome();
-    else if (name == "SelectMinigame")
-        PlaySelect();
-    else if (name == "Minigame 6")
-        PlayToys();
-    else if (name.rfind("Minigame ", 0) == 0)
-        PlayOther();
+    if (Player play = PlayerFor(name))
+        play();
+    else
+        PlayWithoutPlayer();
 }
 
-void Autoplay::PlayHome() {
-    if (Blocked()) return;
+namespace {
+
+void PlayHome() {
+    if (Autoplay::Blocked()) return;
     // a pop-up over the home scene is answered first, as a child would
     if (rt::GameObject* b = rt::E().Find(
             "Canvas/PopUps/DailyReward/AnimationHolder/Body/ContentHolder/ButtonCollect")) {
-        if (Tap(b)) After(2.0);
+        if (Autoplay::Tap(b)) Autoplay::After(2.0);
         return;
     }
     if (rt::GameObject* b = rt::E().Find(
             "Canvas/PopUps/PopUpRate/AnimationHolder/Body/ContentHolder/ButtonLater")) {
-        if (Tap(b)) After(2.0);
+        if (Autoplay::Tap(b)) Autoplay::After(2.0);
         return;
     }
     rt::GameObject* play = rt::E().Find("Canvas/PlayButton");
-    if (!play) play = FindButton("btnPlayClick");
-    if (Tap(play)) After(3.0);  // still here after 3 s: tap again
+    if (!play) play = Autoplay::FindButton("btnPlayClick");
+    if (Autoplay::Tap(play)) Autoplay::After(3.0);  // still here after 3 s: tap again
 }
 
-void Autoplay::PlaySelect() {
-    if (Blocked()) return;
-    const int slot = PickSlot();
+void PlaySelect() {
+    if (Autoplay::Blocked()) return;
+    const int slot = Autoplay::PickSlot();
     if (slot < 0) {
         rt::Log("autoplay: no minigame offered here has a scene in this build; waiting");
-        After(1e9);
+        Autoplay::After(1e9);
         return;
     }
     rt::GameObject* baby = rt::E().Find("Canvas/Slots/Slot" + std::to_string(slot) + "/Baby");
     if (!baby || !FindHandler(baby, rt::kPointerClick))
-        baby = FindButton("ButtonBabyClicked", slot);
-    if (Tap(baby)) After(3.0);
+        baby = Autoplay::FindButton("ButtonBabyClicked", slot);
+    if (Autoplay::Tap(baby)) Autoplay::After(3.0);
 }
 
-void Autoplay::PlayToys() {
-    if (Blocked()) return;
-    if (rt::GameObject* next = FindButton("ButtonNextClicked")) {
-        if (Tap(next)) After(3.0);
-        return;
-    }
-    std::vector<MoveToy*> toys = ActiveOfType<MoveToy>();
-    // wait while a toy follows a finger, glides back or is still flying into its slot
-    for (MoveToy* t : toys) {
-        if (t->bDrag || t->bMovingBack) return;
-        if (t->bIskoriscen && !InTargets(t, t->gameObject()->Parent())) return;
-    }
-    for (MoveToy* t : toys) {
-        if (t->bIskoriscen || t->TargetPoint.empty()) continue;
-        int& tries = S().attempts[t->gameObject()->Id()];
-        if (tries >= kMaxAttempts) continue;
-        rt::GameObject* slot = FreeSlot(t);
-        if (!slot) continue;
-        rt::Vec2 from = WorldToScreen(t->gameObject()->Position());
-        rt::Vec2 to = WorldToScreen(slot->Position());
-        ++tries;
-        rt::Log("autoplay: drag " + t->gameObject()->Name() + " to " + slot->Path());
-        Drag(from, to, 0.6, 0.35);
-        After(0.6 + 0.35 + 0.5);
-        return;
-    }
-    After(0.5);
-}
+const bool kHomePlayer = Autoplay::Register("HomeScene", &PlayHome);
+const bool kSelectPlayer = Autoplay::Register("SelectMinigame", &PlaySelect);
 
-void Autoplay::PlayOther() {
-    // no player for this minigame: go back after a short look
-    if (rt::GameTime() - S().sceneStart < 4.0 || Blocked()) return;
+}  // namespace
+
+void Autoplay::PlayWithoutPlayer() {
+    // a scene nobody plays yet (a minigame without its player): back home after a short look
+    if (SceneTime() < 4.0 || Blocked()) return;
     if (Tap(FindButton("ButtonHomeClicked"))) After(3.0);
 }
 

@@ -24,49 +24,102 @@ struct Step {
 
 using StepTable = std::map<int, Step>;
 
-// The hints each minigame scene knows, by step number.
-const std::map<std::string, StepTable>& Steps() {
-    static const std::map<std::string, StepTable> table = [] {
+// Whether PauseTutorial(state) stops the hand at the step shown last.
+using PauseRule = bool (*)(std::string state, int phase);
+
+// Minigame 1: only a drag from the top menu's tab that the step shows ("TopMenu 1" at step 2,
+// "TopMenu 2" at 5, "TopMenu 3" at 7, "TopMenu 4" at 9).
+bool PauseOnShownTab(std::string state, int phase) {
+    const std::string tag = "TopMenu ";
+    for (size_t at; (at = state.find(tag)) != std::string::npos;) state.erase(at, tag.size());
+    static const std::pair<const char*, int> kPairs[] = {{"1", 2}, {"2", 5}, {"3", 7}, {"4", 9}};
+    for (auto& [tab, step] : kPairs)
+        if (state == tab && phase == step) return true;
+    return false;
+}
+bool PauseAtStepOne(std::string, int phase) { return phase == 1; }
+bool PauseAlways(std::string, int) { return true; }
+
+// What the tutorial knows of a minigame scene: its hints by step number, and when a drag
+// from a menu or the spoon (PauseTutorial) stops the hand (never without a rule).
+struct SceneHints {
+    StepTable steps;
+    PauseRule pause = nullptr;
+};
+
+const std::map<std::string, SceneHints>& Scenes() {
+    static const std::map<std::string, SceneHints> table = [] {
         const Hint D = Hint::Drag, T = Hint::Tap, B = Hint::BackAndForth;
-        std::map<std::string, StepTable> t;
-        t["Minigame 1"] = {{0, {D, 2, nullptr}}, {1, {D, 2, nullptr}}, {2, {D, 2, nullptr}},
-                           {3, {T, 2, nullptr}}, {4, {T, 2, nullptr}}, {5, {D, 2, nullptr}},
-                           {6, {T, 2, nullptr}}, {7, {D, 2, nullptr}}, {8, {T, 2, nullptr}},
-                           {9, {D, 2, nullptr}}};
-        t["Minigame 2"] = {{0, {T, 0, nullptr}}, {1, {D, 0, nullptr}}, {2, {B, 1, "TP2FS"}},
-                           {3, {D, 0, nullptr}}, {4, {B, 1, nullptr}}, {5, {T, 0, nullptr}},
-                           {6, {T, 2, nullptr}}, {7, {D, 2, nullptr}}, {8, {B, 1, "TP8FS"}}};
-        t["Minigame 3"] = {{0, {D, 2, nullptr}},
-                           {1, {D, 2, nullptr}},
-                           {2, {D, 2, nullptr}},
-                           {3, {T, 2, nullptr}},
-                           {4, {B, 2, nullptr}}};
-        t["Minigame 4"] = {{0, {D, 2, nullptr}}, {1, {D, 2, nullptr}}, {2, {D, 2, nullptr}},
-                           {3, {T, 2, nullptr}}, {4, {B, 2, nullptr}}, {5, {B, 2, "TP5FS"}}};
-        t["Minigame 5A"] = {{0, {D, 3, nullptr}},
-                            {1, {T, 2, nullptr}},
-                            {2, {D, 2, nullptr}},
-                            {3, {B, 6, "TP3FS"}},
-                            {4, {D, 2, nullptr}}};
-        t["Minigame 5B"] = {{0, {D, 3, nullptr}}, {1, {D, 2, nullptr}}, {2, {D, 2, nullptr}},
-                            {3, {B, 2, "TP3FS"}}, {4, {B, 2, "TP3FS"}}, {5, {D, 2, nullptr}}};
-        t["Minigame 6"] = {{0, {D, 2, nullptr}}};
-        t["Minigame 8"] = {{0, {D, 2, nullptr}}};
-        t["Minigame 7"] = {{0, {D, 2, nullptr}},
-                           {1, {T, 4, nullptr}},
-                           {2, {B, 2, nullptr}},
-                           {3, {D, 2, nullptr}},
-                           {4, {B, 2, nullptr}}};
+        std::map<std::string, SceneHints> t;
+        t["Minigame 1"] = {StepTable{{0, {D, 2, nullptr}},
+                                     {1, {D, 2, nullptr}},
+                                     {2, {D, 2, nullptr}},
+                                     {3, {T, 2, nullptr}},
+                                     {4, {T, 2, nullptr}},
+                                     {5, {D, 2, nullptr}},
+                                     {6, {T, 2, nullptr}},
+                                     {7, {D, 2, nullptr}},
+                                     {8, {T, 2, nullptr}},
+                                     {9, {D, 2, nullptr}}},
+                           PauseOnShownTab};
+        t["Minigame 2"] = {StepTable{{0, {T, 0, nullptr}},
+                                     {1, {D, 0, nullptr}},
+                                     {2, {B, 1, "TP2FS"}},
+                                     {3, {D, 0, nullptr}},
+                                     {4, {B, 1, nullptr}},
+                                     {5, {T, 0, nullptr}},
+                                     {6, {T, 2, nullptr}},
+                                     {7, {D, 2, nullptr}},
+                                     {8, {B, 1, "TP8FS"}}},
+                           PauseAtStepOne};
+        t["Minigame 3"] = {StepTable{{0, {D, 2, nullptr}},
+                                     {1, {D, 2, nullptr}},
+                                     {2, {D, 2, nullptr}},
+                                     {3, {T, 2, nullptr}},
+                                     {4, {B, 2, nullptr}}},
+                           PauseAlways};
+        t["Minigame 4"] = {StepTable{{0, {D, 2, nullptr}},
+                                     {1, {D, 2, nullptr}},
+                                     {2, {D, 2, nullptr}},
+                                     {3, {T, 2, nullptr}},
+                                     {4, {B, 2, nullptr}},
+                                     {5, {B, 2, "TP5FS"}}},
+                           PauseAlways};
+        t["Minigame 5A"] = {StepTable{{0, {D, 3, nullptr}},
+                                      {1, {T, 2, nullptr}},
+                                      {2, {D, 2, nullptr}},
+                                      {3, {B, 6, "TP3FS"}},
+                                      {4, {D, 2, nullptr}}},
+                            PauseAlways};
+        t["Minigame 5B"] = {StepTable{{0, {D, 3, nullptr}},
+                                      {1, {D, 2, nullptr}},
+                                      {2, {D, 2, nullptr}},
+                                      {3, {B, 2, "TP3FS"}},
+                                      {4, {B, 2, "TP3FS"}},
+                                      {5, {D, 2, nullptr}}},
+                            PauseAlways};
+        t["Minigame 6"] = {StepTable{{0, {D, 2, nullptr}}}};
+        t["Minigame 8"] = {StepTable{{0, {D, 2, nullptr}}}};
+        t["Minigame 7"] = {StepTable{{0, {D, 2, nullptr}},
+                                     {1, {T, 4, nullptr}},
+                                     {2, {B, 2, nullptr}},
+                                     {3, {D, 2, nullptr}},
+                                     {4, {B, 2, nullptr}}}};
         return t;
     }();
     return table;
 }
 
+const SceneHints* FindScene(const std::string& scene) {
+    auto s = Scenes().find(scene);
+    return s == Scenes().end() ? nullptr : &s->second;
+}
+
 const Step* FindStep(const std::string& scene, int step) {
-    auto s = Steps().find(scene);
-    if (s == Steps().end()) return nullptr;
-    auto it = s->second.find(step);
-    return it == s->second.end() ? nullptr : &it->second;
+    const SceneHints* s = FindScene(scene);
+    if (!s) return nullptr;
+    auto it = s->steps.find(step);
+    return it == s->steps.end() ? nullptr : &it->second;
 }
 
 const char* const kHintRoutines[] = {"CShowPointerAndMoveToPosition",
@@ -157,22 +210,8 @@ void Tutorial::StopTutorial() {
 }
 
 void Tutorial::PauseTutorial(std::string state) {
-    const std::string scene = rt::E().ActiveSceneName();
-    bool stop = false;
-    if (scene == "Minigame 1") {
-        const std::string tag = "TopMenu ";
-        for (size_t at; (at = state.find(tag)) != std::string::npos;) state.erase(at, tag.size());
-        static const std::pair<const char*, int> kPairs[] = {
-            {"1", 2}, {"2", 5}, {"3", 7}, {"4", 9}};
-        for (auto& [tab, step] : kPairs)
-            if (state == tab && phase == step) stop = true;
-    } else if (scene == "Minigame 2") {
-        stop = phase == 1;
-    } else if (scene == "Minigame 3" || scene == "Minigame 4" || scene == "Minigame 5A" ||
-               scene == "Minigame 5B") {
-        stop = true;
-    }
-    if (stop) StopTutorial();
+    const SceneHints* s = FindScene(rt::E().ActiveSceneName());
+    if (s && s->pause && s->pause(std::move(state), phase)) StopTutorial();
 }
 
 void Tutorial::SwitchState() {
