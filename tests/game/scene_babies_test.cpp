@@ -20,15 +20,17 @@
 #include "runtime/platform/Input.h"
 #include "runtime/settings/SettingsStore.h"
 #include "runtime/ui/Camera.h"
+#include "tests/runtime/TestScripts.h"
 
 namespace {
 
 using nursery::GameData;
 using nursery::LevelTransition;
 
-class SceneBabies : public ::testing::Test {
+class SceneBabies : public tst::EngineTest {
   protected:
     void SetUp() override {
+        EngineTest::SetUp();
         rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
         dir_ = std::filesystem::temp_directory_path() /
                ("nursery_scene_babies_" + std::to_string(::getpid()));
@@ -39,9 +41,7 @@ class SceneBabies : public ::testing::Test {
         rt::Screen::height = 1080;
     }
     void TearDown() override {
-        rt::E().Reset();
-        rt::E().sceneFactory = nullptr;
-        rt::Input::Get().Reset();
+        EngineTest::TearDown();
         LevelTransition::nextLevelName.clear();
         GameData::ResetState();
         nursery::LocalizationManager::ResetInstance();
@@ -69,9 +69,6 @@ class SceneBabies : public ::testing::Test {
         rt::E().PersistentScene().AddRoot(std::move(shared))->Internal_Activate(true);
         ASSERT_TRUE(rt::E().LoadSceneNow(name));
         Frames(1);
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i) rt::E().Frame(1.0 / 60);
     }
     // The screen point of (x, y) in the local units of a scene object (0, 0: its pivot).
     static rt::Vec2 ScreenOf(const std::string& path, rt::Vec2 local = {0, 0}) {
