@@ -202,6 +202,8 @@ TEST(E2eToys, ScriptedDragsPutTheToysAwayAndNextFollowsASecondLater) {
 struct DropCase {
     double below;  // world units straight below the free slot
     bool caught;
+    double start = 1;               // when the press comes
+    double seconds = kDragSeconds;  // how long the drag takes; the release follows at once
 };
 
 class E2eToyDrop : public ::testing::TestWithParam<DropCase> {};
@@ -224,8 +226,9 @@ TEST_P(E2eToyDrop, ADropOutsideTheCatchRadiusGoesBackToItsStart) {
     }
 
     std::ostringstream in;
-    in << "1 drag @" << toy << " " << Ref(drop) << " " << kDragSeconds << "\n";
-    // released at 3 s; a toy going back glides for half a second
+    in << GetParam().start << " drag @" << toy << " " << Ref(drop) << " " << GetParam().seconds
+       << "\n";
+    // released by 3 s; a toy going back glides for half a second
     RunResult r = RunGame(run, {.seconds = 4.5, .seed = kSeed, .input = in.str(), .extra = kToys});
     ASSERT_EQ(r.exitCode, 0) << r.log;
     ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
@@ -245,11 +248,16 @@ TEST_P(E2eToyDrop, ADropOutsideTheCatchRadiusGoesBackToItsStart) {
     }
 }
 
+// Slow drags, where the toy has caught up with the finger, and brisk ones of 0.4 s released at
+// once, where it still trails the finger by more than a unit: the slot test is made where the
+// toy would come to rest under the finger, so the same distances decide.
 INSTANTIATE_TEST_SUITE_P(Distances, E2eToyDrop,
                          ::testing::Values(DropCase{1.0, false}, DropCase{1.5, false},
-                                           DropCase{0.4, true}),
+                                           DropCase{0.4, true}, DropCase{0, true, 2.5, 0.4},
+                                           DropCase{1.0, false, 2.5, 0.4}),
                          [](const auto& info) {
-                             return std::to_string(int(info.param.below * 10)) + "tenths";
+                             return std::to_string(int(info.param.below * 10)) + "tenths" +
+                                    (info.param.seconds < 1 ? "Brisk" : "");
                          });
 
 // ---- the tutorial hand -------------------------------------------------------------------
