@@ -68,21 +68,34 @@ struct PhaseRule {
 };
 
 // The controller's own steps, each at its place in the shared sequence; nullptr: none.
+// Where the members' differences go:
+//   beforeReset    Minigame3 and Minigame8 show the top menu; Minigame5A/5B set the item gate
+//   afterReset     Minigame2 and Minigame3 close the tool gate
+//   afterBlocker   MiniGame1 and Minigame4 slide their menus in ("ShowRightMenu")
+//   beforeLook     Minigame5A plays ShowItem and disables the blender button; Minigame7 counts
+//                  the mosquitoes already there (the same frame as the mood)
+//   afterCurtain   Minigame5A shows the blender; Minigame7 waits a second, enables the swatter
+//   counted(n)     MiniGame1 smiles above 2; Minigame4 at 2 and 4; Minigame2/3 at T (before
+//                  the completion sound: a smile, the sleep)
+//   completionStarted  Minigame5A/5B smile
+//   showTut        MiniGame1, Minigame3, Minigame4
+//   afterNextShown Minigame4: two more seconds, then a smile
+//   leaving        Minigame3 and Minigame7 stop the sleep particles' emission
+//   logLeaving     false for Minigame6
 template <class C>
 struct MinigameHooks {
     using Step = void (C::*)();
     // The opening
-    Step beforeReset = nullptr;   // before the count is reset (top menu shown, item gate)
-    Step afterReset = nullptr;    // right after it (tool gate)
-    Step afterBlocker = nullptr;  // after the blocker goes on (a menu slides in)
-    Step beforeLook = nullptr;    // after the 0.1 s wait, before the baby gets its look
+    Step beforeReset = nullptr;                  // before the count is reset
+    Step afterReset = nullptr;                   // right after it
+    Step afterBlocker = nullptr;                 // after the blocker goes on
+    Step beforeLook = nullptr;                   // after the 0.1 s wait, before the baby's look
     void (BabyController::*mood)() = nullptr;    // the baby's opening mood
-    rt::Routine (C::*afterCurtain)() = nullptr;  // awaited between the curtain and tutorial step 0
+    rt::Routine (C::*afterCurtain)() = nullptr;  // awaited between the curtain and step 0
     // Counting
-    void (C::*counted)(int n) = nullptr;  // steps that depend on the new count N, before N is
-                                          // tested against T (a smile, a menu, the sleep at T)
+    void (C::*counted)(int n) = nullptr;  // with the new count N, before N is tested against T
     Step completionStarted = nullptr;     // N = T: right after LevelCompleted is started
-    Step showTut = nullptr;               // N < T: ask for the next hint before the action sound
+    Step showTut = nullptr;               // N != T: ask for the next hint, before the sound
     // The completion
     rt::Routine (C::*afterNextShown)() = nullptr;  // awaited between Next shown and the log
     // Leaving
