@@ -46,7 +46,7 @@ std::string ReadKey(const json& key, AnimCurve& curve) {
             if (key[1].is_boolean()) {
                 curve.bools.push_back(key[1].get<bool>() ? 1 : 0);
             } else if (key[1].is_number()) {  // 0 / 1 as written by some exporters
-                curve.bools.push_back(key[1].get<float>() != 0 ? 1 : 0);
+                curve.bools.push_back(key[1].get<double>() != 0 ? 1 : 0);
             } else {
                 return "value must be true or false, got " + std::string(TypeName(key[1]));
             }
@@ -127,10 +127,14 @@ std::string ReadEvent(const json& e, const std::string& field, const std::string
         const json& a = e["arg"];
         if (a.is_number_integer()) {
             ev.arg.kind = AnimEventArg::Kind::Int;
-            ev.arg.i = a.get<int>();
+            if (!animjson::ReadInt(a, ev.arg.i)) {
+                return FieldError(file, field + ".arg", "integer out of range");
+            }
         } else if (a.is_number_float()) {
             ev.arg.kind = AnimEventArg::Kind::Float;
-            ev.arg.f = a.get<float>();
+            if (!animjson::ReadNumber(a, ev.arg.f)) {
+                return FieldError(file, field + ".arg", "number out of range");
+            }
         } else if (a.is_string()) {
             ev.arg.kind = AnimEventArg::Kind::String;
             ev.arg.s = a.get<std::string>();
@@ -145,6 +149,11 @@ std::string ReadEvent(const json& e, const std::string& field, const std::string
 }  // namespace
 
 AnimResult<AnimClip> AnimClip::Parse(std::string_view text, const std::string& file) {
+    return animjson::Guarded<AnimResult<AnimClip>>(file,
+                                                   [&] { return ParseUnguarded(text, file); });
+}
+
+AnimResult<AnimClip> AnimClip::ParseUnguarded(std::string_view text, const std::string& file) {
     AnimResult<AnimClip> result;
     std::string parseError;
     std::optional<json> doc = animjson::Parse(text, parseError);

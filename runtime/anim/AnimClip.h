@@ -55,6 +55,8 @@ class AnimClip {
     void Sample(int curve, float time, AnimValue& out) const;
 
   private:
+    static AnimResult<AnimClip> ParseUnguarded(std::string_view json, const std::string& file);
+
     std::string name_;
     float length_ = 0;
     bool loop_ = false;

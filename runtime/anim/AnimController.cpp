@@ -37,6 +37,13 @@ int AnimController::FindParameter(std::string_view name) const {
 
 AnimResult<AnimController> AnimController::Parse(std::string_view text, const std::string& file,
                                                  const ClipLookup& clips) {
+    return animjson::Guarded<AnimResult<AnimController>>(
+        file, [&] { return ParseUnguarded(text, file, clips); });
+}
+
+AnimResult<AnimController> AnimController::ParseUnguarded(std::string_view text,
+                                                          const std::string& file,
+                                                          const ClipLookup& clips) {
     AnimResult<AnimController> result;
     auto fail = [&](const std::string& field, const std::string& what) {
         result.error = FieldError(file, field, what);
@@ -93,12 +100,10 @@ AnimResult<AnimController> AnimController::Parse(std::string_view text, const st
                         if (okDefault) param.defaultBool = d.get<bool>();
                         break;
                     case AnimParamType::Int:
-                        okDefault = d.is_number_integer();
-                        if (okDefault) param.defaultInt = d.get<int>();
+                        okDefault = animjson::ReadInt(d, param.defaultInt);
                         break;
                     case AnimParamType::Float:
-                        okDefault = d.is_number();
-                        if (okDefault) param.defaultFloat = d.get<float>();
+                        okDefault = animjson::ReadNumber(d, param.defaultFloat);
                         break;
                     case AnimParamType::Trigger:
                         okDefault = d.is_boolean() && !d.get<bool>();

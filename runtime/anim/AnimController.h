@@ -71,6 +71,9 @@ class AnimController {
     int FindParameter(std::string_view name) const;  // -1 when unknown
 
   private:
+    static AnimResult<AnimController> ParseUnguarded(std::string_view json, const std::string& file,
+                                                     const ClipLookup& clips);
+
     std::string name_;
     std::vector<AnimParameter> parameters_;
     std::vector<AnimStateDef> states_;

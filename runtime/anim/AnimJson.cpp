@@ -1,7 +1,11 @@
 #include "runtime/anim/AnimJson.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
+
+#include "runtime/core/JsonParse.h"
 
 namespace rt::animjson {
 
@@ -16,12 +20,28 @@ bool ReadTextFile(const std::string& path, std::string& out) {
 }
 
 std::optional<nlohmann::json> Parse(std::string_view text, std::string& error) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
-        return std::nullopt;
+    return ParseJson(text, error);
+}
+
+bool FitsFloat(const nlohmann::json& v) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
+bool ReadInt(const nlohmann::json& v, int& out) {
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())) return false;
+    } else if (v.is_number_integer()) {
+        const int64_t i = v.get<int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) {
+            return false;
+        }
+    } else {
+        return false;
     }
+    out = v.get<int>();
+    return true;
 }
 
 std::string FieldError(const std::string& file, const std::string& field, const std::string& what) {
@@ -45,15 +65,15 @@ const char* TypeName(const nlohmann::json& v) {
         case nlohmann::json::value_t::number_unsigned:
             return "an integer";
         case nlohmann::json::value_t::number_float:
-            return "a number";
+            return FitsFloat(v) ? "a number" : "a number out of range";
         default:
             return "an unsupported value";
     }
 }
 
 bool ReadNumber(const nlohmann::json& v, float& out) {
-    if (!v.is_number()) return false;
-    out = v.get<float>();
+    if (!FitsFloat(v)) return false;
+    out = static_cast<float>(v.get<double>());
     return true;
 }
 

@@ -316,7 +316,9 @@ bool GameObject::SendMessage(const std::string& method, const Arg& arg, bool req
             }
         }
     }
-    if (!delivered && required) Log("SendMessage " + method + " has no receiver! (" + Path() + ")");
+    // an animation event or a per-frame call repeats the fault: one line per method and object
+    if (!delivered && required)
+        LogOnce("SendMessage " + method + " has no receiver! (" + Path() + ")");
     return delivered;
 }
 
@@ -324,7 +326,7 @@ bool GameObject::SendMessageUpwards(const std::string& method, const Arg& arg, b
     bool delivered = false;
     for (GameObject* g = this; g; g = g->parent_) delivered |= g->SendMessage(method, arg, false);
     if (!delivered && required)
-        Log("SendMessageUpwards " + method + " has no receiver! (" + Path() + ")");
+        LogOnce("SendMessageUpwards " + method + " has no receiver! (" + Path() + ")");
     return delivered;
 }
 

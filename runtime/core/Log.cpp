@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <unordered_set>
+
+#include "runtime/core/Utf8.h"
 
 #ifdef __ANDROID__
 #include <android/log.h>
@@ -13,6 +16,7 @@ namespace rt {
 namespace {
 struct LogState {
     bool echo = true;
+    std::unordered_set<std::string> once;
     std::unique_ptr<std::ofstream> file;
     std::vector<LogCapture*> captures;
 };
@@ -23,7 +27,8 @@ LogState& State() {
 }  // namespace
 
 void Log(std::string_view line) {
-    std::string text(line);
+    // lines quote file contents, which may be anything: the log itself stays valid UTF-8
+    std::string text = ReplaceInvalidUtf8(line);
     std::replace(text.begin(), text.end(), '\n', ' ');
     std::replace(text.begin(), text.end(), '\r', ' ');
     LogState& s = State();
@@ -38,6 +43,10 @@ void Log(std::string_view line) {
 #endif
     if (s.file) *s.file << text << '\n' << std::flush;
     for (LogCapture* c : s.captures) c->lines.push_back(text);
+}
+
+void LogOnce(std::string_view line) {
+    if (State().once.emplace(line).second) Log(line);
 }
 
 void LogToFile(const std::string& path) {

@@ -8,7 +8,11 @@
 
 namespace rt {
 
-void Log(std::string_view line);          // writes one line (line feeds become spaces)
+// Writes one line: line feeds become spaces, invalid UTF-8 becomes U+FFFD.
+void Log(std::string_view line);
+// Writes the line only the first time the process logs exactly this line: for faults that
+// repeat every frame or every loop of an animation (one line per cause, not per occurrence).
+void LogOnce(std::string_view line);
 void LogToFile(const std::string& path);  // also write every later line to this file (made anew)
 void SetLogEcho(bool toStdout);           // stdout on/off (tests switch it off)
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <system_error>
 
+#include "runtime/core/JsonParse.h"
 #include "runtime/core/Log.h"
 
 namespace rt {
@@ -22,6 +23,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kFormatVersion = 1;
+// A few hundred bytes in practice; anything past this is not a settings file.
+constexpr size_t kMaxFileBytes = size_t(16) << 20;
 
 std::string ErrnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
@@ -37,6 +40,11 @@ std::optional<std::string> ReadWhole(const fs::path& path, bool& missing, std::s
     std::string data;
     char buf[16384];
     for (;;) {
+        if (data.size() > kMaxFileBytes) {
+            why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+            ::close(fd);
+            return std::nullopt;
+        }
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
@@ -193,18 +201,16 @@ void SettingsStore::Open(const fs::path& dir) {
     } else if (text->empty()) {
         why = "file is empty";
     } else {
+        // Anything the parser or the checks can raise (a number out of range, a type error,
+        // an allocation failure on an absurd file) is one more way for the file to be damaged.
         try {
-            json doc = json::parse(*text);
-            if (FromDocument(doc, loaded, why)) {
+            std::optional<json> doc = ParseJson(*text, why);
+            if (doc && FromDocument(*doc, loaded, why)) {
                 values_ = std::move(loaded);
                 return;
             }
-        } catch (const json::parse_error& e) {
-            if (e.byte > text->size()) {
-                why = "not valid JSON: ends early after " + std::to_string(text->size()) + " bytes";
-            } else {
-                why = "not valid JSON at byte " + std::to_string(e.byte);
-            }
+        } catch (const std::exception& e) {
+            why = JsonErrorText(e);
         }
     }
 
@@ -319,9 +325,16 @@ json SettingsStore::ToJsonLocked() const {
 bool SettingsStore::Save() {
     std::lock_guard lock(mutex_);
     if (!dirty_) return true;
-    if (file_.empty()) {
-        Log("settings: cannot save: no data folder was opened; changes stay in memory only");
+    // A folder that cannot be written fails every save the same way: the line is written
+    // once per cause, again only when the cause changes or after a save went through.
+    auto report = [&](const std::string& line) {
+        if (line != lastSaveError_) Log(line);
+        lastSaveError_ = line;
         return false;
+    };
+    if (file_.empty()) {
+        return report(
+            "settings: cannot save: no data folder was opened; changes stay in memory only");
     }
     // Invalid UTF-8 in a string is written as U+FFFD rather than failing the whole save.
     std::string text = ToJsonLocked().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -329,9 +342,8 @@ bool SettingsStore::Save() {
     fs::path tmp = file_;
     tmp += ".tmp";
     auto fail = [&](const std::string& step) {
-        Log("settings: cannot save " + file_.string() + ": " + step + " (" + ErrnoText(errno) +
-            ")");
-        return false;
+        return report("settings: cannot save " + file_.string() + ": " + step + " (" +
+                      ErrnoText(errno) + "); changes stay in memory only");
     };
     // O_TRUNC also replaces a .tmp left behind by a process killed mid-save.
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -364,6 +376,7 @@ bool SettingsStore::Save() {
         ::close(dfd);
     }
     dirty_ = false;
+    lastSaveError_.clear();
     return true;
 }
 

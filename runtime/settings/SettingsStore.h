@@ -37,8 +37,9 @@ class SettingsStore {
     void DeleteAll();
 
     // Writes the file if anything changed since the last Open or Save (true when nothing needed
-    // writing). False with one log line when the write fails or Open was never called with
-    // unsaved changes; the values stay in memory and dirty so a later Save can retry.
+    // writing). False when the write fails or Open was never called with unsaved changes; the
+    // values stay in memory and dirty so a later Save can retry. A failure is logged in one
+    // line the first time; the same failure again is not logged until a save succeeds.
     bool Save();
     bool IsDirty() const;
     std::filesystem::path FilePath() const;  // empty before Open
@@ -53,6 +54,7 @@ class SettingsStore {
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    std::string lastSaveError_;  // the failure last logged, "" after a successful save
 };
 
 }  // namespace rt

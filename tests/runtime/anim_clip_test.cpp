@@ -149,6 +149,25 @@ TEST_F(AnimClipFiles, BadClipFilesGiveOneErrorNamingFileAndField) {
          "int, a float or a string"},
         {R"({"length": 1, "curves": [)", "", "not valid JSON"},
         {R"([1, 2])", "", "JSON object"},
+        // numbers past what the parser or a float can hold
+        {R"({"length": 1e400})", "", "out of range"},
+        {R"({"length": 1e300})", "length", "greater than 0"},
+        {R"({"length": 1, "curves": [{"property": "alpha", "keys": [[0, -1e39]]}]})",
+         "curves[0].keys[0]", "value 1 must be a number, got a number out of range"},
+        {R"({"length": 1, "curves": [{"property": "alpha", "keys": [[1e39, 1]]}]})",
+         "curves[0].keys[0]", "time must be a number"},
+        {R"({"length": 1, "events": [{"time": 0, "function": "F", "arg": 3000000000}]})",
+         "events[0].arg", "integer out of range"},
+        {R"({"length": 1, "events": [{"time": 0, "function": "F", "arg": 1e39}]})", "events[0].arg",
+         "number out of range"},
+        // wrong types where an object or array was expected
+        {R"({"length": 1, "curves": {"property": "alpha"}})", "curves", "must be an array"},
+        {R"({"length": 1, "curves": [{"path": 5, "property": "alpha", "keys": [[0, 1]]}]})",
+         "curves[0].path", "must be a string"},
+        {R"({"length": 1, "events": [{"time": 0, "function": ["F"]}]})", "events[0].function",
+         "non-empty method name"},
+        {"{\"length\": 1, \"events\": [{\"time\": 0, \"function\": \"\xff\"}]}", "",
+         "not valid JSON"},
     };
     int n = 0;
     for (const BadClip& c : cases) {

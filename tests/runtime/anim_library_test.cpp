@@ -180,6 +180,20 @@ TEST_F(AnimFolder, BadControllerFilesGiveOneErrorNamingFileAndField) {
              "fixedDuration": "yes"}]})",
          "transitions[0].fixedDuration", "true or false"},
         {R"({"states": [{"name": "A"}]  )", "", "not valid JSON"},
+        {R"({"states": [{"name": "A", "speed": 1e400}]})", "", "out of range"},
+        {R"({"states": [{"name": "A", "speed": 1e300}]})", "states[0].speed", "must be a number"},
+        {R"({"parameters": [{"name": "i", "type": "int", "default": 1e10}], "states": [{"name": "A"}]})",
+         "parameters[0].default", "does not fit"},
+        {R"({"parameters": [{"name": "i", "type": "int", "default": 3000000000}], "states": [{"name": "A"}]})",
+         "parameters[0].default", "does not fit"},
+        {R"({"parameters": [{"name": "f", "type": "float", "default": -1e300}], "states": [{"name": "A"}]})",
+         "parameters[0].default", "does not fit"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "exitTime": 1e39}]})",
+         "transitions[0].exitTime", "normalised time"},
+        {R"({"states": {"name": "A"}})", "states", "non-empty array"},
+        {R"({"states": [{"name": "A", "clip": 7}]})", "states[0].clip", "clip name"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "conditions": {"param": "x"}}]})",
+         "transitions[0].conditions", "must be an array"},
     };
     rt::AnimLibrary lib(Dir());
     int n = 0;

@@ -28,11 +28,14 @@ class ComponentsAnimator : public tst::EngineTest {
         assets_->Write("anims/toy_sleep.clip.json",
                        R"({"length": 1, "loop": true,
                            "curves": [{"path": "Body", "property": "position", "keys": [[0, 5, 5]]}]})");
+        assets_->Write("anims/toy_blink.clip.json",
+                       R"({"length": 0.02, "loop": true,
+                           "events": [{"time": 0.01, "function": "NoSuchMethod"}]})");
         assets_->Write("anims/toy.controller.json", R"({
             "parameters": [{"name": "tJump", "type": "trigger"}],
             "default": "Idle",
             "states": [{"name": "Idle", "clip": "toy_idle"}, {"name": "Jump", "clip": "toy_jump"},
-                       {"name": "Sleep", "clip": "toy_sleep"}],
+                       {"name": "Sleep", "clip": "toy_sleep"}, {"name": "Blink", "clip": "toy_blink"}],
             "transitions": [
               {"from": "Idle", "to": "Jump", "conditions": [{"param": "tJump", "mode": "if"}],
                "duration": 0},
@@ -125,6 +128,23 @@ TEST_F(ComponentsAnimator, CrossFadeEndsInTheTargetStateWithItsPose) {
     EXPECT_FALSE(anim_->Play("Nowhere"));
     Frames(2);
     EXPECT_EQ(anim_->CurrentState(), "Sleep");
+}
+
+TEST_F(ComponentsAnimator, EventWithoutReceiverIsReportedOncePerObject) {
+    // a 0.02 s loop calling a method no script has: 500 passes in 10 s, one line
+    rt::LogCapture cap;
+    anim_->Play("Blink");
+    rt::GameObject* twin = rt::E().CreateObject("Twin");
+    twin->SetActive(false);
+    auto* other = twin->AddComponent<rt::Animator>();
+    other->controller = "toy";
+    twin->SetActive(true);
+    other->Play("Blink");
+    Frames(600);
+    EXPECT_EQ(cap.Count("NoSuchMethod has no receiver"), 2) << "one line per object";
+    EXPECT_EQ(cap.Count("NoSuchMethod has no receiver! (Toy)"), 1);
+    EXPECT_EQ(cap.Count("NoSuchMethod has no receiver! (Twin)"), 1);
+    EXPECT_EQ(cap.lines.size(), 2u);
 }
 
 TEST_F(ComponentsAnimator, MissingControllerLeavesTheObjectStill) {

@@ -256,6 +256,25 @@ TEST_F(SettingsTest, DamagedFileStartsFromDefaultsOneLineAndKeepsBad) {
         {"two types", "{\"version\": 1, \"ints\": {\"k\": 1}, \"strings\": {\"k\": \"x\"}}",
          "more than one section"},
         {"bad utf8", "{\"version\": 1, \"strings\": {\"s\": \"\xff\xfe\"}}", "not valid JSON"},
+        // numbers the parser itself cannot hold
+        {"number past double", "{\"SoundOn\": 1e400}", "out of range"},
+        {"float past double", "{\"version\": 1, \"floats\": {\"f\": -1e400}}", "out of range"},
+        {"int past 64 bits", "{\"version\": 1, \"ints\": {\"a\": 99999999999999999999}}",
+         "\"ints\".\"a\""},
+        // wrong types and shapes
+        {"null document", "null", "not an object"},
+        {"version as text", "{\"version\": \"1\"}", "version"},
+        {"section null", "{\"version\": 1, \"strings\": null}", "\"strings\" is not an object"},
+        {"nested value", "{\"version\": 1, \"ints\": {\"a\": {\"b\": [1, {\"c\": 2}]}}}",
+         "\"ints\".\"a\""},
+        {"bool as int", "{\"version\": 1, \"ints\": {\"a\": true}}", "\"ints\".\"a\""},
+        {"deep nesting", std::string(200000, '[') + std::string(200000, ']'), "not an object"},
+        {"deep nesting cut", std::string(200000, '{'), "not valid JSON"},
+        {"huge", "{\"version\": 1, \"strings\": {\"s\": \"" + std::string(17 << 20, 'x') + "\"}}",
+         "larger than 16 MB"},
+        {"nul bytes", std::string(64, '\0'), "not valid JSON at byte"},
+        {"trailing garbage", "{\"version\": 1}{}", "not valid JSON at byte"},
+        {"only spaces", "  \n\t ", "ends early"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,8 +285,9 @@ TEST_F(SettingsTest, DamagedFileStartsFromDefaultsOneLineAndKeepsBad) {
         rt::LogCapture cap;
         s.Open(dir_);
         ASSERT_EQ(cap.lines.size(), 1u);
-        EXPECT_TRUE(cap.Contains(File().string())) << cap.lines[0];
-        EXPECT_TRUE(cap.Contains(c.why)) << cap.lines[0];
+        EXPECT_TRUE(cap.Contains(File().string())) << cap.lines[0].substr(0, 300);
+        EXPECT_LT(cap.lines[0].size(), 400u) << "the line quotes the file";
+        EXPECT_TRUE(cap.Contains(c.why)) << cap.lines[0].substr(0, 300);
         EXPECT_TRUE(cap.Contains("starting from defaults")) << cap.lines[0];
         EXPECT_FALSE(s.HasKey("a") || s.HasKey("f") || s.HasKey("s") || s.HasKey("k"));
         EXPECT_EQ(Read(dir_ / "settings.json.bad"), c.bytes);
@@ -279,6 +299,35 @@ TEST_F(SettingsTest, DamagedFileStartsFromDefaultsOneLineAndKeepsBad) {
         EXPECT_EQ(r.GetInt("a"), 2);
         EXPECT_EQ(cap.lines.size(), 1u);
     }
+}
+
+TEST_F(SettingsTest, FailingSavesLogOncePerCause) {
+    // A file where the data folder should be: every save fails the same way (also as root).
+    fs::create_directories(dir_);
+    Write(dir_ / "data", "not a folder");
+    rt::SettingsStore s;
+    rt::LogCapture cap;
+    s.Open(dir_ / "data");
+    ASSERT_EQ(cap.Count("cannot create data folder"), 1);
+    for (int i = 0; i < 50; ++i) {
+        s.SetInt("stars", i);
+        EXPECT_FALSE(s.Save());
+    }
+    EXPECT_EQ(cap.Count("cannot save"), 1);
+    EXPECT_TRUE(cap.Contains("changes stay in memory only"));
+    EXPECT_EQ(s.GetInt("stars"), 49);
+
+    // once the folder can be written the save goes through; a later failure is logged again
+    fs::remove(dir_ / "data");
+    fs::create_directories(dir_ / "data");
+    EXPECT_TRUE(s.Save());
+    EXPECT_EQ(cap.Count("cannot save"), 1);
+    fs::remove_all(dir_ / "data");
+    Write(dir_ / "data", "not a folder");
+    s.SetInt("stars", 100);
+    EXPECT_FALSE(s.Save());
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(cap.Count("cannot save"), 2);
 }
 
 TEST_F(SettingsTest, UnreadableFileStartsFromDefaults) {
