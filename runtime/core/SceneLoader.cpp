@@ -8,6 +8,7 @@
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Script.h"
+#include "runtime/render/Sprite.h"
 
 namespace rt {
 namespace {
@@ -443,6 +444,7 @@ std::vector<std::string> CheckAllAssets() {
                                    "\" that the scripts play");
         }
     }
+    for (auto& p : CheckSheetFiles()) problems.push_back(p);  // indexes, pages, rectangles
     return problems;
 }
 

@@ -8,9 +8,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstring>
+#include <fstream>
+#include <set>
 
 #include "runtime/core/Assets.h"
+#include "runtime/core/JsonParse.h"
 #include "runtime/core/Log.h"
 
 namespace rt {
@@ -79,7 +83,256 @@ bool DecodePng(const std::filesystem::path& path, SheetPage& p) {
     return true;
 }
 
+constexpr int kMaxPageSide = 16384;
+
+bool ReadIntIn(const json& v, int lo, int hi, int& out) {
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() > uint64_t(hi)) return false;
+    } else if (v.is_number_integer()) {
+        const int64_t i = v.get<int64_t>();
+        if (i < lo || i > hi) return false;
+    } else {
+        return false;
+    }
+    out = v.get<int>();
+    return lo <= out && out <= hi;
+}
+
+bool ReadVec2(const json& v, Vec2& out) {
+    if (!v.is_array() || v.size() != 2) return false;
+    float f[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!v[i].is_number()) return false;
+        const double d = v[i].get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > 1e9) return false;
+        f[i] = float(d);
+    }
+    out = {f[0], f[1]};
+    return true;
+}
+
+std::string RectText(const SDL_Rect& r) {
+    return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + ", " + std::to_string(r.w) +
+           ", " + std::to_string(r.h) + "]";
+}
+
+// An array of file names, one per page; "" when it is fine.
+std::string ReadNames(const json& j, const char* key, std::vector<std::string>& out) {
+    const json& v = j[key];
+    if (!v.is_array()) return "must be an array of file names";
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_string() || v[i].get_ref<const std::string&>().empty())
+            return "entry " + std::to_string(i) + " is not a file name";
+        out.push_back(v[i].get<std::string>());
+    }
+    return "";
+}
+
+// Reads one sprite entry; "" when sound, else "<field>: <what>".
+std::string ReadEntry(const json& s, const SheetIndex& index, SheetIndex::Entry& e) {
+    if (!s.is_object()) return ": must be an object";
+    if (!s.contains("name") || !s["name"].is_string() ||
+        s["name"].get_ref<const std::string&>().empty())
+        return ".name: missing or not a non-empty string";
+    e.name = s["name"].get<std::string>();
+    const int pages = int(index.pages.size());
+    if (s.contains("page") && !ReadIntIn(s["page"], 0, pages - 1, e.page))
+        return ".page: must be a page number from 0 to " + std::to_string(pages - 1);
+    if (!s.contains("rect")) return ".rect: missing";
+    const json& r = s["rect"];
+    int v[4];
+    if (!r.is_array() || r.size() != 4) return ".rect: must be [x, y, width, height]";
+    for (int i = 0; i < 4; ++i) {
+        if (!ReadIntIn(r[i], i < 2 ? 0 : 1, kMaxPageSide, v[i]))
+            return ".rect: must be [x, y, width, height] in whole pixels, x and y from 0, width "
+                   "and height from 1";
+    }
+    e.rect = {v[0], v[1], v[2], v[3]};
+    if (!index.sizes.empty()) {
+        auto [w, h] = index.sizes[size_t(e.page)];
+        std::string out = RectOutsidePage(e.rect, w, h);
+        if (!out.empty()) return ".rect: " + out + " of page " + std::to_string(e.page);
+    }
+    e.size = {float(e.rect.w), float(e.rect.h)};
+    if (s.contains("size") && !ReadVec2(s["size"], e.size)) return ".size: must be [width, height]";
+    if (s.contains("pivot") && !ReadVec2(s["pivot"], e.pivot)) return ".pivot: must be [x, y]";
+    return "";
+}
+
+std::optional<SheetIndex> ParseIndexUnguarded(std::string_view text, const std::string& file,
+                                              std::string& error,
+                                              std::vector<std::string>& refused) {
+    std::optional<json> doc = ParseJson(text, error);
+    if (!doc) {
+        error = file + ": " + error;
+        return std::nullopt;
+    }
+    const json& j = *doc;
+    auto fail = [&](const std::string& field, const std::string& what) {
+        error = file + ": " + field + ": " + what;
+        return std::nullopt;
+    };
+    if (!j.is_object() || !j.contains("pages") || !j.contains("sprites")) {
+        error = file + ": not a sheet index (needs \"pages\" and \"sprites\")";
+        return std::nullopt;
+    }
+    SheetIndex index;
+    if (std::string bad = ReadNames(j, "pages", index.pages); !bad.empty())
+        return fail("pages", bad);
+    if (index.pages.empty()) return fail("pages", "lists no page");
+    if (j.contains("raw")) {
+        if (std::string bad = ReadNames(j, "raw", index.raw); !bad.empty()) return fail("raw", bad);
+        if (index.raw.size() != index.pages.size())
+            return fail("raw", "must list one file per page");
+    }
+    if (j.contains("sizes")) {
+        const json& sz = j["sizes"];
+        if (!sz.is_array() || sz.size() != index.pages.size())
+            return fail("sizes", "must give [width, height] for each page");
+        for (size_t i = 0; i < sz.size(); ++i) {
+            int w = 0, h = 0;
+            if (!sz[i].is_array() || sz[i].size() != 2 ||
+                !ReadIntIn(sz[i][0], 1, kMaxPageSide, w) ||
+                !ReadIntIn(sz[i][1], 1, kMaxPageSide, h))
+                return fail("sizes[" + std::to_string(i) + "]",
+                            "must be [width, height] in pixels");
+            index.sizes.emplace_back(w, h);
+        }
+    }
+    const json& sprites = j["sprites"];
+    if (!sprites.is_array()) return fail("sprites", "must be an array");
+    std::unordered_map<std::string, size_t> seen;
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        SheetIndex::Entry e;
+        std::string bad = ReadEntry(sprites[i], index, e);
+        if (bad.empty() && seen.count(e.name))
+            bad = ".name: \"" + e.name + "\" is already sprites[" + std::to_string(seen[e.name]) +
+                  "]";
+        if (!bad.empty()) {
+            std::string who = e.name.empty() ? "" : " (\"" + e.name + "\")";
+            refused.push_back(file + ": sprites[" + std::to_string(i) + "]" + bad + who +
+                              "; the sprite is left out");
+            continue;
+        }
+        seen.emplace(e.name, i);
+        index.sprites.push_back(std::move(e));
+    }
+    return index;
+}
+
+// Writes the refused-sprite lines of one index: a few in full, then how many more.
+void LogCapped(const std::vector<std::string>& lines, const std::string& file) {
+    constexpr size_t kShown = 8;
+    for (size_t i = 0; i < lines.size() && i < kShown; ++i) Log(lines[i]);
+    if (lines.size() > kShown)
+        Log(file + ": " + std::to_string(lines.size() - kShown) + " more sprites left out");
+}
+
+// Width and height from a page file's header (PNG or raw copy), without decoding it.
+std::optional<std::pair<int, int>> PageFileSize(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    uint8_t b[24] = {};
+    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return std::nullopt;
+    auto be32 = [&](int at) {
+        return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 |
+               uint32_t(b[at + 3]);
+    };
+    uint32_t w = 0, h = 0;
+    if (std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
+        w = be32(16);
+        h = be32(20);
+    } else if (std::memcmp(b, "NPX1", 4) == 0) {
+        w = Le32(b + 4);
+        h = Le32(b + 8);
+    } else {
+        return std::nullopt;
+    }
+    if (w == 0 || h == 0 || w > uint32_t(kMaxPageSide) || h > uint32_t(kMaxPageSide))
+        return std::nullopt;
+    return std::make_pair(int(w), int(h));
+}
+
 }  // namespace
+
+std::string RectOutsidePage(const SDL_Rect& r, int w, int h) {
+    if (r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && int64_t(r.x) + r.w <= w &&
+        int64_t(r.y) + r.h <= h)
+        return "";
+    return RectText(r) + " lies outside the " + std::to_string(w) + "x" + std::to_string(h) +
+           " pixels";
+}
+
+std::optional<SheetIndex> ParseSheetIndex(std::string_view text, const std::string& file,
+                                          std::string& error, std::vector<std::string>& refused) {
+    try {
+        return ParseIndexUnguarded(text, file, error, refused);
+    } catch (const std::exception& e) {
+        error = file + ": cannot be loaded: " + JsonErrorText(e);
+        return std::nullopt;
+    }
+}
+
+std::vector<std::string> CheckSheetFiles() {
+    // every index below every root, once, in name order (a root earlier in the list wins)
+    std::set<std::string> ids;
+    for (const auto& root : Assets::Roots()) {
+        std::error_code ec;
+        const auto top = root / "sheets";
+        if (!std::filesystem::is_directory(top, ec)) continue;
+        for (auto it = std::filesystem::recursive_directory_iterator(top, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            const auto& p = it->path();
+            // a cooked sheet may carry extra JSON files next to its index ("UI.layout.json")
+            if (p.extension() != ".json" || p.stem().has_extension()) continue;
+            ids.insert(std::filesystem::relative(p, top, ec).replace_extension().generic_string());
+        }
+    }
+    std::vector<std::string> problems;
+    for (const std::string& id : ids) {
+        const std::string file = "sheets/" + id + ".json";
+        auto text = Assets::ReadText(file);
+        if (!text) continue;
+        std::string error;
+        std::vector<std::string> refused;
+        std::optional<SheetIndex> index = ParseSheetIndex(*text, file, error, refused);
+        problems.insert(problems.end(), refused.begin(), refused.end());
+        if (!index) {
+            problems.push_back(error);
+            continue;
+        }
+        const std::string dir =
+            id.find('/') == std::string::npos ? "" : id.substr(0, id.rfind('/') + 1);
+        std::vector<std::optional<std::pair<int, int>>> sizes;
+        for (size_t i = 0; i < index->pages.size(); ++i) {
+            const std::string page = "sheets/" + dir + index->pages[i];
+            auto found = Assets::Find(page);
+            auto size = found ? PageFileSize(*found) : std::nullopt;
+            if (!found)
+                problems.push_back(file + ": pages[" + std::to_string(i) + "]: missing page " +
+                                   page);
+            else if (!size)
+                problems.push_back(file + ": pages[" + std::to_string(i) + "]: " + page +
+                                   " is not a readable picture");
+            else if (!index->sizes.empty() && *size != index->sizes[i])
+                problems.push_back(file + ": sizes[" + std::to_string(i) + "]: the index says " +
+                                   std::to_string(index->sizes[i].first) + "x" +
+                                   std::to_string(index->sizes[i].second) + ", " + page + " is " +
+                                   std::to_string(size->first) + "x" +
+                                   std::to_string(size->second));
+            sizes.push_back(size);
+        }
+        for (const SheetIndex::Entry& e : index->sprites) {
+            const auto& size = sizes[size_t(e.page)];
+            if (!size) continue;
+            std::string out = RectOutsidePage(e.rect, size->first, size->second);
+            if (!out.empty())
+                problems.push_back(file + ": sprite \"" + e.name + "\": rect " + out + " of page " +
+                                   std::to_string(e.page) + " (" + index->pages[size_t(e.page)] +
+                                   ")");
+        }
+    }
+    return problems;
+}
 
 SpriteLibrary& SpriteLibrary::Get() {
     static SpriteLibrary s;
@@ -90,58 +343,46 @@ Sheet* SpriteLibrary::LoadSheet(const std::string& id) {
     auto it = sheets_.find(id);
     if (it != sheets_.end()) return it->second.get();
     if (missing_.count(id)) return nullptr;
-    auto text = Assets::ReadText("sheets/" + id + ".json");
+    const std::string file = "sheets/" + id + ".json";
+    auto text = Assets::ReadText(file);
     if (!text) {
         missing_[id] = true;
         return nullptr;
     }
     ++sheetLoads;
-    json j = json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.contains("sprites") || !j.contains("pages")) {
-        Log("sheets/" + id + ".json: not a sheet index (needs \"pages\" and \"sprites\")");
+    std::string error;
+    std::vector<std::string> refused;
+    std::optional<SheetIndex> index = ParseSheetIndex(*text, file, error, refused);
+    LogCapped(refused, file);
+    if (!index) {
+        Log(error + "; its pictures are skipped");
         missing_[id] = true;
         return nullptr;
     }
     auto sheet = std::make_unique<Sheet>();
     sheet->id = id;
     std::string dir = id.find('/') == std::string::npos ? "" : id.substr(0, id.rfind('/') + 1);
+    for (size_t i = 0; i < index->pages.size(); ++i) {
+        SheetPage page;
+        page.file = "sheets/" + dir + index->pages[i];
+        if (!index->raw.empty()) page.rawFile = "sheets/" + dir + index->raw[i];
+        if (!index->sizes.empty()) {
+            page.indexW = index->sizes[i].first;
+            page.indexH = index->sizes[i].second;
+        }
+        sheet->pages.push_back(std::move(page));
+    }
     std::vector<std::unique_ptr<Sprite>> list;
-    try {
-        for (auto& p : j.at("pages"))
-            sheet->pages.push_back({"sheets/" + dir + p.get<std::string>()});
-        // raw copies of the pages (optional: older cooks and hand-made sheets have none)
-        if (auto r = j.find("raw"); r != j.end()) {
-            if (!r->is_array() || r->size() != sheet->pages.size())
-                throw std::runtime_error("\"raw\" must list one file per page");
-            for (size_t i = 0; i < r->size(); ++i)
-                sheet->pages[i].rawFile = "sheets/" + dir + r->at(i).get<std::string>();
-        }
-        for (auto& s : j.at("sprites")) {
-            auto sp = std::make_unique<Sprite>();
-            sp->name = s.at("name").get<std::string>();
-            sp->path = id + "/" + sp->name;
-            sp->sheet = sheet.get();
-            sp->page = s.value("page", 0);
-            const json& r = s.at("rect");
-            sp->rect = {r.at(0).get<int>(), r.at(1).get<int>(), r.at(2).get<int>(),
-                        r.at(3).get<int>()};
-            if (s.contains("size"))
-                sp->size = {s["size"].at(0).get<float>(), s["size"].at(1).get<float>()};
-            else
-                sp->size = {float(sp->rect.w), float(sp->rect.h)};
-            if (s.contains("pivot"))
-                sp->pivot = {s["pivot"].at(0).get<float>(), s["pivot"].at(1).get<float>()};
-            if (sp->page < 0 || sp->page >= int(sheet->pages.size()))
-                throw std::runtime_error("sprite \"" + sp->name + "\" is on page " +
-                                         std::to_string(sp->page) + " of " +
-                                         std::to_string(sheet->pages.size()));
-            list.push_back(std::move(sp));
-        }
-    } catch (const std::exception& e) {
-        Log("sheets/" + id + ".json: damaged sheet index (" + std::string(e.what()) +
-            "); its pictures are skipped");
-        missing_[id] = true;
-        return nullptr;
+    for (SheetIndex::Entry& e : index->sprites) {
+        auto sp = std::make_unique<Sprite>();
+        sp->name = std::move(e.name);
+        sp->path = id + "/" + sp->name;
+        sp->sheet = sheet.get();
+        sp->page = e.page;
+        sp->rect = e.rect;
+        sp->size = e.size;
+        sp->pivot = e.pivot;
+        list.push_back(std::move(sp));
     }
     sprites_[id] = std::move(list);
     Sheet* raw = sheet.get();
@@ -186,11 +427,35 @@ void SpriteLibrary::LoadPage(Sheet& s, int page) {
         // it is sound (times are no guide: copying an assets folder reorders them)
         if (auto raw = Assets::Find(p.rawFile)) {
             std::string bad = MapRaw(*raw, p);
-            if (bad.empty()) return;
+            if (bad.empty()) return CheckPage(s, page);
             Log(p.rawFile + ": " + bad + "; decoding " + p.file + " instead");
         }
     }
-    if (!png || !DecodePng(*png, p)) Log("picture sheet page missing or unreadable: " + p.file);
+    if (!png || !DecodePng(*png, p)) {
+        Log("picture sheet page missing or unreadable: " + p.file);
+        return;
+    }
+    CheckPage(s, page);
+}
+
+void SpriteLibrary::CheckPage(Sheet& s, int page) {
+    SheetPage& p = s.pages[size_t(page)];
+    const std::string file = "sheets/" + s.id + ".json";
+    if (p.indexW && (p.w != p.indexW || p.h != p.indexH))
+        Log(file + ": page " + std::to_string(page) + " is " + std::to_string(p.w) + "x" +
+            std::to_string(p.h) + ", the index says " + std::to_string(p.indexW) + "x" +
+            std::to_string(p.indexH));
+    // An index without sizes (hand-made, older cooks) is checked here, once the page is known.
+    std::vector<std::string> outside;
+    for (auto& sp : sprites_[s.id]) {
+        if (sp->page != page) continue;
+        std::string out = RectOutsidePage(sp->rect, p.w, p.h);
+        if (out.empty()) continue;
+        outside.push_back(file + ": sprite \"" + sp->name + "\": rect " + out + " of page " +
+                          std::to_string(page) + "; it is not drawn");
+        sp->rect = {0, 0, 0, 0};
+    }
+    LogCapped(outside, file);
 }
 
 void SpriteLibrary::ReleaseTextures() {
@@ -243,6 +508,7 @@ float Sprite::AlphaAt(float u, float v) const {
     SpriteLibrary::Get().LoadPage(*sheet, page);
     const SheetPage& pg = sheet->pages[page];
     if (pg.alpha.empty() && !pg.raw) return 1;
+    if (rect.w <= 0 || rect.h <= 0) return 0;  // refused: outside its page, not drawn
     int x = rect.x + std::clamp(int(u * rect.w), 0, rect.w - 1);
     int y = rect.y + std::clamp(int((1 - v) * rect.h), 0, rect.h - 1);
     if (x < 0 || y < 0 || x >= pg.w || y >= pg.h) return 1;

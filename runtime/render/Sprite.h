@@ -7,7 +7,9 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -24,6 +26,7 @@ struct SheetPage {
     const uint8_t* raw = nullptr;  // raw pages: the mapped file, header included; kept for the
     size_t rawBytes = 0;           // process (hit tests read alpha from it, textures are remade)
     int w = 0, h = 0;
+    int indexW = 0, indexH = 0;      // the size the index gives ("sizes"), 0 when it gives none
     bool tried = false;              // loading was attempted (once per renderer for PNG pages)
     SDL_Texture* texture = nullptr;  // for the current renderer
     SDL_Renderer* owner = nullptr;
@@ -47,6 +50,38 @@ struct Sprite {
 };
 using SpriteRef = const Sprite*;
 
+// A sheet index ("sheets/<id>.json", written by the cooker) parsed and checked, before any
+// page is read: "pages" (page pictures), optional "raw" (their raw copies, one per page),
+// optional "sizes" ([w, h] per page), and "sprites" ({"name", "page", "rect": [x, y, w, h],
+// "size": [w, h], "pivot": [x, y]}). File names are relative to the index's folder.
+struct SheetIndex {
+    struct Entry {
+        std::string name;
+        int page = 0;
+        SDL_Rect rect{};
+        Vec2 size;
+        Vec2 pivot{0.5f, 0.5f};
+    };
+    std::vector<std::string> pages, raw;     // raw: empty or one per page
+    std::vector<std::pair<int, int>> sizes;  // empty or one per page
+    std::vector<Entry> sprites;              // only the sound ones, in file order
+};
+
+// Parses an index; `file` names it in messages. nullopt and `error` ("<file>: <field>: <what>")
+// when the index cannot be used at all; a sprite that is wrong on its own (a rectangle outside
+// its page, a missing name) is left out with one line in `refused` and the rest are kept.
+// Never throws.
+std::optional<SheetIndex> ParseSheetIndex(std::string_view text, const std::string& file,
+                                          std::string& error, std::vector<std::string>& refused);
+
+// Why a sprite rectangle does not fit a page of w x h pixels, "" when it does.
+std::string RectOutsidePage(const SDL_Rect& r, int w, int h);
+
+// The checks behind `nursery --check-assets` for every sheet index below the asset roots: the
+// index parses, each page file exists, and every sprite rectangle lies inside its page (page
+// sizes read from the files themselves). One line per problem.
+std::vector<std::string> CheckSheetFiles();
+
 class SpriteLibrary {
   public:
     static SpriteLibrary& Get();
@@ -61,6 +96,7 @@ class SpriteLibrary {
 
   private:
     Sheet* LoadSheet(const std::string& id);
+    void CheckPage(Sheet& s, int page);  // the loaded page against the index, once
     std::unordered_map<std::string, std::unique_ptr<Sheet>> sheets_;
     std::unordered_map<std::string, std::vector<std::unique_ptr<Sprite>>> sprites_;
     std::unordered_map<std::string, bool> missing_;

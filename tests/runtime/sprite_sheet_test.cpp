@@ -105,6 +105,16 @@ TEST_F(SpriteSheets, ADamagedIndexIsRefusedWithOneLineNamingIt) {
         {"bad_page",
          R"({"pages": ["a.png"], "sprites": [{"name": "dot", "page": 3, "rect": [0, 0, 1, 1]}]})"},
         {"raw_count", R"({"pages": ["a.png"], "raw": [], "sprites": []})"},
+        {"big_number",
+         R"({"pages": ["a.png"], "sprites": [{"name": "dot", "rect": [1e400, 0, 1, 1]}]})"},
+        {"pages_text", R"({"pages": "a.png", "sprites": []})"},
+        {"no_pages", R"({"pages": [], "sprites": []})"},
+        {"page_number", R"({"pages": [7], "sprites": []})"},
+        {"sprites_object", R"({"pages": ["a.png"], "sprites": {"name": "dot"}})"},
+        {"sizes_short", R"({"pages": ["a.png"], "sizes": [], "sprites": []})"},
+        {"sizes_huge", R"({"pages": ["a.png"], "sizes": [[1e10, 4]], "sprites": []})"},
+        {"bad_utf8", "{\"pages\": [\"a\xff.png\"], \"sprites\": []}"},
+        {"array", "[]"},
     };
     for (auto& c : cases) {
         assets_.Write(std::string("sheets/T/") + c.id + ".json", c.json);
@@ -116,6 +126,88 @@ TEST_F(SpriteSheets, ADamagedIndexIsRefusedWithOneLineNamingIt) {
             << c.id;
         EXPECT_EQ(cap.lines.size(), 1u) << "named once, not at every lookup: " << c.id;
     }
+}
+
+TEST_F(SpriteSheets, AWrongSpriteIsLeftOutWithOneLineAndTheOthersStay) {
+    struct Case {
+        const char* id;
+        const char* entry;  // the sprite "bad"; the sheet also has a sound sprite "good"
+        const char* why;    // part of the line
+    } cases[] = {
+        {"outside", R"({"name": "bad", "rect": [3, 0, 2, 2]})", "lies outside the 4x2 pixels"},
+        {"below", R"({"name": "bad", "rect": [0, 1, 4, 2]})", "lies outside"},
+        {"negative", R"({"name": "bad", "rect": [-1, 0, 2, 2]})", "sprites[1].rect"},
+        {"empty_rect", R"({"name": "bad", "rect": [0, 0, 0, 2]})", "sprites[1].rect"},
+        {"rect_text", R"({"name": "bad", "rect": "0 0 1 1"})", "sprites[1].rect"},
+        {"rect_floats", R"({"name": "bad", "rect": [0.5, 0, 1, 1]})", "sprites[1].rect"},
+        {"rect_overflow", R"({"name": "bad", "rect": [2147483647, 0, 1, 1]})", "sprites[1].rect"},
+        {"page_past", R"({"name": "bad", "page": 1, "rect": [0, 0, 1, 1]})", "sprites[1].page"},
+        {"page_text", R"({"name": "bad", "page": "0", "rect": [0, 0, 1, 1]})", "sprites[1].page"},
+        {"size_huge", R"({"name": "bad", "rect": [0, 0, 1, 1], "size": [1e300, 1]})",
+         "sprites[1].size"},
+        {"pivot_short", R"({"name": "bad", "rect": [0, 0, 1, 1], "pivot": [0.5]})",
+         "sprites[1].pivot"},
+        {"twice", R"({"name": "good", "rect": [0, 0, 1, 1]})", "already sprites[0]"},
+        {"no_name", R"({"rect": [0, 0, 1, 1]})", "sprites[1].name"},
+        {"not_object", "17", "sprites[1]: must be an object"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string id = std::string("S/") + c.id;
+        std::filesystem::create_directories(assets_.Dir() / "sheets/S");
+        SDL_Surface* png = MakePage(0);
+        IMG_SavePNG(png, (assets_.Dir() / ("sheets/S/" + std::string(c.id) + ".png")).c_str());
+        SDL_FreeSurface(png);
+        assets_.Write("sheets/" + id + ".json", std::string(R"({"pages": [")") + c.id +
+                                                    R"(.png"], "sizes": [[4, 2]],
+                         "sprites": [{"name": "good", "rect": [0, 0, 2, 2]}, )" +
+                                                    c.entry + "]}");
+        rt::LogCapture cap;
+        EXPECT_EQ(rt::SpriteLibrary::Get().Find(id + "/bad"), nullptr);
+        ASSERT_NE(rt::SpriteLibrary::Get().Find(id + "/good"), nullptr);
+        EXPECT_EQ(rt::SpriteLibrary::Get().LoadAll(id).size(), 1u);
+        ASSERT_EQ(cap.lines.size(), 1u) << ::testing::PrintToString(cap.lines);
+        EXPECT_EQ(cap.lines[0].rfind("sheets/" + id + ".json: ", 0), 0u) << cap.lines[0];
+        EXPECT_NE(cap.lines[0].find(c.why), std::string::npos) << cap.lines[0];
+        EXPECT_NE(cap.lines[0].find("left out"), std::string::npos) << cap.lines[0];
+    }
+}
+
+TEST_F(SpriteSheets, WithoutPageSizesARectangleOutsideIsFoundWhenThePageLoads) {
+    // a hand-made index: the 4x2 page is known only once its pixels are read
+    MakeSheet("no_sizes", false);
+    assets_.Write("sheets/T/no_sizes.json",
+                  R"({"pages": ["no_sizes.png"], "sprites": [{"name": "dot", "rect": [0, 0, 4, 2]},
+                      {"name": "wide", "rect": [2, 0, 4, 2]}]})");
+    rt::LogCapture cap;
+    rt::SpriteRef wide = rt::SpriteLibrary::Get().Find("T/no_sizes/wide");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_TRUE(cap.lines.empty());
+    EXPECT_FLOAT_EQ(wide->AlphaAt(0.1f, 0.5f), 0.0f) << "refused: not drawn, not hit";
+    ASSERT_EQ(cap.lines.size(), 1u) << ::testing::PrintToString(cap.lines);
+    EXPECT_NE(cap.lines[0].find("sheets/T/no_sizes.json: sprite \"wide\": rect [2, 0, 4, 2] lies "
+                                "outside the 4x2 pixels of page 0"),
+              std::string::npos)
+        << cap.lines[0];
+    EXPECT_FLOAT_EQ(rt::SpriteLibrary::Get().Find("T/no_sizes/dot")->AlphaAt(0.1f, 0.5f), 1.0f);
+    EXPECT_EQ(cap.lines.size(), 1u);
+}
+
+TEST_F(SpriteSheets, TheAssetCheckNamesRectanglesOutsideTheirPageAndMissingPages) {
+    MakeSheet("checked", true);
+    assets_.Write("sheets/T/checked.json",
+                  R"({"pages": ["checked.png"], "raw": ["checked.npx"],
+                      "sprites": [{"name": "dot", "rect": [0, 0, 4, 2]},
+                                  {"name": "play", "rect": [1, 1, 4, 2]}]})");
+    assets_.Write("sheets/T/lost.json", R"({"pages": ["lost.png"], "sprites": []})");
+    assets_.Write("sheets/T/checked.layout.json", "{}");  // a cooked extra, not an index
+    std::vector<std::string> problems = rt::CheckSheetFiles();
+    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+    EXPECT_EQ(problems[0].find("sheets/T/checked.json: sprite \"play\": rect [1, 1, 4, 2] lies "
+                               "outside the 4x2 pixels of page 0"),
+              0u)
+        << problems[0];
+    EXPECT_EQ(problems[1], "sheets/T/lost.json: pages[0]: missing page sheets/T/lost.png");
 }
 
 }  // namespace

@@ -329,6 +329,9 @@ CookOutcome SheetCooker::Cook(const SheetSource& sheet) const {
     if (!outcome.errors.empty()) return outcome;
     j["pages"] = pages;
     j["raw"] = raw;
+    json sizes = json::array();  // the game checks every sprite rectangle against its page
+    for (size_t p = 0; p < pageCount; ++p) sizes.push_back({packed.pages[p].w, packed.pages[p].h});
+    j["sizes"] = sizes;
 
     json files = json::array();
     for (size_t i = 0; i < extras.size(); ++i) {
