@@ -5,6 +5,7 @@
 #include "platform/Constant.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/Utf8.h"
 #include "runtime/settings/SettingsStore.h"
 
 namespace nursery {
@@ -44,6 +45,13 @@ int LocalizationManager::Parse(const std::string& text, const std::string& file)
         ++lineNo;
         pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
         if (nl == std::string::npos && line.empty() && lineNo > 1) break;  // line feed at the end
+        // Texts reach labels, the dump and the log: a line with invalid UTF-8 is kept with
+        // U+FFFD in place of the bad bytes, and named once.
+        if (size_t bad = rt::FindInvalidUtf8(line); bad != std::string::npos) {
+            line = rt::ReplaceInvalidUtf8(line);
+            rt::Log(file + ": line " + std::to_string(lineNo) + ": invalid UTF-8 at byte " +
+                    std::to_string(bad + 1) + " of the line, replaced by U+FFFD");
+        }
         std::vector<std::string> f;
         size_t a = 0;
         while (true) {

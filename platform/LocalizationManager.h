@@ -25,7 +25,8 @@ class LocalizationManager {
     std::optional<std::string> GetValue(const std::string& key) const;
 
     // Fills the two tables from the file's text; a malformed line is skipped with one log line
-    // naming `file` and the line number. Returns the number of keys read.
+    // naming `file` and the line number, and invalid UTF-8 in a line is replaced by U+FFFD
+    // with one such line. Returns the number of keys read.
     int Parse(const std::string& text, const std::string& file);
 
   private:

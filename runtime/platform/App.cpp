@@ -567,7 +567,8 @@ bool WriteDump(const std::string& path) {
         Log("dump: cannot write " + path);
         return false;
     }
-    out << DumpState().dump(1) << "\n";
+    // strings come from files and scripts: invalid UTF-8 is written as U+FFFD, never thrown
+    out << DumpState().dump(1, ' ', false, json::error_handler_t::replace) << "\n";
     return bool(out);
 }
 

@@ -1,5 +1,6 @@
-// End-to-end robustness: settings survive a process killed mid-run, and a minute of random
-// taps and drags from launch ends normally.
+// End-to-end robustness: settings survive a process killed mid-run, damaged text files are
+// named and the game runs on, and random taps and drags from launch and from every scene end
+// normally with the game state whole and nothing left blocking the child.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "runtime/core/Utf8.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace e2e {
@@ -59,6 +61,46 @@ TEST(E2eRobustness, AKilledRunKeepsTheLastSavedSettings) {
     EXPECT_FALSE(c.LogHas("settings:")) << c.log;
     EXPECT_EQ(c.dump["settings"]["ints"]["SoundOn"], 1);
     EXPECT_EQ(c.dump["settings"]["ints"]["MusicOn"], 1);
+}
+
+// An assets folder of the run's own (hard links to the real files: the game refuses links that
+// lead out of its folder), with the language table replaced by `table`.
+std::string AssetsWithLanguageTable(const TempDir& dir, const std::string& table) {
+    namespace fs = std::filesystem;
+    const fs::path root = dir.File("assets");
+    for (const char* top : {NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS}) {
+        for (const auto& e : fs::directory_iterator(top)) {
+            const fs::path to = root / e.path().filename();
+            if (e.path().filename() == "art" || fs::exists(to)) continue;
+            fs::create_directories(to);
+            fs::copy(e.path(), to,
+                     fs::copy_options::recursive | fs::copy_options::create_hard_links);
+        }
+    }
+    fs::remove(root / "resources/My/lang.txt");
+    std::ofstream(root / "resources/My/lang.txt", std::ios::binary) << table;
+    return root.string();
+}
+
+TEST(E2eRobustness, InvalidUtf8InTheLanguageTableIsReplacedAndNamed) {
+    TempDir dir;
+    std::string table = ReadText(std::string(NURSERY_SOURCE_ASSETS) + "/resources/My/lang.txt");
+    const std::string title = "title=宝宝托儿所=Nursery\n";
+    ASSERT_EQ(table.rfind(title, 0), 0u) << "the title is the table's first line";
+    // a byte that starts no character inside the Chinese title, a cut sequence in the English
+    table.replace(0, title.size(), "title=宝宝\xFF托儿所=Nurs\xE5ry\n");
+    RunResult r =
+        RunGame(dir, {.seconds = 3, .extra = {"--assets", AssetsWithLanguageTable(dir, table)}});
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
+    EXPECT_EQ(
+        r.LogCount("My/lang: line 1: invalid UTF-8 at byte 13 of the line, replaced by U+FFFD"), 1)
+        << r.log;
+    EXPECT_EQ(r.LogCount("invalid UTF-8"), 1) << r.log;
+    EXPECT_TRUE(rt::IsValidUtf8(r.log));
+    const json* label = Find(r.dump, "Canvas/Title/TitleText");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->value("text", ""), "宝宝\uFFFD托儿所");
 }
 
 // A minute of taps, drags and now and then a back press, anywhere on the 1920x1080 canvas.
