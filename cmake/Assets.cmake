@@ -1,6 +1,11 @@
 # Asset cooking: SVG art folders become PNG sheets with a JSON index, and the sound synthesiser
-# writes every game sound as OGG. Both tools are incremental, so the target runs on every build
-# and only redoes what changed.
+# writes every game sound as OGG. Both are host tools (they run during the build) and link what
+# they need themselves; the game never links the OGG encoder. Both tools are incremental, so the
+# target runs on every build and only redoes what changed.
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json REQUIRED)
+pkg_check_modules(COOK_DEPS REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
+pkg_check_modules(SYNTH_DEPS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 file(GLOB_RECURSE COOK_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/cook/*.cpp)
 file(GLOB_RECURSE SYNTH_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/synth/*.cpp)
 set(NURSERY_ASSET_OUT ${CMAKE_BINARY_DIR}/assets)
@@ -9,7 +14,7 @@ set(_asset_cmds)
 if(COOK_SRC)
   add_executable(nursery_cook ${COOK_SRC})
   target_include_directories(nursery_cook PRIVATE ${CMAKE_SOURCE_DIR} /usr/include/stb)
-  target_link_libraries(nursery_cook PRIVATE PkgConfig::DEPS nlohmann_json::nlohmann_json)
+  target_link_libraries(nursery_cook PRIVATE PkgConfig::COOK_DEPS nlohmann_json::nlohmann_json)
   # The cook tool is a build step: keep it optimised and free of sanitizers.
   target_compile_options(nursery_cook PRIVATE -O2 -fno-sanitize=all)
   target_link_options(nursery_cook PRIVATE -fno-sanitize=all)
@@ -18,7 +23,7 @@ endif()
 if(SYNTH_SRC)
   add_executable(nursery_synth ${SYNTH_SRC})
   target_include_directories(nursery_synth PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(nursery_synth PRIVATE PkgConfig::DEPS)
+  target_link_libraries(nursery_synth PRIVATE PkgConfig::SYNTH_DEPS)
   target_compile_options(nursery_synth PRIVATE -O2 -fno-sanitize=all)
   target_link_options(nursery_synth PRIVATE -fno-sanitize=all)
   list(APPEND _asset_cmds COMMAND nursery_synth --out ${NURSERY_ASSET_OUT}/sounds)

@@ -1,0 +1,35 @@
+# Plays the same seeded headless run with two ways of starting the game and checks that the
+# second one finished what it should (a log line) and ended in exactly the first one's dump.
+#   cmake -DREFERENCE="cmd|arg..." -DCANDIDATE="cmd|arg..." -DGAME="arg|arg..."
+#         -DWORK=dir -DEXPECT="log line" -P play_and_compare.cmake
+string(REPLACE "|" ";" reference "${REFERENCE}")
+string(REPLACE "|" ";" candidate "${CANDIDATE}")
+string(REPLACE "|" ";" game "${GAME}")
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}/ref-data" "${WORK}/run-data")
+foreach(side ref run)
+  if(side STREQUAL "ref")
+    set(cmd ${reference})
+  else()
+    set(cmd ${candidate})
+  endif()
+  execute_process(COMMAND ${cmd} ${game} --data-dir ${WORK}/${side}-data
+                          --dump ${WORK}/${side}.json --log ${WORK}/${side}.log
+                  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 600)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${side}: ${cmd} exited with ${rc}\n${err}")
+  endif()
+endforeach()
+file(READ "${WORK}/run.log" log)
+string(FIND "${log}" "${EXPECT}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the run never logged \"${EXPECT}\"; its log:\n${log}")
+endif()
+file(READ "${WORK}/ref.json" a)
+file(READ "${WORK}/run.json" b)
+if(NOT a STREQUAL b)
+  execute_process(COMMAND diff -u ${WORK}/ref.json ${WORK}/run.json OUTPUT_VARIABLE d)
+  string(SUBSTRING "${d}" 0 4000 d)
+  message(FATAL_ERROR "the dumps differ:\n${d}")
+endif()
+message(STATUS "same dump, and the run logged \"${EXPECT}\"")
