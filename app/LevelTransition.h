@@ -45,7 +45,13 @@ class LevelTransition : public rt::Script {
 
   private:
     rt::Animator* Curtain();  // bound curtain, re-bound by name when missing
+    void BindCurtain();       // by name, in the active scene
+    void CheckCurtain();      // can the bound curtain animate? (once per curtain)
+    void CloseCurtain(rt::Animator* a);
+    void OpenCurtain(rt::Animator* a);
     void OnSceneLoaded(rt::Scene& s);
+    rt::Handle<rt::Animator> checked_;  // the curtain curtainAnimates_ is about
+    bool curtainAnimates_ = false;
     int listener_ = 0;
     bool relay_ = false;  // the copy in "TransitionScene" that only forwards
 };

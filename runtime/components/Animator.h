@@ -33,6 +33,8 @@ class Animator : public Component, public AnimSink {
     float NormalizedTime() const { return state_.NormalizedTime(); }
     bool IsInTransition() const { return state_.IsInTransition(); }
     bool Ready() const { return attached_; }
+    // The controller being played; nullptr when none is attached.
+    const AnimController* Definition() const { return attached_ ? state_.Controller() : nullptr; }
 
     void Awake() override;
     void OnEnable() override;

@@ -17,6 +17,15 @@
 #include <sstream>
 #include <thread>
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
 extern char** environ;
 
 namespace e2e {
@@ -262,6 +271,16 @@ std::optional<Wav> ReadWav(const std::string& path, std::string* error) {
         at = body + size + (size & 1);
     }
     return fail("no data chunk");
+}
+
+Picture ReadPicture(const std::string& path) {
+    Picture p;
+    int ch = 0;
+    if (unsigned char* px = stbi_load(path.c_str(), &p.w, &p.h, &ch, 3)) {
+        p.rgb.assign(px, px + size_t(p.w) * size_t(p.h) * 3);
+        stbi_image_free(px);
+    }
+    return p;
 }
 
 }  // namespace e2e

@@ -87,4 +87,11 @@ struct Wav {
 };
 std::optional<Wav> ReadWav(const std::string& path, std::string* error = nullptr);
 
+// A screenshot (PNG) as 8-bit RGB, row after row; empty rgb when unreadable.
+struct Picture {
+    int w = 0, h = 0;
+    std::vector<unsigned char> rgb;
+};
+Picture ReadPicture(const std::string& path);
+
 }  // namespace e2e

@@ -9,15 +9,6 @@
 
 #include "tests/e2e/e2e_support.h"
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
 namespace e2e {
 namespace {
 
@@ -281,9 +272,10 @@ TEST(E2eToys, TutorialHandStartsOnToyFiveAndRepeatsUntilADrag) {
     EXPECT_LT(Dist(PosOf(*hand), toy5), 0.3)
         << "hand at " << PosOf(*hand).x << "," << PosOf(*hand).y;
 
-    int w = 0, h = 0, ch = 0;
-    unsigned char* px = stbi_load(shot.File("hint.png").c_str(), &w, &h, &ch, 3);
-    ASSERT_NE(px, nullptr) << "no readable screenshot";
+    const Picture pic = ReadPicture(shot.File("hint.png"));
+    ASSERT_FALSE(pic.rgb.empty()) << "no readable screenshot";
+    const int w = pic.w, h = pic.h;
+    const unsigned char* px = pic.rgb.data();
     double sum = 0, sq = 0;
     const size_t n = size_t(w) * size_t(h);
     for (size_t i = 0; i < n; ++i) {
@@ -291,7 +283,6 @@ TEST(E2eToys, TutorialHandStartsOnToyFiveAndRepeatsUntilADrag) {
         sum += lum;
         sq += lum * lum;
     }
-    stbi_image_free(px);
     EXPECT_EQ(w, 1920);
     EXPECT_EQ(h, 1080);
     const double mean = sum / double(n);

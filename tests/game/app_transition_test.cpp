@@ -1,11 +1,14 @@
 // Scene changes behind the curtain and the click blocker, on the real frame loop: one
 // transition for two requests in a frame, the way through "TransitionScene", the target's
-// closed curtain, a second controller removing itself, and the blocker's delayed changes.
+// closed curtain, a curtain that cannot animate, a missing intermediate scene, a second
+// controller removing itself, and the blocker's delayed changes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "app/BlockClicks.h"
 #include "app/LevelTransition.h"
@@ -20,11 +23,17 @@ namespace {
 using nursery::BlockClicks;
 using nursery::LevelTransition;
 
-const char* kCurtainController = R"({"parameters": [{"name": "bClose", "type": "bool"}],
-  "default": "Open", "states": [{"name": "DefaultClosed"}, {"name": "Open"}]})";
+std::string ReadAsset(const std::string& rel) {
+    std::ifstream in(std::filesystem::path(NURSERY_SOURCE_ASSETS) / rel);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
-// A scene with a blocker, optionally a curtain and a transition controller.
-std::string SceneJson(bool curtain, bool controller) {
+// A scene with a blocker, optionally a curtain (the game's halves, closed, played by the
+// controller file `curtainController`) and a transition controller.
+std::string SceneJson(bool curtain, bool controller,
+                      const std::string& curtainController = "testcurtain") {
     std::string s = R"({"objects": [
       {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},)";
     if (controller) s += R"({"name": "Transition", "components": [{"type": "LevelTransition"}]},)";
@@ -33,7 +42,10 @@ std::string SceneJson(bool curtain, bool controller) {
          "components": [{"type": "CanvasGroup", "blocksRaycasts": false}, {"type": "BlockClicks"}]})";
     if (curtain)
         s += R"(, {"name": "TransitionImageC", "rect": {"stretch": true},
-            "components": [{"type": "Animator", "controller": "testcurtain"}]})";
+            "components": [{"type": "Animator", "controller": ")" +
+             curtainController + R"("}, {"type": "AnimationEvents"}], "children": [
+              {"name": "CurtainLeft", "rect": {"pos": [-560, -50], "size": [1300, 1200]}},
+              {"name": "CurtainRight", "rect": {"pos": [560, -50], "size": [1300, 1200]}}]})";
     s += "]}]}";
     return s;
 }
@@ -44,7 +56,12 @@ class Transitions : public ::testing::Test {
         dir_ = std::filesystem::temp_directory_path() /
                ("nursery_app_transition_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "anims");
-        std::ofstream(dir_ / "anims/testcurtain.controller.json") << kCurtainController;
+        // the game's curtain animations
+        for (const char* c : {"curtain_hidden", "curtain_closed", "curtain_close", "curtain_open"})
+            std::ofstream(dir_ / "anims" / (std::string(c) + ".clip.json"))
+                << ReadAsset(std::string("anims/") + c + ".clip.json");
+        std::ofstream(dir_ / "anims/testcurtain.controller.json")
+            << ReadAsset("anims/curtain.controller.json");
         rt::Assets::SetRoots({dir_, NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
         rt::E().Reset();
         rt::Input::Get().Reset();
@@ -168,10 +185,101 @@ TEST_F(Transitions, TargetComesUpClosedAndShowSceneOpensIt) {
     LevelTransition::Instance->ShowScene();
     EXPECT_FALSE(anim->GetBool("bClose"));
     EXPECT_TRUE(Blocking());
+    Seconds(0.7);
+    EXPECT_TRUE(curtain->ActiveSelf()) << "still opening";
+    Seconds(0.35);
+    EXPECT_FALSE(Blocking());
+    EXPECT_FALSE(curtain->ActiveSelf()) << "hidden by the event at the end of the opening";
+}
+
+// A curtain whose animation is broken still closes and opens, without animation, at the
+// moments the animated one starts to close and to open: the game goes on, one line says why.
+TEST_F(Transitions, ACurtainThatCannotAnimateStillClosesAndOpens) {
+    const auto real = nlohmann::json::parse(ReadAsset("anims/curtain.controller.json"));
+    nlohmann::json noClip = real, badState = real, emptyClose = real, emptyOpen = real;
+    for (auto& st : noClip["states"])
+        if (st["clip"] == "curtain_close") st["clip"] = "curtain_gone";
+    // states without a clip load, but never send the curtain's events
+    for (auto& st : emptyClose["states"])
+        if (st["name"] == "Closing") st.erase("clip");
+    for (auto& st : emptyOpen["states"])
+        if (st["name"] == "Opening") st.erase("clip");
+    for (auto& t : badState["transitions"])
+        if (t["to"] == "Opening") t["to"] = "Openning";
+    const std::map<std::string, std::string> files = {
+        {"nostates", R"({"parameters": [{"name": "bClose", "type": "bool"}], "states": []})"},
+        {"noclip", noClip.dump()},
+        {"badstate", badState.dump()},
+        {"emptyclose", emptyClose.dump()},
+        {"emptyopen", emptyOpen.dump()}};
+    for (auto& [name, text] : files)
+        std::ofstream(dir_ / "anims" / ("broken_" + name + ".controller.json")) << text;
+
+    for (const char* broken : {"broken_missing", "broken_nostates", "broken_noclip",
+                               "broken_badstate", "broken_emptyclose", "broken_emptyopen"}) {
+        SCOPED_TRACE(broken);
+        rt::E().Reset();
+        LevelTransition::nextLevelName.clear();
+        scenes_["A"] = SceneJson(true, false, broken);
+        scenes_["B"] = SceneJson(true, false, broken);
+        rt::LogCapture cap;
+        ASSERT_TRUE(rt::E().LoadSceneNow("First"));
+        Frames(1);
+        LevelTransition* lt = LevelTransition::Instance.Get();
+        for (const char* scene : {"A", "B"}) {
+            lt->HideSceneAndLoadNext(scene);
+            Seconds(1.4);
+            ASSERT_EQ(rt::E().ActiveSceneName(), scene);
+            rt::GameObject* curtain = rt::E().Find("Canvas/TransitionImageC");
+            ASSERT_NE(curtain, nullptr) << "the scene comes up behind its curtain";
+            EXPECT_EQ(curtain->FindChild("CurtainLeft")->RectT().anchoredPosition.x, -560)
+                << "closed";
+            lt->ShowScene();
+            EXPECT_FALSE(curtain->ActiveSelf()) << "open as soon as the scene asks";
+            Seconds(1.05);
+            EXPECT_FALSE(Blocking()) << "the blocker lets go 1 s later, as always";
+        }
+        // the curtain closes again over the scene (at once) and opens when a target is missing
+        rt::E().sceneExists = [this](const std::string& n) { return scenes_.count(n) > 0; };
+        lt->HideSceneAndLoadNext("Nowhere");
+        Frames(2);
+        rt::GameObject* curtain = rt::E().ActiveScene()->FindPath("Canvas/TransitionImageC");
+        EXPECT_TRUE(curtain->ActiveSelf()) << "closed from the first frame";
+        EXPECT_EQ(curtain->FindChild("CurtainRight")->RectT().anchoredPosition.x, 560);
+        Seconds(1.3);
+        EXPECT_FALSE(curtain->ActiveSelf());
+        Seconds(1);
+        EXPECT_FALSE(Blocking());
+        rt::E().sceneExists = nullptr;
+        EXPECT_EQ(cap.Count("cannot animate"), 2) << "one line per scene";
+    }
+}
+
+// A missing or damaged intermediate scene: the transition goes straight to its target.
+TEST_F(Transitions, WithoutTransitionSceneTheTargetIsReachedDirectly) {
+    rt::E().sceneExists = [this](const std::string& n) {
+        return n != "TransitionScene" && scenes_.count(n) > 0;
+    };
+    ASSERT_TRUE(rt::E().LoadSceneNow("First"));
+    Frames(1);
+    rt::LogCapture cap;
+    LevelTransition::Instance->HideSceneAndLoadNext("Target");
+    Seconds(1.25);
+    EXPECT_EQ(rt::E().ActiveSceneName(), "Target");
+    EXPECT_EQ(cap.Count("Scene \"TransitionScene\" cannot be opened"), 1);
+    rt::GameObject* curtain = rt::E().Find("Canvas/TransitionImageC");
+    ASSERT_NE(curtain, nullptr);
+    EXPECT_EQ(curtain->GetComponent<rt::Animator>()->CurrentState(), "DefaultClosed");
+    LevelTransition::Instance->ShowScene();
     Seconds(1.05);
     EXPECT_FALSE(Blocking());
-    LevelTransition::Instance->AnimEventShowSceneAnimFinished();
-    EXPECT_FALSE(curtain->ActiveSelf());
+    rt::E().sceneExists = nullptr;
+
+    // an intermediate scene without its own controller still leads on
+    scenes_["TransitionScene"] = SceneJson(false, false);
+    LevelTransition::Instance->HideSceneAndLoadNext("Other");
+    Seconds(1.3);
+    EXPECT_EQ(rt::E().ActiveSceneName(), "Other");
 }
 
 TEST_F(Transitions, FirstSceneShowsNoCurtain) {
