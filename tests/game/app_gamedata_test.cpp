@@ -18,7 +18,10 @@ using nursery::GameData;
 
 class GameState : public ::testing::Test {
   protected:
-    void SetUp() override { GameData::ResetState(); }
+    void SetUp() override {
+        GameData::ResetState();
+        rt::Random::Seed(3);  // the deal draws random numbers: a failure repeats
+    }
     void TearDown() override { GameData::ResetState(); }
 };
 

@@ -17,6 +17,7 @@
 #include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/Random.h"
 #include "runtime/core/SceneLoader.h"
 #include "runtime/platform/Input.h"
 #include "runtime/settings/SettingsStore.h"
@@ -74,6 +75,7 @@ class Home : public ::testing::Test {
         rt::Screen::height = 1080;
         LevelTransition::nextLevelName.clear();
         GameData::ResetState();
+        rt::Random::Seed(7);  // the baby's moods draw random numbers: a failure repeats
         SoundManager::soundOn = 1;
         SoundManager::musicOn = 1;
         scenes_ = {{"Boot", kBoot}, {"HomeScene", kHome}, {"SelectMinigame", kSelect}};
@@ -181,21 +183,29 @@ TEST_F(Home, TwoTapsOnPlayStartOneTransition) {
     EXPECT_EQ(cap.Count("当前随机到的关卡：SelectMinigame"), 2) << "one tap caught by the blocker";
 }
 
+// The sound button's guard lasts 0.3 s: a press 0.283 s after the last one is caught, one at
+// 0.317 s is taken.
 TEST_F(Home, SecondSoundPressWithinAThirdOfASecondIsCaught) {
     OpenHome();
     Seconds(1.1);
     auto& st = rt::SettingsStore::Get();
-    Tap("Canvas/SoundBtn");
+    Tap("Canvas/SoundBtn");  // pressed, and released (the click) a frame later
     EXPECT_EQ(SoundManager::soundOn, 0);
     EXPECT_EQ(SoundManager::musicOn, 0);
     EXPECT_TRUE(Shown("Off"));
     EXPECT_FALSE(Shown("On"));
     EXPECT_TRUE(Blocking());
-    Frames(5);
-    Tap("Canvas/SoundBtn");  // about 0.12 s after the first
+    Frames(16);
+    Tap("Canvas/SoundBtn");  // pressed 17 frames (0.283 s) after the click
     EXPECT_EQ(SoundManager::soundOn, 0) << "caught";
-    Seconds(0.22);
-    EXPECT_FALSE(Blocking());
+    Seconds(0.5);
+    ASSERT_FALSE(Blocking());
+    Tap("Canvas/SoundBtn");
+    ASSERT_EQ(SoundManager::soundOn, 1);
+    Frames(18);
+    Tap("Canvas/SoundBtn");  // 19 frames (0.317 s) after the click
+    EXPECT_EQ(SoundManager::soundOn, 0) << "taken";
+    Seconds(0.5);
     Tap("Canvas/SoundBtn");
     EXPECT_EQ(SoundManager::soundOn, 1);
     EXPECT_EQ(SoundManager::musicOn, 1);

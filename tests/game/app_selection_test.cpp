@@ -16,6 +16,7 @@
 #include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/Random.h"
 #include "runtime/core/SceneLoader.h"
 #include "runtime/platform/Input.h"
 #include "runtime/render/Sprite.h"
@@ -60,6 +61,7 @@ class Selection : public ::testing::Test {
         rt::Screen::height = 1080;
         LevelTransition::nextLevelName.clear();
         GameData::ResetState();
+        rt::Random::Seed(11);  // babies' moods and the queue's rotation draw random numbers
         // what the splash scene deals, fixed here so every slot is known
         GameData::activeMinigames = {0, 3, 6};
         GameData::minigamesQueye = {1, 2, 4, 5, 7};

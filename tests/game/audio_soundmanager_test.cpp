@@ -194,13 +194,27 @@ TEST_F(Sounds, StopOnExitListStopsEachRegisteredSoundAndEmpties) {
     EXPECT_TRUE(sm_->listStopSoundOnExit.empty());
 }
 
+// A slot without a clip (PopUpShow), an unset slot (PopUpHide, Coins) and no source at all are
+// skipped: nothing is scheduled for them. The same calls on a slot that has a clip play it.
 TEST_F(Sounds, EmptySlotsAreSkipped) {
     Start();
-    sm_->Play_PopUpShow(0);  // slot without a clip
+    const int idle = sm_->RunningRoutines();
+    sm_->Play_PopUpShow(0.1f);
+    sm_->Play_PopUpHide(0.1f);
     sm_->Play_Sound(static_cast<rt::AudioSource*>(nullptr));
-    sm_->Play_Sound(sm_->Coins, 0.1f);  // unset slot
+    sm_->Play_Sound(sm_->Coins, 0.1f);
+    sm_->StopAndPlay_Sound(sm_->Coins, 0.1f);
+    EXPECT_EQ(sm_->RunningRoutines(), idle) << "nothing scheduled for a slot without a clip";
     Frames(10);
     EXPECT_FALSE(sm_->PopUpShow->IsPlaying());
+
+    sm_->PopUpShow = sm_->ButtonClick;  // now the slot has a clip
+    sm_->Play_PopUpShow(0.1f);
+    EXPECT_EQ(sm_->RunningRoutines(), idle + 1);
+    Frames(3);
+    EXPECT_FALSE(sm_->ButtonClick->IsPlaying()) << "waits its 0.1 s";
+    Frames(5);
+    EXPECT_TRUE(sm_->ButtonClick->IsPlaying());
 }
 
 TEST_F(Sounds, HomeSoundButtonSwitchesBothAndPersists) {

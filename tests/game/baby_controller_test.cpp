@@ -1,6 +1,7 @@
 // The baby on the real frame loop: the crying loop's timing (a mood change within 1.5 s means
-// no loud cry; left alone, loud cries 4.5..12 s apart), the selection scene's dress-up table,
-// the sprite sets by baby number, and the eyes following the finger on a circle of radius 10.
+// no loud cry; left alone, loud cries 4.5..12 s apart, over a seeded long sample), the selection
+// scene's dress-up table, the sprite sets by baby number, and the eyes following the finger on a
+// circle of radius 10.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "baby/SetBabyAtlas.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
+#include "runtime/core/Random.h"
 #include "runtime/core/SceneLoader.h"
 #include "runtime/platform/Input.h"
 
@@ -72,6 +74,7 @@ class Baby : public ::testing::Test {
         rt::Assets::SetRoots({dir_, NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
         rt::E().Reset();
         rt::Input::Get().Reset();
+        rt::Random::Seed(2024);  // the moods and the cries draw random numbers: a failure repeats
         rt::E().sceneFactory = [](const std::string& name) {
             rt::LoadReport rep;
             auto s = rt::BuildScene(name, kBabyScene, "baby_fixture.json", rep);
@@ -129,17 +132,27 @@ TEST_F(Baby, CalmedWithinOneAndAHalfSecondsNeverCriesOutLoud) {
     }
 }
 
+// Over a long enough sample (about 120 cries) the gaps fill the whole range: none below
+// 4.5 s or above 12 s, and some within a quarter second of each bound, so a bound moved by
+// half a second either way is caught (a floor of 4.0 s gives about 7 gaps in 4.0..4.5 s).
 TEST_F(Baby, LeftAloneCriesOutEveryFourAndAHalfToTwelveSeconds) {
+    constexpr double kFrame = 1.0 / 60, kSlack = kFrame + 1e-3;
     double start = rt::GameTime();
     baby_->BabyCryingIdle();
-    std::vector<double> cries = CriesDuring(60);
-    ASSERT_GE(cries.size(), 5u);
-    EXPECT_GE(cries[0] - start, 1.5 - 0.02);
-    EXPECT_LE(cries[0] - start, 4.0 + 0.02);
+    std::vector<double> cries = CriesDuring(1000);
+    ASSERT_GE(cries.size(), 100u);
+    EXPECT_GE(cries[0] - start, 1.5 - kSlack);
+    EXPECT_LE(cries[0] - start, 4.0 + kSlack);
+    double shortest = 1e9, longest = 0;
     for (size_t i = 1; i < cries.size(); ++i) {
-        EXPECT_GE(cries[i] - cries[i - 1], 4.5 - 0.02) << "cry " << i;
-        EXPECT_LE(cries[i] - cries[i - 1], 12.0 + 0.02) << "cry " << i;
+        const double gap = cries[i] - cries[i - 1];
+        EXPECT_GE(gap, 4.5 - kSlack) << "cry " << i;
+        EXPECT_LE(gap, 12.0 + kSlack) << "cry " << i;
+        shortest = std::min(shortest, gap);
+        longest = std::max(longest, gap);
     }
+    EXPECT_LT(shortest, 4.75) << "the gaps reach down to 4.5 s";
+    EXPECT_GT(longest, 11.75) << "and up to 12 s";
     // brushing the teeth does not stop the loop; any other mood does
     baby_->BabyBrushTeeth(true);
     EXPECT_TRUE(baby_->IsInvoking("BabyCryOpenMouth"));

@@ -262,6 +262,26 @@ TEST_F(TutorialHand, StopTutorialHidesTheHandAndCancelsTheRepeat) {
     EXPECT_TRUE(t->lastTutorial.empty());
 }
 
+// Stopped half way through its repeat countdown and started again, a hint counts its repeat
+// pause afresh: the repeat comes as long after the new hint as after the first one.
+TEST_F(TutorialHand, AHintStoppedMidCountdownRepeatsAfterTheFullPauseWhenStartedAgain) {
+    Tutorial* t = Load("Minigame 6");
+    auto shown = [&] { return t->bActive; };
+    auto hidden = [&] { return !t->bActive; };
+    t->ShowTutorial(0);
+    ASSERT_GT(RunUntil(shown, 5), 0);
+    const double end1 = RunUntil(hidden, 5);
+    RunUntil([] { return false; }, 1.3);  // two ticks of the countdown gone
+    ASSERT_GT(t->lefttTimeToRepeat, 0.9f);
+    t->StopTutorial();
+    t->ShowTutorial(0);
+    ASSERT_GT(RunUntil(shown, 5), 0);
+    const double end2 = RunUntil(hidden, 5);
+    ASSERT_GT(end2, end1);
+    const double again = RunUntil(shown, 8);
+    EXPECT_NEAR(again - end2, 2.6, 0.05) << "the full pause, not what was left of the old one";
+}
+
 TEST_F(TutorialHand, PauseStopsOnlyWhereTheSceneAndStepFit) {
     struct Case {
         const char* scene;

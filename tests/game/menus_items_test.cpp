@@ -1,10 +1,15 @@
 // The wearable-item catalogue: 70 keys in order, built once, menus by prefix, and the pictures
 // of a menu looked up sheet by sheet (each sheet loaded once, unknown names left empty).
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "menus/MenuItems.h"
 #include "runtime/core/Assets.h"
 #include "runtime/render/Sprite.h"
+#include "tests/runtime/TestScripts.h"
 
 namespace {
 
@@ -61,6 +66,69 @@ TEST(ItemCatalogue, MenuImagesPlaceholdersAndEmptyRequests) {
     for (auto* s : images) EXPECT_EQ(s, nullptr);
     m.ReturnMenuImages(1, images, 0);
     EXPECT_TRUE(images.empty());
+}
+
+// Three small sheets in a temporary assets folder: "MenuItems/<sheet>" with the named pictures.
+void WriteSheet(const tst::TempAssets& assets, const std::string& sheet,
+                const std::vector<std::string>& names) {
+    std::filesystem::create_directories(assets.Dir() / "sheets/MenuItems");
+    SDL_Surface* page =
+        SDL_CreateRGBSurfaceWithFormat(0, 8 * int(names.size()), 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(page, nullptr, 0xffffffff);
+    IMG_SavePNG(page, (assets.Dir() / ("sheets/MenuItems/" + sheet + ".png")).c_str());
+    SDL_FreeSurface(page);
+    std::string sprites;
+    for (size_t i = 0; i < names.size(); ++i)
+        sprites += std::string(i ? "," : "") + R"({"name": ")" + names[i] +
+                   R"(", "page": 0, "rect": [)" + std::to_string(8 * i) + ", 0, 8, 8]}";
+    assets.Write("sheets/MenuItems/" + sheet + ".json",
+                 R"({"sheet": "MenuItems/)" + sheet + R"(", "pages": [")" + sheet +
+                     R"(.png"], "sprites": [)" + sprites + "]}");
+}
+
+// Each menu's pictures come from the sheets its entries name, in the order first met; a name
+// found in a later sheet of the same call wins over an earlier one; the rest stay empty.
+TEST(ItemCatalogue, MenuPicturesAreLookedUpSheetBySheet) {
+    tst::TempAssets assets;
+    WriteSheet(assets, "diaper",
+               {"diaper_1", "diaper_5", "diaper_12", "socks_2", "socks_5", "10", "bib_4"});
+    WriteSheet(assets, "diaper-2", {"socks_4", "socks_5", "socks_10", "bib_1", "diaper_2"});
+    WriteSheet(assets, "Onesie", {"1", "2", "socks_3"});
+    struct Case {
+        int menu, length;
+        std::map<int, std::string> pictures;  // slot -> sheet/name; every other slot empty
+        int sheetsRead;                       // index files read for the first time
+    };
+    MenuItems m;
+    const int before = rt::SpriteLibrary::Get().sheetLoads;
+    int read = 0;
+    for (const Case& c : std::vector<Case>{
+             {1, 12, {{0, "diaper/diaper_1"}, {4, "diaper/diaper_5"}, {11, "diaper/diaper_12"}}, 1},
+             {3,
+              10,
+              {{1, "diaper/socks_2"},
+               {3, "diaper-2/socks_4"},
+               {4, "diaper-2/socks_5"},
+               {9, "diaper-2/socks_10"}},
+              1},
+             {2, 10, {{0, "Onesie/1"}, {1, "Onesie/2"}, {9, "diaper/10"}}, 1},
+             {4, 9, {{0, "diaper-2/bib_1"}, {3, "diaper/bib_4"}}, 0}}) {
+        SCOPED_TRACE("menu " + std::to_string(c.menu));
+        std::vector<rt::SpriteRef> images;
+        m.ReturnMenuImages(c.menu, images, c.length);
+        ASSERT_EQ(images.size(), size_t(c.length));
+        for (int k = 0; k < c.length; ++k) {
+            auto want = c.pictures.find(k);
+            if (want == c.pictures.end()) {
+                EXPECT_EQ(images[k], nullptr) << "slot " << k;
+                continue;
+            }
+            ASSERT_NE(images[k], nullptr) << "slot " << k;
+            EXPECT_EQ(images[k]->path, "MenuItems/" + want->second) << "slot " << k;
+        }
+        read += c.sheetsRead;
+        EXPECT_EQ(rt::SpriteLibrary::Get().sheetLoads - before, read);
+    }
 }
 
 }  // namespace

@@ -83,66 +83,75 @@ class Bridge : public ::testing::Test {
     std::map<std::string, std::string> scenes_;
 };
 
-TEST_F(Bridge, TestModeAnswersFixedValuesWithoutNativeCalls) {
-    Constant::SetNativeLayer(std::make_unique<nursery::DesktopNativeLayer>("hw", 12));
-    Load(nullptr, 0);
-    Constant* c = Constant::Get();
-    rt::LogCapture cap;
-    EXPECT_EQ(c->getChannel(), "none");
-    EXPECT_EQ(c->getAge(), 18);
-    EXPECT_FALSE(c->getReward());
-    EXPECT_EQ(c->getStatus(), 0);
-    EXPECT_FALSE(c->getAdProj());
-    EXPECT_EQ(c->getPlan(), 0);
-    c->clickYS();
-    c->showTip("hi");
-    c->changeState(3);
-    EXPECT_TRUE(cap.Contains("getChannel：xiaomi"));
-    EXPECT_TRUE(cap.Contains("getAge：8"));
-    EXPECT_TRUE(cap.Contains("getReward：True"));
-    EXPECT_TRUE(cap.Contains("getStatus0"));
-    EXPECT_TRUE(cap.Contains("changeState3"));
-    EXPECT_FALSE(cap.Contains("clickYS")) << "no log in test mode";
-    EXPECT_FALSE(cap.Contains("showTip"));
-    EXPECT_FALSE(cap.Contains("native:"));
-    EXPECT_EQ(c->sChannel, "xiaomi") << "the cache is not touched";
-    bool ran = false;
-    c->openVideo([&] { ran = true; });
-    EXPECT_TRUE(ran) << "runs at once in test mode";
-    c->exit();
-    EXPECT_TRUE(rt::Device::QuitRequested());
+// The bridge's three ways of answering: test mode (fixed answers, nothing reaches a native
+// layer even when one exists), off Android without a native layer (the cached values), and with
+// the desktop's native layer (asked, answers cached). The log line of a query shows the value
+// held before the call.
+TEST_F(Bridge, ThreeModesAnswerAndForward) {
+    struct Mode {
+        const char* name;
+        bool nativeLayer;
+        const char* channel;  // the scene's cached channel; null: test mode
+        std::string answersChannel;
+        int answersAge;
+        bool answersReward;
+        bool answersAdProj;
+        bool quitsOnExit;     // test mode ends the app itself
+        bool servicesLogged;  // clickYS / showTip write their lines
+        bool videoAtOnce;     // without a native layer the reward callback runs at once
+        std::string cachedAfter;
+    };
+    for (const Mode& m : std::vector<Mode>{
+             {"test mode", true, nullptr, "none", 18, false, false, true, false, true, "xiaomi"},
+             {"cache", false, "xiaomi", "xiaomi", 8, true, true, false, true, true, "xiaomi"},
+             {"native layer", true, "xiaomi", "hw", 12, false, false, false, true, false, "hw"}}) {
+        SCOPED_TRACE(m.name);
+        rt::E().Reset();
+        rt::Device::ResetQuit();
+        Constant::SetNativeLayer(
+            m.nativeLayer ? std::make_unique<nursery::DesktopNativeLayer>("hw", 12) : nullptr);
+        Load(m.channel, 8);
+        Constant* c = Constant::Get();
+        rt::LogCapture cap;
+        EXPECT_EQ(c->getChannel(), m.answersChannel);
+        EXPECT_EQ(c->getAge(), m.answersAge);
+        EXPECT_EQ(c->getReward(), m.answersReward);
+        EXPECT_EQ(c->getStatus(), 0);
+        EXPECT_EQ(c->getAdProj(), m.answersAdProj);
+        EXPECT_EQ(c->getPlan(), 0);
+        EXPECT_EQ(c->sChannel, m.cachedAfter);
+        EXPECT_TRUE(cap.Contains("getChannel：xiaomi"));
+        EXPECT_TRUE(cap.Contains("getAge：8"));
+        EXPECT_TRUE(cap.Contains("getReward：True"));
+        EXPECT_TRUE(cap.Contains("getStatus0"));
+        const bool native = m.nativeLayer && m.channel;
+        EXPECT_EQ(cap.Contains("native: getChannel()"), native);
+        c->clickYS();
+        c->showTip("tip");
+        c->changeState(3);
+        EXPECT_TRUE(cap.Contains("changeState3"));
+        EXPECT_EQ(cap.Contains("clickYS"), m.servicesLogged);
+        EXPECT_EQ(cap.Contains("showTip：tip"), m.servicesLogged);
+        EXPECT_EQ(cap.Contains("native: clickYS()"), native);
+        EXPECT_EQ(cap.Contains("native: changeState(3)"), native);
+        c->exit();
+        EXPECT_EQ(rt::Device::QuitRequested(), m.quitsOnExit);
+        EXPECT_EQ(cap.Contains("native: exit()"), native);
+        bool ran = false;
+        c->openVideo([&] { ran = true; });
+        EXPECT_EQ(ran, m.videoAtOnce);
+        if (!native) {
+            EXPECT_FALSE(cap.Contains("native:")) << "nothing reaches a native layer";
+        }
+    }
 }
 
-TEST_F(Bridge, OffAndroidWithoutNativeLayerAnswersTheCache) {
+// With the native layer a rewarded video is answered on the next frame, through RewardNode.
+TEST_F(Bridge, NativeLayerAnswersTheLatestVideoOnRewardNode) {
+    Constant::SetNativeLayer(std::make_unique<nursery::DesktopNativeLayer>("hw", 12));
     Load("xiaomi", 8);
     Constant* c = Constant::Get();
     rt::LogCapture cap;
-    EXPECT_EQ(c->getChannel(), "xiaomi");
-    EXPECT_EQ(c->getAge(), 8);
-    EXPECT_TRUE(c->getReward());
-    c->exit();
-    EXPECT_FALSE(rt::Device::QuitRequested()) << "exit only logs";
-    c->clickYS();
-    c->showTip("tip");
-    EXPECT_TRUE(cap.Contains("clickYS"));
-    EXPECT_TRUE(cap.Contains("showTip：tip"));
-    EXPECT_TRUE(cap.Contains("exit"));
-}
-
-TEST_F(Bridge, DesktopNativeLayerIsAskedAndCachedAndCallsBackOnRewardNode) {
-    Constant::SetNativeLayer(std::make_unique<nursery::DesktopNativeLayer>("hw", 12));
-    Load("xiaomi", 8);
-    Constant* c = Constant::Get();
-    rt::LogCapture cap;
-    EXPECT_EQ(c->getChannel(), "hw");
-    EXPECT_EQ(c->sChannel, "hw");
-    EXPECT_TRUE(cap.Contains("getChannel：xiaomi")) << "the value held before the call";
-    EXPECT_EQ(c->getAge(), 12);
-    EXPECT_FALSE(c->getReward());
-    EXPECT_TRUE(cap.Contains("native: getChannel()"));
-    c->changeState(3);
-    EXPECT_TRUE(cap.Contains("native: changeState(3)"));
-
     int first = 0, second = 0;
     c->openVideo([&] { ++first; });
     c->openVideo([&] { ++second; });

@@ -75,17 +75,20 @@ class BackKey : public ::testing::Test {
     MenuManager* menus_ = nullptr;
 };
 
+// The lock after a handled press lasts 2 s: a press one frame short of it is ignored, one a
+// frame after it is handled.
 TEST_F(BackKey, HomeSceneExitsOnceAndPressesAreLockedForTwoSeconds) {
     ASSERT_EQ(Stack(), (std::vector<std::string>{"ExitGame"}));
     Back();
     EXPECT_EQ(probe_->exits, 1);
     EXPECT_TRUE(Stack().empty());
     menus_->ShowPopUpMenu(rt::E().ActiveScene()->FindPath("Canvas/PopUps/PopUpA"));
-    Frames(60);
-    Back();  // within 2 s of the first press: ignored
+    Frames(118);
+    Back();  // 119 frames (1.983 s) after the first press: still locked
     EXPECT_EQ(Stack().size(), 1u);
-    Frames(70);
-    Back();
+    EXPECT_FALSE(MenuManager::activeMenu.empty());
+    Frames(1);
+    Back();  // 121 frames (2.017 s): handled
     EXPECT_TRUE(MenuManager::activeMenu.empty()) << "closed by the back key";
     EXPECT_TRUE(Stack().empty());
     Frames(130);

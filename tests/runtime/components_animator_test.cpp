@@ -3,6 +3,8 @@
 // takes it, and a cross-fade ends in the target state with the target's pose.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/components/Animator.h"
 #include "runtime/core/Log.h"
 #include "tests/runtime/TestScripts.h"
@@ -147,16 +149,30 @@ TEST_F(ComponentsAnimator, EventWithoutReceiverIsReportedOncePerObject) {
     EXPECT_EQ(cap.lines.size(), 2u);
 }
 
+// A missing controller file: the object stays where it is, and one line names the file (once,
+// however many objects ask for it).
 TEST_F(ComponentsAnimator, MissingControllerLeavesTheObjectStill) {
     rt::LogCapture cap;
-    rt::GameObject* go = rt::E().CreateObject("Still");
-    go->SetActive(false);
-    auto* a = go->AddComponent<rt::Animator>();
-    a->controller = "no_such_controller";
-    go->SetActive(true);
-    EXPECT_FALSE(a->Ready());
-    EXPECT_FALSE(a->Play("Idle"));
+    std::vector<rt::Animator*> still;
+    for (const char* name : {"Still", "AlsoStill"}) {
+        rt::GameObject* go = rt::E().CreateObject(name);
+        go->SetActive(false);
+        go->SetLocalPosition({2, 3, 0});
+        auto* a = go->AddComponent<rt::Animator>();
+        a->controller = "no_such_controller";
+        go->SetActive(true);
+        still.push_back(a);
+    }
+    for (rt::Animator* a : still) {
+        EXPECT_FALSE(a->Ready());
+        EXPECT_FALSE(a->Play("Idle"));
+    }
     Frames(3);
+    for (rt::Animator* a : still) {
+        EXPECT_FLOAT_EQ(a->gameObject()->LocalPosition().x, 2.0f);
+        EXPECT_FLOAT_EQ(a->gameObject()->LocalPosition().y, 3.0f);
+    }
+    EXPECT_EQ(cap.Count("no_such_controller.controller.json"), 1) << "named once";
 }
 
 }  // namespace
