@@ -323,14 +323,24 @@ TEST(E2eToys, TutorialHandStartsOnToyFiveAndRepeatsUntilADrag) {
 
 // ---- through the selection scene ---------------------------------------------------------
 
-// Seed 7 deals [2, 4, 5]: the toys (5) in slot 2; the oldest waiting minigame is 7.
+// Seed 7 deals [2, 4, 5]; autoplay plays one of the minigames it has a player for, and the
+// oldest waiting minigame takes its slot.
 constexpr unsigned long long kDealSeed = 7;
 
+// The minigame number of a scene name ("Minigame 6" -> 5, "Minigame 5A" -> 4).
+int MinigameOf(const std::string& scene) { return std::atoi(scene.c_str() + 9) - 1; }
+
 TEST(E2eToys, FinishedFromLaunchTheSlotTakesTheOldestWaitingMinigameAndTheSpareBaby) {
-    TempDir before, after;
+    TempDir before, whole, after;
     RunResult a = RunGame(before, {.seconds = 4.4, .seed = kDealSeed, .extra = {"--autoplay"}});
-    // autoplay: home, selection, the toys, Next, and back; it then waits (nothing else it can play)
-    RunResult b = RunGame(after, {.seconds = 45, .seed = kDealSeed, .extra = {"--autoplay"}});
+    // autoplay: home, selection, a minigame, Next, and back; stopped once the selection is back
+    RunResult w = RunGame(whole, {.seconds = 45, .seed = kDealSeed, .extra = {"--autoplay"}});
+    const std::string tapNext = "autoplay: tap Canvas/ButtonNext at ";
+    const size_t at = w.log.find(tapNext);
+    ASSERT_NE(at, std::string::npos) << w.log;
+    const double nextAt = std::atof(w.log.c_str() + at + tapNext.size());
+    RunResult b =
+        RunGame(after, {.seconds = nextAt + 3.5, .seed = kDealSeed, .extra = {"--autoplay"}});
     ASSERT_EQ(a.exitCode, 0) << a.log;
     ASSERT_EQ(b.exitCode, 0) << b.log;
     ASSERT_TRUE(a.dump.is_object()) << a.dumpError;
@@ -338,15 +348,18 @@ TEST(E2eToys, FinishedFromLaunchTheSlotTakesTheOldestWaitingMinigameAndTheSpareB
     ASSERT_EQ(a.dump["scene"], "SelectMinigame");
     ASSERT_EQ(b.dump["scene"], "SelectMinigame") << b.log;
 
+    const std::string picked = "当前随机到的关卡：Minigame ";
+    const size_t p = b.log.find(picked);
+    ASSERT_NE(p, std::string::npos) << b.log;
+    const int played = MinigameOf(b.log.substr(p + picked.size() - 9, 11));
     const json& g0 = a.dump["game"];
     const json& g1 = b.dump["game"];
     int slot = -1;
     for (int i = 0; i < 3; ++i)
-        if (g0["activeMinigames"][size_t(i)] == 5) slot = i;
-    ASSERT_GE(slot, 0) << "seed " << kDealSeed << " offers no toys";
-    ASSERT_NE(g0["minigamesQueye"][0], 5) << "pick a seed whose oldest waiting minigame is another";
+        if (g0["activeMinigames"][size_t(i)] == played) slot = i;
+    ASSERT_GE(slot, 0) << "seed " << kDealSeed << " does not offer minigame " << played;
+    ASSERT_NE(g0["minigamesQueye"][0], played);
 
-    EXPECT_TRUE(b.LogHas("当前随机到的关卡：Minigame 6"));
     EXPECT_EQ(b.LogCount("insert 完成"), 1);
     EXPECT_EQ(b.LogCount("当前随机到的关卡：SelectMinigame"), 2);
 
@@ -364,7 +377,7 @@ TEST(E2eToys, FinishedFromLaunchTheSlotTakesTheOldestWaitingMinigameAndTheSpareB
     ASSERT_EQ(q1.size(), 5u);
     EXPECT_EQ(std::vector<int>(q1.begin(), q1.end() - 1),
               std::vector<int>(q0.begin() + 1, q0.end()));
-    EXPECT_EQ(q1.back(), 5);
+    EXPECT_EQ(q1.back(), played);
 
     const json* icon =
         Find(b.dump, "Canvas/Slots/Slot" + std::to_string(slot) + "/Holder/IconBadge/Icon");

@@ -1,0 +1,111 @@
+// End-to-end runs of bedtime ("Minigame 3") on the real binary: autoplay for every baby finishes
+// (the completion line, the bridge's changeState(3), Next a second after the end), and a script
+// of wrong moves: rocking before the four preparations counts nothing, pulling the blanket down
+// and switching the lamp on again take their actions back with the bar following, and rocking
+// finishes only once all four are in place again.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/e2e/e2e_support.h"
+
+namespace e2e {
+namespace {
+
+const std::vector<std::string> kBedtime = {"--scene", "Minigame 3", "--slot", "0"};
+
+bool Active(const json& dump, const std::string& path) {
+    const json* o = Find(dump, path);
+    return o && o->value("active", false);
+}
+double Fill(const json& dump) {
+    const json* fill = Find(dump, "Canvas/ProgressBar/Fill");
+    return fill ? fill->value("fill", -1.0) : -1.0;
+}
+
+class E2eBedtimeAutoplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(E2eBedtimeAutoplay, EveryBabyFallsAsleepAndNextShowsASecondAfterTheEnd) {
+    std::vector<std::string> extra = kBedtime;
+    extra.insert(extra.end(), {"--baby", std::to_string(GetParam()), "--autoplay"});
+    TempDir whole;
+    RunResult all = RunGame(whole, {.seconds = 20, .extra = extra});
+    ASSERT_EQ(all.exitCode, 0) << all.log;
+    EXPECT_EQ(all.LogCount("insert 完成"), 1) << all.log;
+    EXPECT_TRUE(all.LogHas("changeState3")) << all.log;
+    const std::string tapNext = "autoplay: tap Canvas/ButtonNext at ";
+    size_t at = all.log.find(tapNext);
+    ASSERT_NE(at, std::string::npos) << all.log;
+    const double tappedAt = std::atof(all.log.c_str() + at + tapNext.size());
+    EXPECT_TRUE(all.LogHas("insert 选择关卡")) << "Next leads back to the selection";
+
+    // the same run stopped just before that tap: asleep in the cradle, Next on show
+    TempDir dir;
+    RunResult r = RunGame(dir, {.seconds = tappedAt - 0.05, .extra = extra});
+    ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
+    EXPECT_EQ(r.dump["scene"], "Minigame 3");
+    EXPECT_TRUE(Active(r.dump, "Canvas/ButtonNext"));
+    EXPECT_FALSE(Active(r.dump, "Canvas/ButtonHome"));
+    EXPECT_TRUE(Active(r.dump, "Canvas/psSleeping"));
+    EXPECT_TRUE(r.dump["game"]["bCompletedMinigame"].get<bool>());
+    EXPECT_NEAR(Fill(r.dump), 1.0, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Babies, E2eBedtimeAutoplay, ::testing::Values(1, 2, 4, 5));
+
+// Reference canvas: 1920x1080, y down. The cradle's middle is at (960, 820); the blanket lies
+// folded on its rim there and covers the baby up to (960, 760).
+std::string Rock(double t, int strokes) {
+    std::ostringstream s;
+    for (int i = 0; i < strokes; ++i, t += 0.9)
+        s << t << " drag 960 830 " << (i % 2 ? 1110 : 810) << " 830 0.35\n";
+    return s.str();
+}
+
+const char* kPrepare =
+    "6.0 tap @Canvas/Lamp/LampHandle\n"
+    "7.0 drag 960 820 960 700 0.4\n"
+    "9.0 drag @Canvas/TopMenu/View/Content/Teddy @Canvas/Cradle/Baby/ToyPlace 1.2\n"
+    "11.0 drag @Canvas/TopMenu/View/Content/Pacifier @Canvas/Cradle/Baby/Cucla 1.2\n";
+const char* kTakeBack =
+    "14.0 drag 960 770 960 900 0.4\n"
+    "15.5 tap @Canvas/Lamp/LampHandle\n";
+
+TEST(E2eBedtime, WrongMovesCountNothingUndoTakesBackAndRockingFinishesOnlyWithAllFour) {
+    const std::string early = Rock(1.5, 5);
+    struct Stage {
+        double seconds;
+        std::string script;
+        double fill;
+    };
+    const Stage stages[] = {
+        {5.8, early, 0.0},                                          // rocking alone counts nothing
+        {13.5, early + kPrepare, 0.8},                              // four in place
+        {19.0, early + kPrepare + kTakeBack, 0.4},                  // blanket down, lamp on again
+        {22.0, early + kPrepare + kTakeBack + Rock(19.2, 5), 0.4},  // rocking again: nothing
+    };
+    for (const Stage& st : stages) {
+        TempDir dir;
+        RunResult r = RunGame(dir, {.seconds = st.seconds, .input = st.script, .extra = kBedtime});
+        ASSERT_EQ(r.exitCode, 0) << r.log;
+        ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
+        EXPECT_FALSE(r.LogHas("input: target not found")) << r.log;
+        EXPECT_NEAR(Fill(r.dump), st.fill, 0.02) << "at " << st.seconds << " s";
+        EXPECT_FALSE(r.LogHas("insert 完成")) << "at " << st.seconds << " s";
+        EXPECT_FALSE(Active(r.dump, "Canvas/ButtonNext"));
+    }
+    // the blanket up and the lamp off again: now the fifth swing puts the baby to sleep
+    TempDir dir;
+    const std::string again = "22.5 drag 960 820 960 700 0.4\n24.0 tap @Canvas/Lamp/LampHandle\n";
+    RunResult r =
+        RunGame(dir, {.seconds = 33,
+                      .input = early + kPrepare + kTakeBack + Rock(19.2, 5) + again + Rock(25.5, 5),
+                      .extra = kBedtime});
+    ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
+    EXPECT_EQ(r.LogCount("insert 完成"), 1) << r.log;
+    EXPECT_TRUE(Active(r.dump, "Canvas/ButtonNext"));
+    EXPECT_NEAR(Fill(r.dump), 1.0, 1e-4);
+}
+
+}  // namespace
+}  // namespace e2e
