@@ -23,3 +23,53 @@ add_test(NAME sdl_main_plays_like_the_binary
                  "-DGAME=${NURSERY_MINIGAME6_AUTOPLAY}" -DWORK=${CMAKE_BINARY_DIR}/check-sdlmain
                  "-DEXPECT=insert 完成" -P ${CMAKE_SOURCE_DIR}/tests/tools/play_and_compare.cmake)
 set_tests_properties(sdl_main_plays_like_the_binary PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+
+# The JNI bridge on a real JVM: the Java side that needs no Android SDK (android/'s NativeLayer
+# and GameMessages) and the test's recording layer, compiled with javac; the test binary starts
+# the JDK's JVM itself. Its own binary, so the JVM's signal handlers stay out of the other tests.
+if(NURSERY_JVM_LIBRARY)
+  set(_java_src ${CMAKE_SOURCE_DIR}/android/app/src/main/java/org/nursery/game/NativeLayer.java
+                ${CMAKE_SOURCE_DIR}/android/app/src/main/java/org/nursery/game/GameMessages.java
+                ${CMAKE_SOURCE_DIR}/tests/jvm/org/nursery/game/RecordingLayer.java)
+  set(_classes ${CMAKE_BINARY_DIR}/jvm-classes)
+  add_custom_command(OUTPUT ${_classes}/org/nursery/game/RecordingLayer.class
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${_classes}
+                     COMMAND ${Java_JAVAC_EXECUTABLE} -Xlint:all -Werror -d ${_classes} ${_java_src}
+                     DEPENDS ${_java_src} COMMENT "javac: the bridge's Java classes" VERBATIM)
+  add_custom_target(nursery_jvm_classes DEPENDS ${_classes}/org/nursery/game/RecordingLayer.class)
+  file(GLOB JVM_TEST_SRC CONFIGURE_DEPENDS tests/jvm/*.cpp)
+  add_executable(nursery_jvm_tests ${JVM_TEST_SRC})
+  target_link_libraries(nursery_jvm_tests PRIVATE nursery_game nursery_runtime ${NURSERY_JVM_LIBRARY}
+                        GTest::gtest GTest::gtest_main)
+  target_compile_options(nursery_jvm_tests PRIVATE ${NURSERY_WARNINGS})
+  target_compile_definitions(nursery_jvm_tests PRIVATE NURSERY_JVM_CLASSES="${_classes}")
+  get_filename_component(_jvm_dir ${NURSERY_JVM_LIBRARY} DIRECTORY)
+  set_target_properties(nursery_jvm_tests PROPERTIES BUILD_RPATH ${_jvm_dir})
+  add_dependencies(nursery_jvm_tests nursery_jvm_classes)
+  add_dependencies(nursery_tests nursery_jvm_tests)
+  # the JVM catches its own SIGSEGVs (null checks, safepoints): the sanitizer must let them be
+  gtest_discover_tests(nursery_jvm_tests DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
+                       "SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=handle_segv=0:detect_leaks=0:abort_on_error=1")
+endif()
+
+# The 64-bit ARM build (preset arm64, which tools/setup.sh test makes where Debian's cross
+# compiler and :arm64 libraries can be installed) under qemu-user: it plays "Minigame 6" by
+# autoplay to "insert 完成" and ends in exactly the host build's dump for the same seed.
+find_program(NURSERY_QEMU_AARCH64 qemu-aarch64)
+if(NURSERY_QEMU_AARCH64 AND NOT NURSERY_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
+  set(_arm64_game ${CMAKE_SOURCE_DIR}/build/arm64/nursery)
+  add_test(NAME arm64_under_qemu_plays_like_the_host
+           COMMAND ${CMAKE_COMMAND} "-DREFERENCE=$<TARGET_FILE:nursery>"
+                   "-DCANDIDATE=${NURSERY_QEMU_AARCH64}|${_arm64_game}"
+                   "-DGAME=${NURSERY_MINIGAME6_AUTOPLAY}" -DWORK=${CMAKE_BINARY_DIR}/check-arm64
+                   "-DEXPECT=insert 完成" -DREQUIRE=${_arm64_game} "-DNEWER_THAN=$<TARGET_FILE:nursery>"
+                   -P ${CMAKE_SOURCE_DIR}/tests/tools/play_and_compare.cmake)
+  set_tests_properties(arm64_under_qemu_plays_like_the_host PROPERTIES
+                       ENVIRONMENT "SDL_AUDIODRIVER=dummy" SKIP_REGULAR_EXPRESSION "check skipped")
+  add_test(NAME arm64_game_links_no_encoder
+           COMMAND sh ${CMAKE_SOURCE_DIR}/tests/tools/links_no_encoder.sh ${_arm64_game}
+                   ${CMAKE_SOURCE_DIR}/build/arm64 nursery)
+  set_tests_properties(arm64_game_links_no_encoder PROPERTIES SKIP_REGULAR_EXPRESSION "check skipped")
+else()
+  message(STATUS "No qemu-aarch64 for this build: the ARM64 check is skipped")
+endif()

@@ -1,23 +1,12 @@
-// The Android native layer through JNI: every call looks up the game activity's static field
-// "currentActivity" afresh, calls the named Java method and releases its local references.
-// Built only for Android.
+// The Android glue of the native layer: the JNI bridge with the JNIEnv and the activity that
+// SDL hands out on the game's thread. Built only for Android; everything else is JniBridge.
 #pragma once
 #ifdef __ANDROID__
-#include <string>
+#include <memory>
 
 #include "platform/NativeBridge.h"
 
 namespace nursery {
-
-class AndroidNativeLayer : public NativeBridge {
-  public:
-    std::string CallString(const std::string& name) override;
-    int CallInt(const std::string& name) override;
-    bool CallBool(const std::string& name) override;
-    void Call(const std::string& name) override;
-    void CallInt(const std::string& name, int arg) override;
-    void CallString(const std::string& name, const std::string& arg) override;
-};
-
+std::unique_ptr<NativeBridge> MakeAndroidNativeLayer();
 }  // namespace nursery
 #endif

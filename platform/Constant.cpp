@@ -61,7 +61,9 @@ void Constant::Awake() {
         if (!Layer()) Layer() = std::make_unique<DesktopNativeLayer>(opt.channel, opt.age);
     }
 #ifdef __ANDROID__
-    if (!Layer()) Layer() = std::make_unique<AndroidNativeLayer>();
+    // the Android app talks to its activity: test mode is for desktops and tests
+    isTest = false;
+    if (!Layer()) Layer() = MakeAndroidNativeLayer();
 #endif
     if (!instance.Get()) instance = this;
 }
@@ -75,42 +77,48 @@ NativeBridge* Constant::Native() const { return isTest ? nullptr : Layer().get()
 std::string Constant::getChannel() {
     rt::Log("getChannel：" + sChannel);
     if (isTest) return "none";
-    if (NativeBridge* n = Native()) sChannel = n->CallString("getChannel");
+    if (NativeBridge* n = Native())
+        if (auto v = n->CallString("getChannel")) sChannel = *v;
     return sChannel;
 }
 
 int Constant::getAge() {
     rt::Log("getAge：" + std::to_string(nAge));
     if (isTest) return 18;
-    if (NativeBridge* n = Native()) nAge = n->CallInt("getAge");
+    if (NativeBridge* n = Native())
+        if (auto v = n->CallInt("getAge")) nAge = *v;
     return nAge;
 }
 
 bool Constant::getReward() {
     rt::Log(std::string("getReward：") + B(bReward));
     if (isTest) return false;
-    if (NativeBridge* n = Native()) bReward = n->CallBool("getReward");
+    if (NativeBridge* n = Native())
+        if (auto v = n->CallBool("getReward")) bReward = *v;
     return bReward;
 }
 
 int Constant::getStatus() {
     rt::Log("getStatus" + std::to_string(nStatus));
     if (isTest) return 0;
-    if (NativeBridge* n = Native()) nStatus = n->CallInt("getStatus");
+    if (NativeBridge* n = Native())
+        if (auto v = n->CallInt("getStatus")) nStatus = *v;
     return nStatus;
 }
 
 bool Constant::getAdProj() {
     rt::Log(std::string("getAdProj") + B(bAdProj));
     if (isTest) return false;
-    if (NativeBridge* n = Native()) bAdProj = n->CallBool("getAdProj");
+    if (NativeBridge* n = Native())
+        if (auto v = n->CallBool("getAdProj")) bAdProj = *v;
     return bAdProj;
 }
 
 int Constant::getPlan() {
     rt::Log("getPlan" + std::to_string(nPlan));
     if (isTest) return 0;
-    if (NativeBridge* n = Native()) nPlan = n->CallInt("getPlan");
+    if (NativeBridge* n = Native())
+        if (auto v = n->CallInt("getPlan")) nPlan = *v;
     return nPlan;
 }
 

@@ -1,6 +1,7 @@
 // The bridge to the native Android layer: channel and age queries, advert notifications,
 // service requests and rewarded videos. In test mode (isTest) and off Android without a native
-// layer nothing is called and the queries answer fixed or cached values.
+// layer nothing is called and the queries answer fixed or cached values. A native query that
+// fails (missing method, Java exception) leaves its cached value and answers it.
 #pragma once
 #include <functional>
 #include <memory>
@@ -28,7 +29,7 @@ class Constant : public rt::Script {
     // unless --channel was given).
     static Constant* Get();
 
-    // The native layer used outside test mode (AndroidNativeLayer on Android, the desktop
+    // The native layer used outside test mode (the JNI bridge on Android, the desktop
     // stand-in with --channel); nullptr: queries answer the cached values.
     static void SetNativeLayer(std::unique_ptr<NativeBridge> layer);
     static NativeBridge* NativeLayer();

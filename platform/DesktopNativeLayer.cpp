@@ -32,19 +32,19 @@ DesktopNativeLayer::DesktopNativeLayer(std::string channel, int age)
     }
 }
 
-std::string DesktopNativeLayer::CallString(const std::string& name) {
+std::optional<std::string> DesktopNativeLayer::CallString(const std::string& name) {
     rt::Log("native: " + name + "()");
     if (name == "getChannel") return channel_;
     return "";
 }
 
-int DesktopNativeLayer::CallInt(const std::string& name) {
+std::optional<int> DesktopNativeLayer::CallInt(const std::string& name) {
     rt::Log("native: " + name + "()");
     if (name == "getAge") return age_;
     return 0;  // getStatus, getPlan
 }
 
-bool DesktopNativeLayer::CallBool(const std::string& name) {
+std::optional<bool> DesktopNativeLayer::CallBool(const std::string& name) {
     rt::Log("native: " + name + "()");
     return false;  // getReward, getAdProj
 }

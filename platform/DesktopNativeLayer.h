@@ -11,9 +11,9 @@ namespace nursery {
 class DesktopNativeLayer : public NativeBridge {
   public:
     DesktopNativeLayer(std::string channel, int age);
-    std::string CallString(const std::string& name) override;
-    int CallInt(const std::string& name) override;
-    bool CallBool(const std::string& name) override;
+    std::optional<std::string> CallString(const std::string& name) override;
+    std::optional<int> CallInt(const std::string& name) override;
+    std::optional<bool> CallBool(const std::string& name) override;
     void Call(const std::string& name) override;
     void CallInt(const std::string& name, int arg) override;
     void CallString(const std::string& name, const std::string& arg) override;
