@@ -14,12 +14,42 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+# For the tests, optional parts: a JDK (the JNI bridge's test on a real JVM), and the 64-bit ARM
+# cross build run under qemu-user (Debian's cross compiler and the game's :arm64 libraries
+# through multiarch). Where they cannot be had, one line says so and their tests are skipped.
+jdk_packages=(openjdk-17-jdk-headless)
+arm64_packages=(g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image-dev:arm64
+                libsdl2-ttf-dev:arm64 libopenal-dev:arm64 libbox2d-dev:arm64)
+installed() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || return 1
+  done
+}
+optional_install() {  # what packages...
+  local what=$1
+  shift
+  installed "$@" && return 0
+  echo "Installing for $what: $*"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "$@" \
+    >/dev/null 2>&1 && return 0
+  echo "$what: the packages could not be installed ($*); skipping it"
+  return 1
+}
+arm64=0
+if [ "$mode" = test ]; then
+  optional_install "the JVM test" "${jdk_packages[@]}" || true
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    $sudo dpkg --add-architecture arm64 && $sudo apt-get update -qq >/dev/null 2>&1 || true
+  fi
+  optional_install "the ARM64 build" "${arm64_packages[@]}" && arm64=1
 fi
 
 jobs=$(nproc)
@@ -38,6 +68,13 @@ case "$mode" in
     ;;
   test)
     build release
+    if [ "$arm64" = 1 ]; then
+      # host tools cook the assets once; the cross build makes only the game, which the test
+      # suite plays under qemu-aarch64 against the host build
+      build host
+      cmake --preset arm64 "${launcher[@]}" >/dev/null
+      cmake --build build/arm64 -j "$jobs" --target nursery
+    fi
     build/release/nursery --check-assets
     (cd build/release && ctest -j "$jobs" --output-on-failure --timeout 300)
     build asan

@@ -2,6 +2,19 @@
 # second one finished what it should (a log line) and ended in exactly the first one's dump.
 #   cmake -DREFERENCE="cmd|arg..." -DCANDIDATE="cmd|arg..." -DGAME="arg|arg..."
 #         -DWORK=dir -DEXPECT="log line" -P play_and_compare.cmake
+#   optional: -DREQUIRE=file -DNEWER_THAN=file: skipped (a line saying "check skipped") when the
+#   candidate's binary is missing or older than the reference binary, i.e. not built from the
+#   same sources.
+if(REQUIRE)
+  if(NOT EXISTS "${REQUIRE}")
+    message(STATUS "check skipped: ${REQUIRE} is not built (tools/setup.sh test builds it)")
+    return()
+  endif()
+  if(NEWER_THAN AND "${NEWER_THAN}" IS_NEWER_THAN "${REQUIRE}")
+    message(STATUS "check skipped: ${REQUIRE} is older than ${NEWER_THAN}; rebuild it")
+    return()
+  endif()
+endif()
 string(REPLACE "|" ";" reference "${REFERENCE}")
 string(REPLACE "|" ";" candidate "${CANDIDATE}")
 string(REPLACE "|" ";" game "${GAME}")
