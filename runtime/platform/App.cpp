@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "runtime/audio/AudioEngine.h"
+#include "runtime/components/Animator.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
@@ -127,6 +128,7 @@ json DumpObject(const GameObject* g) {
         if (!img->Enabled()) j["imageEnabled"] = false;
     }
     if (auto* t = g->GetComponent<Text>()) j["text"] = t->text;
+    if (auto* a = g->GetComponent<Animator>()) j["state"] = a->CurrentState();
     json comps = json::array();
     for (auto& c : g->Components()) comps.push_back(c->ClassName());
     if (!comps.empty()) j["components"] = comps;

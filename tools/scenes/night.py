@@ -28,7 +28,8 @@ def lamp(cord_component):
                  extra=[cord_component])
     # a bigger hit area around the cord for small fingers
     cord["children"] = [obj("HitArea", rect((0, -20), (150, 220)), [invisible_hit_area()])]
-    room = obj("Lamp", STRETCH, [comp("Animator", controller="lamp")], [night, glow, pic, cord])
+    # the dark is drawn last: it dims the lamp too, and lets taps through to the cord
+    room = obj("Lamp", STRETCH, [comp("Animator", controller="lamp")], [glow, pic, cord, night])
     clip("lamp_lit", 0.3, [curve("Night", "alpha", [(0, 0)]), curve("Glow", "alpha", [(0, 1)])], loop=True)
     clip("lamp_dark", 0.4, [curve("Night", "alpha", [(0, 0), (0.4, 0.5)]),
                             curve("Glow", "alpha", [(0, 1), (0.3, 0)])])
@@ -37,7 +38,7 @@ def lamp(cord_component):
     return room
 
 
-def cradle(components, baby_set, extra_children=()):
+def cradle(components, baby_set, extra_children=(), with_blanket=True):
     """The cradle with the baby in it, the toy's and pacifier's places on the baby, the blanket
     (folded on the rim; pulled up it covers the baby to the chest), and the front with the
     rockers. `components`: the cradle's own scripts (the bedtime cradle rocks)."""
@@ -52,7 +53,7 @@ def cradle(components, baby_set, extra_children=()):
     back = image("CradleBack", "Bedroom/cradle_back", pos=(0, 60), size=(620, 360))
     front = image("CradleFront", "Bedroom/cradle_front", pos=(0, -60), size=(660, 300))
     root = obj("Cradle", rect(CRADLE, (680, 420)), [invisible_hit_area()] + list(components),
-               [back, baby] + list(extra_children) + [front, blanket, cover])
+               [back, baby] + list(extra_children) + [front] + ([blanket, cover] if with_blanket else []))
     return root, baby, blanket, toy_place, cucla
 
 
@@ -118,7 +119,7 @@ def item_pref():
 
 def sleep_particles(name, pos, sprite="Bedroom/zzz", active=False, direction=70):
     return obj(name, rect(pos, (0, 0)), [comp("ParticleSystem", config=dict(
-        duration=2.0, rate=1.6, looping=True, lifetimeMin=2.2, lifetimeMax=2.8, speedMin=50, speedMax=80,
+        duration=2.0, rate=1.6, looping=True, playOnAwake=True, lifetimeMin=2.2, lifetimeMax=2.8, speedMin=50, speedMax=80,
         sizeMin=34, sizeMax=56, sizeEnd=1.3, gravity=-10, shape="cone", radius=10, coneAngleDeg=30,
         directionDeg=direction,
         maxParticles=20, sprites=[sprite],

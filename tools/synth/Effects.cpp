@@ -459,4 +459,12 @@ Sound MixingFood() {
     return {b, {}};
 }
 
+Sound Triangle() {
+    // A little triangle struck twice: a bright, long inharmonic ring, the second strike softer.
+    Buf b = Silence(2.4);
+    Mix(b, Bell(1320, 2.4, 1.6, 0.9), 0.0, 0.8);
+    Mix(b, Bell(1324, 2.0, 1.3, 0.9), 0.32, 0.45);
+    return {b, {}};
+}
+
 }  // namespace synth

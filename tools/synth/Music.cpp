@@ -109,6 +109,29 @@ class Reverb {
     double damp_[4] = {};
 };
 
+// Folds everything past the loop end back onto its start, then runs the reverb over two passes
+// (the second starts with the first pass's tail, as the loop will), so the seam disappears.
+Sound FinishLoop(Buf& left, Buf& right, size_t loopFrames) {
+    for (Buf* ch : {&left, &right}) {
+        for (size_t i = loopFrames; i < ch->size(); ++i) (*ch)[i - loopFrames] += (*ch)[i];
+        ch->resize(loopFrames);
+    }
+    // Reverb over two passes; the second pass starts with the first pass's tail, as the loop will.
+    Reverb revL(0), revR(23);
+    Sound s{Buf(loopFrames), Buf(loopFrames)};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < loopFrames; ++i) {
+            const float mono = 0.5f * (left[i] + right[i]);
+            const float wl = revL.Run(mono), wr = revR.Run(mono);
+            if (pass == 1) {
+                s.left[i] = left[i] + 0.35f * wl;
+                s.right[i] = right[i] + 0.35f * wr;
+            }
+        }
+    }
+    return s;
+}
+
 }  // namespace
 
 Sound GameplayMusic() {
@@ -141,25 +164,161 @@ Sound GameplayMusic() {
         Bass(right, at, 1.6 * kBeat, NoteHz(kBass[kChords[c]]), 0.16);
     }
 
-    // Fold everything past the loop end back onto its start.
-    for (Buf* ch : {&left, &right}) {
-        for (size_t i = loopFrames; i < ch->size(); ++i) (*ch)[i - loopFrames] += (*ch)[i];
-        ch->resize(loopFrames);
+    return FinishLoop(left, right, loopFrames);
+}
+
+
+// ---- the lullabies of the gramophone's five records ----------------------------------------
+// Five tunes of our own, each a calm loop of 27 to 35 seconds: a melody on its own voice (music
+// box, soft flute or harp) over the same warm pad and quiet bass, one chord a bar, then the
+// fold-back and the reverb of the gameplay music.
+
+namespace {
+
+// A soft flute: a sine with a touch of its octave, a slow breath of an attack, and a gentle
+// vibrato that comes in after a moment.
+void Flute(Buf& out, double at, double hz, double hold, double vel) {
+    Buf b = Silence(hold + 0.5);
+    Osc o, o2;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        const double vib = 1.0 + 0.004 * std::min(1.0, std::max(0.0, t - 0.25) * 3) *
+                                     std::sin(kTwoPi * 5.0 * t);
+        const double env = Adsr(t, 0.09, 0.2, 0.8, 0.35, hold);
+        b[i] = float(env * (o.Sine(hz * vib) + 0.12 * o2.Sine(2 * hz * vib)));
     }
-    // Reverb over two passes; the second pass starts with the first pass's tail, as the loop will.
-    Reverb revL(0), revR(23);
-    Sound s{Buf(loopFrames), Buf(loopFrames)};
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < loopFrames; ++i) {
-            const float mono = 0.5f * (left[i] + right[i]);
-            const float wl = revL.Run(mono), wr = revR.Run(mono);
-            if (pass == 1) {
-                s.left[i] = left[i] + 0.35f * wl;
-                s.right[i] = right[i] + 0.35f * wr;
+    Mix(out, b, at, vel);
+}
+
+// A harp string: harmonic partials that fade the faster the higher they are.
+void Harp(Buf& out, double at, double hz, double vel) {
+    static constexpr double kAmp[] = {1.0, 0.45, 0.2, 0.08};
+    Buf b = Silence(2.6);
+    for (int p = 0; p < 4; ++p) {
+        Osc o(0.2 * p);
+        const double decay = 1.5 / (1 + p);
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] += float(kAmp[p] * Pluck(T(i), 0.004, decay) * o.Sine(hz * (p + 1)));
+    }
+    Mix(out, b, at, vel);
+}
+
+enum class Voice { MusicBox, Flute, Harp };
+
+struct Bar {
+    int root;    // the chord's root as a note number near C4
+    bool minor;  // minor third
+    std::vector<Note> notes;
+};
+
+struct Tune {
+    double bpm;
+    Voice voice;
+    std::vector<Bar> bars;  // every bar the same number of beats
+};
+
+Sound Play(const Tune& tune, uint64_t seed) {
+    const double beat = 60.0 / tune.bpm;
+    double beats = 0;
+    for (const Note& n : tune.bars.front().notes) beats += n.beats;
+    const double barLen = beats * beat;
+    const double loop = barLen * double(tune.bars.size());
+    const size_t loopFrames = size_t(std::lround(loop * kRate));
+    Buf left = Silence(loop + 4.0), right = Silence(loop + 4.0);
+    Buf lead = Silence(loop + 4.0);
+    Rng rng(seed);
+    double t = 0;
+    int index = 0;
+    for (const Bar& bar : tune.bars) {
+        const double start = t;
+        for (const Note& n : bar.notes) {
+            const double vel = (index++ % 3 == 0 ? 0.5 : 0.42) * rng.Range(0.95, 1.05);
+            const double hz = NoteHz(n.midi);
+            switch (tune.voice) {
+                case Voice::MusicBox: MusicBox(lead, t + rng.Range(0.0, 0.008), hz, vel); break;
+                case Voice::Flute: Flute(lead, t, hz, n.beats * beat * 0.92, vel * 0.8); break;
+                case Voice::Harp: Harp(lead, t + rng.Range(0.0, 0.006), hz, vel); break;
             }
+            t += n.beats * beat;
         }
+        const int third = bar.root + (bar.minor ? 3 : 4);
+        for (int n : {bar.root, third, bar.root + 7})
+            Pad(left, right, start, barLen, NoteHz(n < 53 ? n + 12 : n), 0.06, rng);
+        const int bass = bar.root - 12 >= 40 ? bar.root - 24 : bar.root - 12;
+        Bass(left, start, barLen * 0.8, NoteHz(bass), 0.15);
+        Bass(right, start, barLen * 0.8, NoteHz(bass), 0.15);
     }
-    return s;
+    Mix(left, lead, 0.0, 0.85);
+    Mix(right, lead, 0.0, 1.0);
+    return FinishLoop(left, right, loopFrames);
+}
+
+// Note numbers: C4 60, D4 62, E4 64, F4 65, G4 67, A4 69, B4 71, C5 72, D5 74, E5 76, F5 77,
+// G5 79, A5 81.
+enum : int { D4 = 62, E4 = 64, F4 = 65, FS4 = 66, G4 = 67, A4 = 69, BB4 = 70, B4 = 71, C5 = 72,
+             CS5 = 73, D5 = 74, E5 = 76, F5 = 77, FS5 = 78, G5 = 79, A5 = 81 };
+enum : int { rC = 60, rD = 62, rF = 65, rG = 67, rA = 69, rBb = 58, rB = 59 };
+
+}  // namespace
+
+// "Moon Boat": C major, three beats a bar, on the music box.
+Sound Record1() {
+    const Tune t{84, Voice::MusicBox, {
+        {rC, false, {{E5, 2}, {G5, 1}}}, {rC, false, {{E5, 1}, {D5, 1}, {C5, 1}}},
+        {rF, false, {{A5, 2}, {F5, 1}}}, {rC, false, {{E5, 3}}},
+        {rG, false, {{D5, 2}, {B4, 1}}}, {rG, false, {{D5, 1}, {E5, 1}, {F5, 1}}},
+        {rC, false, {{E5, 2}, {C5, 1}}}, {rC, false, {{G4, 3}}},
+        {rF, false, {{A4, 1}, {C5, 1}, {F5, 1}}}, {rF, false, {{A5, 2}, {G5, 1}}},
+        {rC, false, {{G5, 1}, {E5, 1}, {C5, 1}}}, {rA, true, {{E5, 2}, {A4, 1}}},
+        {rD, true, {{D5, 1}, {F5, 1}, {A5, 1}}}, {rG, false, {{G5, 2}, {B4, 1}}},
+        {rC, false, {{C5, 1}, {E5, 1}, {D5, 1}}}, {rC, false, {{C5, 3}}}}};
+    return Play(t, 611);
+}
+
+// "Little Star Steps": G major, four beats a bar, on the flute.
+Sound Record2() {
+    const Tune t{72, Voice::Flute, {
+        {rG, false, {{B4, 1}, {D5, 1}, {G5, 2}}}, {rC, false, {{E5, 1}, {D5, 1}, {C5, 2}}},
+        {rG, false, {{B4, 1}, {A4, 1}, {G4, 1}, {B4, 1}}}, {rD, false, {{A4, 4}}},
+        {rG, false, {{B4, 1}, {D5, 1}, {G5, 1.5}, {FS5, 0.5}}}, {rC, false, {{E5, 2}, {C5, 2}}},
+        {rD, false, {{D5, 1}, {A4, 1}, {B4, 1}, {C5, 1}}}, {rG, false, {{G4, 4}}}}};
+    return Play(t, 612);
+}
+
+// "Sleepy Cloud": F major, three beats a bar, on the harp.
+Sound Record3() {
+    const Tune t{78, Voice::Harp, {
+        {rF, false, {{C5, 2}, {A4, 1}}}, {rF, false, {{F4, 2}, {A4, 1}}},
+        {rBb, false, {{D5, 2}, {C5, 1}}}, {rF, false, {{A4, 3}}},
+        {rC, false, {{G4, 1}, {A4, 1}, {BB4, 1}}}, {rC, false, {{C5, 2}, {E5, 1}}},
+        {rF, false, {{F5, 2}, {C5, 1}}}, {rF, false, {{A4, 3}}},
+        {rBb, false, {{BB4, 1}, {D5, 1}, {F5, 1}}}, {rF, false, {{C5, 2}, {A4, 1}}},
+        {rC, false, {{G4, 2}, {E4, 1}}}, {rF, false, {{F4, 3}}}}};
+    return Play(t, 613);
+}
+
+// "Rocking Boat": D major, three beats a bar, on the music box.
+Sound Record4() {
+    const Tune t{90, Voice::MusicBox, {
+        {rD, false, {{FS4, 1}, {A4, 1}, {D5, 1}}}, {rD, false, {{FS5, 2}, {E5, 1}}},
+        {rG, false, {{D5, 1}, {B4, 1}, {G4, 1}}}, {rD, false, {{A4, 3}}},
+        {rA, false, {{E4, 1}, {A4, 1}, {CS5, 1}}}, {rA, false, {{E5, 2}, {D5, 1}}},
+        {rD, false, {{D5, 1}, {A4, 1}, {FS4, 1}}}, {rD, false, {{A4, 3}}},
+        {rG, false, {{G4, 1}, {B4, 1}, {D5, 1}}}, {rG, false, {{E5, 2}, {D5, 1}}},
+        {rD, false, {{D5, 1}, {A4, 1}, {FS4, 1}}}, {rB, true, {{B4, 3}}},
+        {rG, false, {{B4, 1}, {D5, 1}, {E5, 1}}}, {rA, false, {{CS5, 2}, {E5, 1}}},
+        {rA, false, {{A4, 1}, {B4, 1}, {CS5, 1}}}, {rD, false, {{D5, 3}}}}};
+    return Play(t, 614);
+}
+
+// "Goodnight Meadow": A minor, four beats a bar, on the flute.
+Sound Record5() {
+    const Tune t{66, Voice::Flute, {
+        {rA, true, {{A4, 2}, {C5, 1}, {E5, 1}}}, {rF, false, {{F5, 2}, {E5, 1}, {C5, 1}}},
+        {rC, false, {{E5, 1}, {D5, 1}, {C5, 1}, {G4, 1}}}, {rG, false, {{D5, 4}}},
+        {rA, true, {{C5, 1}, {B4, 1}, {A4, 1}, {E5, 1}}}, {rF, false, {{A5, 2}, {G5, 1}, {F5, 1}}},
+        {rG, false, {{E5, 1}, {D5, 1}, {B4, 1}, {G4, 1}}}, {rA, true, {{A4, 4}}}}};
+    return Play(t, 615);
 }
 
 }  // namespace synth

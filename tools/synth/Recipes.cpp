@@ -5,6 +5,11 @@ namespace synth {
 const std::vector<Recipe>& AllRecipes() {
     static const std::vector<Recipe> recipes = {
         {"gameplayMusic", 1, true, GameplayMusic},
+        {"Record1", 1, true, Record1},
+        {"Record2", 1, true, Record2},
+        {"Record3", 1, true, Record3},
+        {"Record4", 1, true, Record4},
+        {"Record5", 1, true, Record5},
         {"ButtonClick", 1, false, ButtonClick},
         {"ButtonClick2", 1, false, ButtonClick2},
         {"PopUpShow", 1, false, PopUpShow},
@@ -35,6 +40,7 @@ const std::vector<Recipe>& AllRecipes() {
         {"Chimes", 1, false, Chimes},
         {"RattleToy", 1, false, RattleToy},
         {"MixingFood", 1, false, MixingFood},
+        {"Triangle", 1, false, Triangle},
     };
     return recipes;
 }

@@ -23,6 +23,11 @@ const std::vector<Recipe>& AllRecipes();
 
 // Music.cpp
 Sound GameplayMusic();
+Sound Record1();
+Sound Record2();
+Sound Record3();
+Sound Record4();
+Sound Record5();
 // Voices.cpp: the baby's voice and body sounds
 Sound Baby1();
 Sound Baby2();
@@ -55,5 +60,6 @@ Sound ShowItem();
 Sound Chimes();
 Sound RattleToy();
 Sound MixingFood();
+Sound Triangle();
 
 }  // namespace synth

@@ -1,0 +1,58 @@
+// The autoplay player of "Minigame 8" (the lullaby): through real pointer events it plays the
+// three instruments once, drags a record from the strip onto the gramophone, switches the lamp
+// off with its cord, waits while the music lulls the baby to sleep, and taps Next once it shows.
+#include "app/Autoplay.h"
+#include "menus/TopMenuItem.h"
+#include "minigames/Minigame8.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Random.h"
+
+namespace nursery {
+namespace {
+
+constexpr int kMaxTries = 6;
+
+void PlayLullaby() {
+    if (Autoplay::Blocked()) return;
+    if (rt::GameObject* next = Autoplay::FindButton("ButtonNextClicked")) {
+        if (Autoplay::Tap(next)) Autoplay::After(3.0);
+        return;
+    }
+    auto* mg = rt::E().FindObjectOfType<Minigame8>();
+    if (!mg) return;
+    for (TopMenuItem* t : Autoplay::ActiveOfType<TopMenuItem>())
+        if (t->bDrag) return;
+    if (rt::GameObject* place = rt::E().Find("Canvas/Gramophone/RecordPlace");
+        place && mg->PlayingRecordNo() == 0) {
+        const std::string key = "M07_0" + std::to_string(1 + rt::Random::Range(0, 5));
+        rt::GameObject* record = rt::E().Find("Canvas/TopMenu/View/Content/" + key);
+        rt::Vec2 from;
+        if (record && Autoplay::ScreenOf(record, from) &&
+            Autoplay::Tries(place->Id())++ < kMaxTries) {
+            rt::Log("autoplay: drag " + key + " to the gramophone");
+            Autoplay::Drag(from, Autoplay::WorldToScreen(place->Position()), 0.7, 0.35);
+            Autoplay::After(0.7 + 0.35 + 0.8);
+            return;
+        }
+    }
+    for (const char* name : {"Canvas/ButtonRattle", "Canvas/ButtonChymes", "Canvas/ButtonTriangle"})
+        if (rt::GameObject* b = rt::E().Find(name); b && Autoplay::Tries(b->Id()) == 0) {
+            ++Autoplay::Tries(b->Id());
+            Autoplay::Tap(b);
+            Autoplay::After(0.6);
+            return;
+        }
+    if (!mg->LampOff())
+        if (rt::GameObject* cord = rt::E().Find("Canvas/Lamp/LampHandle");
+            cord && Autoplay::Tries(cord->Id())++ < kMaxTries) {
+            Autoplay::Tap(cord);
+            Autoplay::After(0.8);
+            return;
+        }
+    Autoplay::After(0.5);  // the music plays on
+}
+
+const bool kPlayer = Autoplay::Register("Minigame 8", &PlayLullaby);
+
+}  // namespace
+}  // namespace nursery
