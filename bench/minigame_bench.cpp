@@ -1,15 +1,22 @@
-// One frame of the real "Minigame 6" scene (toys on shelves) as the game ships it: update hooks,
-// routines, the tutorial hand's and buttons' animations and, in the second case, the
-// celebration confetti of a finished round. The scene is read from the game's assets, stepped
-// past its one-second opening and then timed frame by frame; the summary in engine_bench.cpp
-// prints it against the empty-scene frame measured in the same process.
+// One frame of the real minigame scenes as the game ships them: "Minigame 6" (toys on shelves,
+// also with the celebration confetti of a finished round), "Minigame 3" (bedtime: the strip, the
+// cradle, the lamp) and "Minigame 8" (the lullaby with its record turning and notes flying).
+// Update hooks, routines, the tutorial hand's and buttons' animations. Each scene is read from
+// the game's assets, stepped past its opening and then timed frame by frame; the summary in
+// engine_bench.cpp prints it against the empty-scene frame measured in the same process. And a
+// strip of twenty items scrolled by its held arrow, with the longest frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
+#include "menus/TopMenu.h"
+#include "minigames/Minigame3.h"
 #include "minigames/Minigame6.h"
+#include "minigames/Minigame8.h"
 #include "runtime/audio/AudioEngine.h"
 #include "runtime/components/Animator.h"
 #include "runtime/components/ParticleSystem.h"
@@ -17,14 +24,15 @@
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/SceneLoader.h"
+#include "runtime/render/DrawList.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// Loads "Minigame 6" from the assets the way `nursery --scene "Minigame 6"` does and plays
-// `frames` frames. Null (with the reason in `why`) when the scene did not come up whole.
-nursery::Minigame6* OpenMinigame6(int frames, std::string& why) {
+// Loads a scene from the assets the way `nursery --scene NAME` does and plays `frames` frames.
+// False (with the reason in `why`) when it did not load.
+bool OpenScene(const std::string& scene, int frames, std::string& why) {
     rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
     rt::E().Reset();
     rt::AudioEngine::Get().Init(rt::AudioMode::Loopback);  // its sources play into the loopback
@@ -34,18 +42,23 @@ nursery::Minigame6* OpenMinigame6(int frames, std::string& why) {
         for (auto& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
         return s;
     };
-    if (!rt::E().LoadSceneNow("Minigame 6")) {
-        why = "the scene \"Minigame 6\" did not load";
-        return nullptr;
-    }
-    auto* mg = rt::E().FindObjectOfType<nursery::Minigame6>();
-    if (!mg || mg->toys.size() != 9 || !mg->psLevelCompleted.Get()) {
-        why = "the scene has no Minigame6 with nine toys and its confetti";
-        return nullptr;
+    if (!rt::E().LoadSceneNow(scene)) {
+        why = "the scene \"" + scene + "\" did not load";
+        return false;
     }
     for (int i = 0; i < frames; ++i) {
         rt::E().Frame(kFrame);
         rt::AudioEngine::Get().Advance(kFrame);
+    }
+    return true;
+}
+
+nursery::Minigame6* OpenMinigame6(int frames, std::string& why) {
+    if (!OpenScene("Minigame 6", frames, why)) return nullptr;
+    auto* mg = rt::E().FindObjectOfType<nursery::Minigame6>();
+    if (!mg || mg->toys.size() != 9 || !mg->psLevelCompleted.Get()) {
+        why = "the scene has no Minigame6 with nine toys and its confetti";
+        return nullptr;
     }
     if (mg->RunningRoutines() != 0) {
         why = "the opening was still running after " + std::to_string(frames) + " frames";
@@ -114,5 +127,87 @@ void BM_Minigame6_FrameCelebrating(benchmark::State& st) {
     rt::AudioEngine::Get().Shutdown();
 }
 BENCHMARK(BM_Minigame6_FrameCelebrating)->Unit(benchmark::kMicrosecond);
+
+void TimeFrames(benchmark::State& st) {
+    for (auto _ : st) {
+        rt::E().Frame(kFrame);
+        rt::AudioEngine::Get().Advance(kFrame);
+    }
+    CountWork(st);
+}
+
+// Bedtime, playing: the crying baby, the strip, the mobile, the lamp, the hint hand.
+void BM_Minigame3_Frame(benchmark::State& st) {
+    std::string why;
+    if (!OpenScene("Minigame 3", 120, why) || !rt::E().FindObjectOfType<nursery::Minigame3>()) {
+        st.SkipWithError(why.empty() ? "no Minigame3 in the scene" : why.c_str());
+        return;
+    }
+    TimeFrames(st);
+}
+BENCHMARK(BM_Minigame3_Frame)->Unit(benchmark::kMicrosecond);
+
+// The lullaby with a record on: the gramophone's animation, the turning record, the notes.
+void BM_Minigame8_FrameMusic(benchmark::State& st) {
+    std::string why;
+    auto* mg = OpenScene("Minigame 8", 120, why) ? rt::E().FindObjectOfType<nursery::Minigame8>()
+                                                 : nullptr;
+    if (!mg) {
+        st.SkipWithError(why.empty() ? "no Minigame8 in the scene" : why.c_str());
+        return;
+    }
+    mg->PlayRecord("M07_01");
+    for (int i = 0; i < 120; ++i) rt::E().Frame(kFrame);  // the notes are out
+    TimeFrames(st);
+    rt::E().Reset();
+    rt::AudioEngine::Get().Shutdown();
+}
+BENCHMARK(BM_Minigame8_FrameMusic)->Unit(benchmark::kMicrosecond);
+
+// CPU time of this thread (a frame's own work, without the time other processes took the core).
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
+// A strip of twenty items (the bedtime strip with fifteen more) scrolled back and forth by its
+// held arrows, laid out as the game draws it; max_frame_ms is the longest frame's CPU time.
+void BM_TopMenu_TwentyItemsScrolling(benchmark::State& st) {
+    std::string why;
+    if (!OpenScene("Minigame 3", 120, why)) {
+        st.SkipWithError(why.c_str());
+        return;
+    }
+    rt::GameObject* content = rt::E().Find("Canvas/TopMenu/View/Content");
+    rt::GameObject* menu = rt::E().Find("Canvas/TopMenu");
+    if (!content || !menu || !menu->GetComponent<nursery::TopMenuButtons>()) {
+        st.SkipWithError("no strip in the scene");
+        return;
+    }
+    for (int i = 0; content->ChildCount() < 20; ++i)
+        rt::E().Instantiate(content->Child(0), content);
+    auto* arrows = menu->GetComponent<nursery::TopMenuButtons>();
+    for (int i = 0; i < 10; ++i) {  // the new items' pictures are read before the timing
+        rt::E().Frame(kFrame);
+        rt::DrawList::Build(true);
+    }
+    arrows->MenuChanged();
+    double longest = 0;
+    int frame = 0;
+    for (auto _ : st) {
+        if (frame++ % 240 == 0) arrows->ButtonNextDown();
+        if (frame % 240 == 120) arrows->ButtonPrevDown();
+        const double t0 = ThreadCpuMs();
+        rt::E().Frame(kFrame);
+        rt::DrawList::Build(true);
+        longest = std::max(longest, ThreadCpuMs() - t0);
+    }
+    st.counters["max_frame_ms"] = longest;
+    st.counters["items"] = double(content->ChildCount());
+    rt::E().Reset();
+    rt::AudioEngine::Get().Shutdown();
+}
+BENCHMARK(BM_TopMenu_TwentyItemsScrolling)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
