@@ -109,3 +109,30 @@ TEST(E2eBedtime, WrongMovesCountNothingUndoTakesBackAndRockingFinishesOnlyWithAl
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+double ContentX(const json& dump) {
+    const json* c = Find(dump, "Canvas/TopMenu/View/Content");
+    return c ? (*c)["position"][0].get<double>() : 1e9;
+}
+
+// The strip shows four of its five items; the held forward arrow scrolls the fifth out from
+// under its cap and stops at the end, the backward arrow at the start does nothing.
+TEST(E2eBedtime, HeldArrowsScrollTheStripWithinItsEnds) {
+    const char* script =
+        "2.2 down @Canvas/TopMenu/ArrowPrev\n2.9 up @Canvas/TopMenu/ArrowPrev\n"
+        "3.0 down @Canvas/TopMenu/ArrowNext\n6.0 up @Canvas/TopMenu/ArrowNext\n";
+    TempDir still, start, end;
+    RunResult a = RunGame(still, {.seconds = 2.1, .input = script, .extra = kBedtime});
+    RunResult b = RunGame(start, {.seconds = 2.95, .input = script, .extra = kBedtime});
+    RunResult c = RunGame(end, {.seconds = 6.5, .input = script, .extra = kBedtime});
+    ASSERT_TRUE(a.dump.is_object() && b.dump.is_object() && c.dump.is_object());
+    EXPECT_NEAR(ContentX(b.dump), ContentX(a.dump), 1e-3) << "backwards at the start";
+    // one item (170 canvas units, 108 to a world unit) further on, and no further
+    EXPECT_NEAR(ContentX(a.dump) - ContentX(c.dump), 170.0 / 108, 0.01);
+}
+
+}  // namespace
+}  // namespace e2e
