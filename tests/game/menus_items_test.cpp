@@ -68,6 +68,42 @@ TEST(ItemCatalogue, MenuImagesPlaceholdersAndEmptyRequests) {
     EXPECT_TRUE(images.empty());
 }
 
+// The game's own sheets: every item of menus 1 to 4 and every socks button picture is there,
+// drawn at the size the item is dragged at (so it sits on the baby as it was drawn). The sprite
+// library keeps the sheets it has read for the whole process, so this runs in a process of its
+// own (as ctest runs every case) or before the small sheets below.
+class ShippedCatalogue : public tst::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+    }
+};
+
+TEST_F(ShippedCatalogue, EveryItemHasItsPictureAtItsDragSize) {
+    MenuItems m;
+    for (auto [menu, count] :
+         {std::pair{1, 12}, std::pair{2, 10}, std::pair{3, 10}, std::pair{4, 9}}) {
+        SCOPED_TRACE("menu " + std::to_string(menu));
+        std::vector<rt::SpriteRef> images;
+        m.ReturnMenuImages(menu, images, count);
+        ASSERT_EQ(images.size(), size_t(count));
+        for (int p = 1; p <= count; ++p) {
+            const auto* d = MenuItems::mitd.Find(MenuItems::Key(menu, p));
+            ASSERT_NE(d, nullptr);
+            rt::SpriteRef s = images[size_t(p - 1)];
+            ASSERT_NE(s, nullptr) << MenuItems::Key(menu, p);
+            EXPECT_EQ(s->path, "MenuItems/" + d->Atlas + "/" + d->Name);
+            EXPECT_NEAR(s->size.x, d->ImgeSize.x, 0.5) << s->path;
+            EXPECT_NEAR(s->size.y, d->ImgeSize.y, 0.5) << s->path;
+            if (!d->ButtonImgName.empty()) {
+                EXPECT_NE(rt::SpriteLibrary::Get().Find("MenuItems/" + d->ButtonImgName), nullptr)
+                    << d->ButtonImgName;
+            }
+        }
+    }
+}
+
 // Three small sheets in a temporary assets folder: "MenuItems/<sheet>" with the named pictures.
 void WriteSheet(const tst::TempAssets& assets, const std::string& sheet,
                 const std::vector<std::string>& names) {

@@ -21,6 +21,7 @@ LAYOUT = {
     "RedSpots2": ((118, 92), (70, 45)),
     "CleanNose": ((12, 76), (40, 55)),
     "CleanWithTissue": ((92, 32), (60, 50)),
+    "Socks": ((0, -326), (500, 120)),
     "EyeLeft": ((-72, 150), (80, 90)),
     "EyeRight": ((72, 150), (80, 90)),
     "EyebrowLeft": ((-72, 220), (70, 26)),
@@ -144,7 +145,7 @@ def body(b):
     k.append(path("M-8,222 q8,10 16,0", None, out, 4))  # belly button
     for sx in (-1, 1):  # sitting legs and feet in front
         k.append(capsule(sx * 62, 296, sx * 148, 326, 96, skin, out))
-        k.append(ellipse(sx * 186, 326, 48, 42, skin, out, 5, rot=sx * 18))
+        k.append(ellipse(FEET[sx > 0][0], FEET[sx > 0][1], 48, 42, skin, out, 5, rot=FEET[sx > 0][2]))
         for i, (tx, ty) in enumerate(((14, -36), (30, -28), (42, -14))):
             k.append(circle(sx * (186 + tx - 14), 326 + ty + 4, 9 - i, shade, None))
     svg = placed("Body", k)
@@ -152,11 +153,20 @@ def body(b):
     return svg
 
 
+# outlines in baby space, shared with the top menu's diapers and onesies (menuitems.py)
+DIAPER_SHAPE = ("M-148,232 Q0,214 148,232 L156,288 Q110,300 64,352 Q0,372 -64,352 "
+                "Q-110,300 -156,288 Z")
+ONESIE_SHAPE = ("M-58,2 L-118,18 Q-160,30 -178,62 L-198,118 Q-170,134 -140,124 L-152,210 "
+                "Q-160,270 -142,302 Q-112,332 -62,350 Q0,374 62,350 Q112,332 142,302 "
+                "Q160,270 152,210 L140,124 Q170,134 198,118 L178,62 Q160,30 118,18 L58,2 "
+                "Q0,50 -58,2 Z")
+FEET = ((-186, 326, -18), (186, 326, 18))  # centre and turn of each foot
+
+
 def diaper(b):
     s = Svg(0, 0)
     out = "#9FB2D4"
-    d = ("M-148,232 Q0,214 148,232 L156,288 Q110,300 64,352 Q0,372 -64,352 "
-         "Q-110,300 -156,288 Z")
+    d = DIAPER_SHAPE
     k = [path(d, s.lin(WHITE, "#EEF1FB"), out, 5),
          path("M-140,250 Q0,234 140,250", None, "#D6DEEE", 6),
          rect(-146, 238, 38, 28, 10, "#A9D8F5", darker("#A9D8F5", 0.3), 4),
@@ -186,10 +196,7 @@ def clothes(b):
     s = Svg(0, 0)
     col = b["clothes"]
     out = outline_of(col)
-    d = ("M-58,2 L-118,18 Q-160,30 -178,62 L-198,118 Q-170,134 -140,124 L-152,210 "
-         "Q-160,270 -142,302 Q-112,332 -62,350 Q0,374 62,350 Q112,332 142,302 "
-         "Q160,270 152,210 L140,124 Q170,134 198,118 L178,62 Q160,30 118,18 L58,2 "
-         "Q0,50 -58,2 Z")
+    d = ONESIE_SHAPE
     k = [path(d, s.lin(lighter(col, 0.3), col), out, 5),
          path("M-58,2 Q0,50 58,2", None, lighter(col, 0.55), 10),
          path("M-58,2 Q0,50 58,2", None, out, 4),

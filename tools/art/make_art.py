@@ -16,7 +16,7 @@ def main():
     if len(sys.argv) > 1:
         root = sys.argv[1]
     babies.build(root)
-    for mod in ("common", "ui", "icons", "badges", "backgrounds", "toys", "particles", "kitchen", "bedroom"):
+    for mod in ("common", "ui", "icons", "badges", "backgrounds", "toys", "particles", "kitchen", "bedroom", "menuitems"):
         try:
             m = __import__(mod)
         except ModuleNotFoundError:
