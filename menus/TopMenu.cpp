@@ -4,6 +4,7 @@
 
 #include "app/BlockClicks.h"
 #include "audio/SoundManager.h"
+#include "dragdrop/DragSupport.h"
 #include "menus/TopMenuItem.h"
 #include "runtime/core/Engine.h"
 
@@ -143,8 +144,7 @@ rt::Routine TopMenu::DecorationFadeIn(rt::Handle<rt::Image> img, rt::SpriteRef s
         co_await rt::WaitForFixedStep();
     }
     if (img.Get()) img->color = {1, 1, 1, 1};
-    if (rt::GameObject* cam = rt::E().Find("Main Camera"))
-        cam->SendMessage("CompletedAction", {}, true);
+    drag::TellController("CompletedAction", {}, true);
 }
 
 rt::Routine TopMenu::DecorationCrossFadeAndSwap(rt::Handle<rt::Image> img1,
