@@ -16,7 +16,8 @@ def main():
     if len(sys.argv) > 1:
         root = sys.argv[1]
     babies.build(root)
-    for mod in ("common", "ui", "icons", "badges", "backgrounds", "toys", "particles", "kitchen", "bedroom", "menuitems"):
+    for mod in ("common", "ui", "icons", "badges", "backgrounds", "toys", "particles", "kitchen", "bedroom",
+                "menuitems", "bath"):
         try:
             m = __import__(mod)
         except ModuleNotFoundError:

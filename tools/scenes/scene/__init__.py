@@ -1,5 +1,5 @@
 """One module per scene; each has NAME (the scene's name, its file assets/scenes/NAME.json) and
 build() returning the scene's root objects. ALL is the order they are written in."""
-from scene import boot, splash, home, select_minigame, transition, minigame3, minigame6, minigame8
+from scene import boot, splash, home, select_minigame, transition, minigame2, minigame3, minigame6, minigame8
 
-ALL = [boot, splash, home, select_minigame, transition, minigame3, minigame6, minigame8]
+ALL = [boot, splash, home, select_minigame, transition, minigame2, minigame3, minigame6, minigame8]
