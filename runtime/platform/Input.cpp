@@ -41,6 +41,15 @@ Script* FindHandler(GameObject* go, uint32_t bits) {
     return nullptr;
 }
 
+namespace {
+bool PassesFilters(const GameObject* go, Vec2 screen) {
+    for (auto& c : go->Components())
+        if (auto* f = dynamic_cast<const RaycastFilter*>(c.get()))
+            if (c->Enabled() && !f->IsRaycastLocationValid(screen)) return false;
+    return true;
+}
+}  // namespace
+
 std::vector<GameObject*> Input::RaycastAll(Vec2 screen) const {
     std::vector<GameObject*> hits;
     // canvas drawables, front-most first
@@ -50,7 +59,8 @@ std::vector<GameObject*> Input::RaycastAll(Vec2 screen) const {
         Graphic* g = it->graphic;
         if (!g) continue;
         Vec2 local = it->world.Inverse().Apply(it->ScreenToWorld(screen));
-        if (g->HitTest(local)) hits.push_back(g->gameObject());
+        if (g->HitTest(local) && PassesFilters(g->gameObject(), screen))
+            hits.push_back(g->gameObject());
     }
     // then world colliders
     if (Camera* cam = Camera::Main()) {

@@ -6,6 +6,14 @@
 
 namespace rt {
 
+// A pointer hit filter beside a drawable: a hit on a drawable of the same object counts only when
+// every enabled filter there agrees (the screen point in pixels, y up).
+class RaycastFilter {
+  public:
+    virtual ~RaycastFilter() = default;
+    virtual bool IsRaycastLocationValid(Vec2 screen) const = 0;
+};
+
 class Graphic : public Component {
   public:
     Color color{1, 1, 1, 1};

@@ -1,0 +1,5 @@
+#include "dragdrop/GraphicIgnoreRaycast.h"
+
+namespace nursery {
+RT_REGISTER(GraphicIgnoreRaycast);
+}  // namespace nursery
