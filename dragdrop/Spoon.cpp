@@ -1,0 +1,171 @@
+#include "dragdrop/Spoon.h"
+
+#include "audio/SoundManager.h"
+#include "dragdrop/DragSupport.h"
+#include "guidance/Tutorial.h"
+#include "runtime/core/Engine.h"
+#include "runtime/platform/Input.h"
+
+namespace nursery {
+RT_REGISTER(Spoon);
+
+namespace {
+void StopStirSound() {
+    if (auto* sm = SoundManager::Instance()) sm->Stop_Sound(sm->MixingFood);
+}
+}  // namespace
+
+rt::GameObject* Spoon::Target(int i) const {
+    return i < int(TargetPoint.size()) ? TargetPoint[size_t(i)].Get() : nullptr;
+}
+
+void Spoon::Awake() {
+    if (auto* smear = CleanWithTissue.Get()) smear->color = {1, 1, 1, 0};
+}
+
+void Spoon::Start() { StartCoroutine(StartSeq(), "StartSeq"); }
+
+rt::Routine Spoon::StartSeq() {
+    co_await rt::WaitForSeconds(0.1);
+    DragItemParent = rt::Handle<rt::GameObject>(rt::E().Find("ActiveItemHolder"));
+    StartPosition = gameObject()->Position();
+    TestPoint = rt::Handle<rt::GameObject>(gameObject()->FindChild("TestPoint"));
+    ParentOld = rt::Handle<rt::GameObject>(gameObject()->Parent());
+}
+
+void Spoon::Update() {
+    const float dt = rt::DeltaTime();
+    if (bDrag) {
+        rt::Vec3 m = rt::Input::Get().MousePosition();
+        x = m.x;
+        y = m.y;
+        drag::Follow(*gameObject(), drag::Wanted({x, y}, {}, TopMovementLimit.Get()));
+    }
+    if (!bMixingFoodStarted) return;
+    if (bMixingFood && !rt::Input::Get().MovedThisFrame() && timeNotMove > 0.5f) {
+        bMixingFoodStarted = false;  // held still: the stirring pauses
+        StopStirSound();
+        return;
+    }
+    timeMixingFood += dt;
+    timeNotMove += dt;
+    if (timeMixingFood > mixVal) {
+        if (auto* sm = SoundManager::Instance()) sm->Play_Sound(sm->MixingFood);
+        mixVal += 1;
+        if (auto* img = MixingFood.Get()) {
+            rt::Vec3 s = img->gameObject()->LocalScale();
+            img->gameObject()->SetLocalScale({-s.x, s.y, s.z});
+        }
+    }
+    if (timeMixingFood <= 5) return;
+    bDrag = false;
+    bMixingFoodStarted = false;
+    StartCoroutine("MoveBack");
+    drag::TellController("NextPhase", rt::Arg("MixedFood"), false);
+    StopStirSound();
+}
+
+void Spoon::LateUpdate() {
+    if (bFixAnimationMove) gameObject()->SetPosition(endAnimPos);
+}
+
+void Spoon::OnBeginDrag(rt::PointerEvent& e) {
+    if (bMovingBack) return;
+    if (!TopMovementLimit.Get())
+        TopMovementLimit = rt::Handle<rt::GameObject>(rt::E().Find("TopMovementLimit"));
+    StopAllCoroutines();
+    pointerEventData = e;
+    if (!bDrag) {
+        bDrag = true;
+        rt::GameObject* go = gameObject();
+        StartPosition = go->Position();
+        if (auto* holder = DragItemParent.Get()) {
+            if (rt::GameObject* parent = go->Parent()) holder->SetPosition(parent->Position());
+            go->SetParent(holder, true);
+        }
+        if (!bMixingFood) {
+            InvokeRepeating("TestTarget", 0, 0.1);  // one more schedule per feeding drag
+            if (auto* baby = babyC.Get()) baby->BabyWaitToEat();
+        }
+    }
+    if (auto* t = Tutorial::Instance.Get()) t->PauseTutorial("spoon");
+}
+
+void Spoon::OnDrag(rt::PointerEvent& e) {
+    if (!bMixingFood) return;
+    if (e.delta.x == 0 && e.delta.y == 0) return;
+    rt::GameObject* bowl = Target(0);
+    rt::GameObject* test = TestPoint.Get() ? TestPoint.Get() : gameObject();
+    if (bowl && drag::PlanarDistance(test->Position(), bowl->Position()) < 0.8f) {
+        bMixingFoodStarted = true;
+        timeNotMove = 0;
+    }
+}
+
+void Spoon::OnEndDrag(rt::PointerEvent&) {
+    if (!bDrag) return;
+    bMixingFoodStarted = false;
+    StopStirSound();
+    bDrag = false;
+    // the dip and feed test keeps running while the spoon goes home and rests
+    StartCoroutine("MoveBack");
+}
+
+void Spoon::TestTarget() {
+    rt::GameObject* test = TestPoint.Get() ? TestPoint.Get() : gameObject();
+    const rt::Vec3 tp = test->Position();
+    if (spoonTestPoint == SpoonTestPoint::Mouth) {
+        rt::GameObject* mouth = Target(1);
+        if (!mouth || drag::PlanarDistance(tp, mouth->Position()) >= testDistance) return;
+        if (auto* f = FoodSpoon.Get()) f->SetEnabled(false);
+        spoonTestPoint = SpoonTestPoint::Bowl;
+        ++feedCount;
+        if (auto* smear = CleanWithTissue.Get()) smear->color = {1, 1, 1, 0.2f * float(feedCount)};
+        if (auto* baby = babyC.Get()) baby->BabyEat();
+        if (feedCount == 5) {
+            endAnimPos = gameObject()->Position();
+            bFixAnimationMove = true;
+            drag::TellController("NextPhase", rt::Arg("FeedBaby"), false);
+        }
+        return;
+    }
+    rt::GameObject* bowl = Target(0);
+    if (!bowl || drag::PlanarDistance(tp, bowl->Position()) >= testDistance) return;
+    spoonTestPoint = SpoonTestPoint::Mouth;
+    if (auto* f = FoodSpoon.Get()) f->SetEnabled(true);
+    if (auto* food = FoodBowl.Get()) {
+        const float k = float(feedCount + 1) / 5.0f;
+        if (auto* a = FoodBowlStartPos.Get())
+            if (auto* b = FoodBowlEndPos.Get())
+                food->SetPosition(rt::Vec3::Lerp(a->Position(), b->Position(), k));
+        const float s = 1 - float(feedCount + 1) / 25.0f;
+        food->SetLocalScale({s, s, s});
+        if (feedCount == 4) food->SetActive(false);  // the fifth dip empties the bowl
+    }
+}
+
+void Spoon::StartMoveBack() {
+    CancelInvoke("TestTarget");
+    StartCoroutine("MoveBack");
+}
+
+rt::Routine Spoon::MoveBack() {
+    if (bMovingBack) co_return;
+    bMovingBack = true;
+    co_await rt::EndOfFrame();
+    co_await drag::Glide(rt::Handle<rt::GameObject>(gameObject()), StartPosition, 2);  // 0.5 s
+    if (auto* parent = ParentOld.Get()) gameObject()->SetParent(parent, true);
+    gameObject()->SetPosition(StartPosition);
+    bMovingBack = false;
+}
+
+void Spoon::OnApplicationFocus(bool hasFocus) {
+    if (!appFoucs && hasFocus && bDrag) {
+        bDrag = false;
+        CancelInvoke("TestTarget");
+        StartCoroutine("MoveBack");
+    }
+    appFoucs = hasFocus;
+}
+
+}  // namespace nursery

@@ -1,0 +1,224 @@
+#include "menus/RightMenuItem.h"
+
+#include "audio/SoundManager.h"
+#include "dragdrop/DragSupport.h"
+#include "guidance/Tutorial.h"
+#include "runtime/core/Engine.h"
+#include "runtime/platform/Input.h"
+
+namespace nursery {
+RT_REGISTER(RightMenuItem);
+
+int (*RightMenuItem::minigame4Count)() = nullptr;
+
+namespace {
+bool InMinigame4() { return rt::E().ActiveSceneName() == "Minigame 4"; }
+template <class F>
+void WithSound(F f) {
+    if (auto* sm = SoundManager::Instance()) f(*sm);
+}
+}  // namespace
+
+void RightMenuItem::Start() {
+    if (rt::GameObject* img = DragImage.Get()) {
+        StartParent = rt::Handle<rt::GameObject>(img->Parent());
+        StartPosition = img->LocalPosition();
+    }
+}
+
+void RightMenuItem::SetOpacity(float a) {
+    if (auto* g = cg.Get()) g->alpha = a;
+}
+float RightMenuItem::Opacity() const {
+    auto* g = cg.Get();
+    return g ? g->alpha : 0;  // no group: nothing to fade, the hide ends at once
+}
+void RightMenuItem::Fade(const rt::Handle<rt::Image>& img, float alpha) {
+    if (auto* i = img.Get()) i->color = {1, 1, 1, alpha};
+}
+
+void RightMenuItem::OnBeginDrag(rt::PointerEvent& e) {
+    if (!bEnableDrag || !bSelectable) return;
+    if (InMinigame4() && minigame4Count && itemPhaseNo != minigame4Count()) return;
+    if (!TopMovementLimit.Get())
+        TopMovementLimit = rt::Handle<rt::GameObject>(rt::E().Find("TopMovementLimit"));
+    if (bSnaping) return;
+    rt::GameObject* img = DragImage.Get();
+    if (!img) return;
+    bDrag = true;
+    StopAllCoroutines();
+    ActiveItem = rt::Handle<rt::GameObject>(img);
+    img->SetActive(true);
+    if (auto* holder = ActiveItemHolder.Get()) img->SetParent(holder, true);
+    img->SetLocalScale({1, 1, 1});
+    SetOpacity(1);
+    rt::Vec3 p = drag::PointerWorld(e.position);
+    rt::Vec3 ip = img->Position();
+    dragOffset = {p.x - ip.x, p.y - ip.y, 0};
+    TestDistance();
+    InvokeRepeating("TestDistance", 0.2, 0.2);
+    WithSound([](SoundManager& sm) { sm.StopAndPlay_Sound(sm.ButtonClick2); });
+    if (InMinigame4() && !(minigame4Count && minigame4Count() == 3))
+        if (auto* t = Tutorial::Instance.Get()) t->PauseTutorial("RightMenu ");
+}
+
+void RightMenuItem::Update() {
+    if (!bDrag || !bEnableDrag) return;
+    rt::GameObject* img = ActiveItem.Get();
+    if (!img) return;
+    rt::Vec3 m = rt::Input::Get().MousePosition();
+    x = m.x;
+    y = m.y;
+    drag::Follow(*img, drag::Wanted({x, y}, rt::Vec3{} - dragOffset, TopMovementLimit.Get()),
+                 float(mouseFollowSpeed));
+}
+
+void RightMenuItem::OnEndDrag(rt::PointerEvent&) {
+    if (!bEnableDrag || !bDrag) return;
+    bDrag = false;
+    CancelInvoke("TestDistance");
+    if (animationName == "TissueClean") {
+        StartCoroutine("HideTissueAnim");
+    } else if (animationName == "Toothbrush") {
+        if (auto* p = psToothbrush.Get()) p->SetEmission(false);
+        if (auto* p = psToothbrush2.Get()) p->SetEmission(false);
+        WithSound([](SoundManager& sm) { sm.Stop_Sound(sm.Teeth); });
+        StartCoroutine("HideToothbrushAnim");
+        if (auto* baby = babyC.Get()) baby->BabyBrushTeeth(false);
+    }
+}
+
+void RightMenuItem::StopBrush() {
+    if (auto* p = psToothbrush.Get()) p->SetEmission(false);
+    if (auto* p = psToothbrush2.Get()) p->SetEmission(false);
+    WithSound([](SoundManager& sm) { sm.Stop_Sound(sm.Teeth); });
+    if (auto* t = Toothbrush1.Get()) t->SetEnabled(true);
+    if (auto* t = Toothbrush2.Get()) t->SetEnabled(false);
+}
+
+void RightMenuItem::TestDistance() {
+    rt::GameObject* img = ActiveItem.Get();
+    rt::GameObject* target = TargetPoint.Get();
+    if (!img || !target) return;
+    const float d = drag::PlanarDistance(img->Position(), target->Position());
+    if (d < SnapDistance) {
+        if (bSnapToTarget) {
+            StartCoroutine("SnapToTarget");
+            bDrag = false;
+            return;
+        }
+        progres += 0.1f;  // brushing
+        if (progres < 3) {
+            if (auto* foam = psToothbrush.Get()) {
+                foam->gameObject()->SetActive(true);
+                foam->SetEmission(true);
+                if (auto* p = psToothbrush2.Get()) p->SetEmission(true);
+                WithSound([](SoundManager& sm) { sm.StopAndPlay_Sound(sm.Teeth); });
+                if (auto* t = Toothbrush2.Get()) t->SetEnabled(true);
+                if (auto* t = Toothbrush1.Get()) t->SetEnabled(false);
+                if (auto* baby = babyC.Get()) baby->BabyBrushTeeth(true);
+            }
+            if (progres <= 2) {
+                Fade(BlackTeeth1, 1 - progres / 2);
+                Fade(BlackTeeth2, 1 - progres / 2);
+            } else {
+                if (auto* t = BlackTeeth1.Get()) t->SetEnabled(false);
+                if (auto* t = BlackTeeth2.Get()) t->SetEnabled(false);
+            }
+            return;
+        }
+        bDrag = false;
+        CancelInvoke("TestDistance");
+        if (psToothbrush.Get()) StopBrush();
+        StartCoroutine("HideToothbrushAnim");
+        drag::TellController("CompletedAction", {}, true);
+        Fade(BlackTeeth1, 0);
+        Fade(BlackTeeth2, 0);
+        if (auto* ps = psSparklesTeeth.Get()) {
+            ps->gameObject()->SetActive(true);
+            ps->Play();
+        }
+        WithSound([](SoundManager& sm) { sm.StopAndPlay_Sound(sm.ButtonClick2); });
+        return;
+    }
+    if (!bSnapToTarget && psToothbrush.Get()) {
+        StopBrush();
+        if (auto* baby = babyC.Get()) baby->BabyBrushTeeth(false);
+    }
+}
+
+rt::Routine RightMenuItem::SnapToTarget() {
+    if (bSnaping) {
+        co_await rt::WaitForFixedStep();
+        co_return;
+    }
+    bSnaping = true;
+    bDrag = false;
+    float t = 0;
+    while (t < 0.5f) {
+        rt::GameObject* img = ActiveItem.Get();
+        rt::GameObject* target = TargetPoint.Get();
+        if (img && target)
+            img->SetPosition(rt::Vec3::Lerp(img->Position(), target->Position(), 2 * t));
+        t += rt::FixedDeltaTime();
+        co_await rt::WaitForFixedStep();
+    }
+    if (!animationName.empty())
+        if (auto* a = anim.Get()) {
+            a->Play(animationName);
+            if (animationName == "TissueClean")
+                WithSound([](SoundManager& sm) { sm.Play_Sound(sm.NoseClean); });
+        }
+}
+
+void RightMenuItem::HideTissue() { StartCoroutine("HideTissueAnim"); }
+
+rt::Routine RightMenuItem::HideTissueAnim() {
+    if (auto* smear = rt::E().Find("CleanWithTissue")) rt::E().Destroy(smear);
+    bDrag = false;
+    co_await rt::WaitForFixedStep();
+    rt::GameObject* img = ActiveItem.Get() ? ActiveItem.Get() : DragImage.Get();
+    if (!img) co_return;
+    if (auto* home = StartParent.Get()) img->SetParent(home, true);
+    const float h = rt::FixedDeltaTime();
+    while (Opacity() > 0.05f) {  // falls and fades
+        SetOpacity(Opacity() - 2 * h);
+        img->SetPosition(img->Position() - rt::Vec3{0, 4 * h, 0});
+        co_await rt::WaitForFixedStep();
+    }
+    if (bSnaping) {
+        bSelectable = false;
+        drag::TellController("NextPhase", rt::Arg("TissueClean"), true);
+    }
+    img->SetLocalPosition(StartPosition);
+    img->SetActive(false);
+}
+
+rt::Routine RightMenuItem::HideToothbrushAnim() {
+    bDrag = false;
+    co_await rt::WaitForFixedStep();
+    rt::GameObject* img = ActiveItem.Get() ? ActiveItem.Get() : DragImage.Get();
+    if (!img) co_return;
+    if (auto* home = StartParent.Get()) img->SetParent(home, true);
+    const rt::Vec3 p = img->LocalPosition();
+    const float h = rt::FixedDeltaTime();
+    float u = 0;
+    while (u < 1) {
+        if (bSnaping) {
+            u += 2 * h;
+            SetOpacity(1 - u);
+        } else {
+            u += 4 * h;
+            img->SetLocalPosition(rt::Vec3::Lerp(p, StartPosition, u));
+        }
+        co_await rt::WaitForFixedStep();
+    }
+    if (bSnaping) {
+        bSelectable = false;
+    } else {
+        img->SetLocalPosition(StartPosition);
+        img->SetActive(false);
+    }
+}
+
+}  // namespace nursery
