@@ -1,6 +1,7 @@
 #include "app/Autoplay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -25,6 +26,7 @@ struct Gesture {
     bool active = false;
     rt::Vec2 from, to;
     double start = 0, moveEnd = 0, holdEnd = 0;
+    float circle = 0;  // radius of the circling during the rest, pixels; 0: held still
 };
 
 struct PlayerState {
@@ -148,7 +150,14 @@ void Autoplay::Drag(rt::Vec2 from, rt::Vec2 to, double seconds, double hold) {
     g.start = rt::GameTime();
     g.moveEnd = g.start + seconds;
     g.holdEnd = g.moveEnd + hold;
+    g.circle = 0;
     rt::Input::Get().Push({rt::RawInput::Down, from});
+}
+
+void Autoplay::DragAndCircle(rt::Vec2 from, rt::Vec2 to, double seconds, double circling,
+                             float radius) {
+    Drag(from, to, seconds, circling);
+    S().gesture.circle = radius;
 }
 
 bool Autoplay::GestureRunning() { return S().gesture.active; }
@@ -162,7 +171,9 @@ void Autoplay::FeedGesture() {
             float(std::clamp((now - g.start) / std::max(1e-6, g.moveEnd - g.start), 0.0, 1.0));
         rt::Input::Get().Push({rt::RawInput::Move, g.from + (g.to - g.from) * t});
     } else if (now < g.holdEnd) {
-        rt::Input::Get().Push({rt::RawInput::Move, g.to});
+        const double a = 2 * 3.14159265358979 * 1.5 * (now - g.moveEnd);
+        const rt::Vec2 round{g.circle * float(std::cos(a)), g.circle * float(std::sin(a))};
+        rt::Input::Get().Push({rt::RawInput::Move, g.to + round});
     } else {
         rt::Input::Get().Push({rt::RawInput::Up, g.to});
         g.active = false;

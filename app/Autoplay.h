@@ -38,6 +38,10 @@ class Autoplay {
     // A press, a glide to the target over `seconds`, a rest there of `hold` seconds, and the
     // release: raw pointer events, one step per frame.
     static void Drag(rt::Vec2 from, rt::Vec2 to, double seconds, double hold);
+    // The same, but the rest is spent circling `to` at `radius` pixels, one and a half turns a
+    // second (stirring a bowl): the pointer moves in every frame of it.
+    static void DragAndCircle(rt::Vec2 from, rt::Vec2 to, double seconds, double circling,
+                              float radius);
     static void After(double seconds);  // the next call of the player, at the earliest
     static double SceneTime();          // seconds since this scene became active
     static int& Tries(uint64_t id);     // a count per object id, forgotten at every new scene

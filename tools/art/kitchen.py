@@ -353,7 +353,7 @@ def bg_kitchen():
                 s.add(rect(i * 80, 450 + j * 80, 80, 80, 0, lighter(MINT, 0.55), None))
     s.add(rect(0, 440, W, 14, 7, WHITE, darker(PEACH, 0.15), 4))
     # window with a little curtain, in the middle area
-    x, y, w, h = 860, 110, 520, 300
+    x, y, w, h = 860, 160, 520, 260  # below the progress bar
     out = darker(LAVENDER, 0.3)
     s.add(rect(x - 20, y - 20, w + 40, h + 40, 50, WHITE, out, 6),
           rect(x, y, w, h, 36, s.lin("#BFE6FF", "#E6F6FF"), out, 5),

@@ -51,6 +51,9 @@ def generate():
         files["prefabs/%s.json" % name] = kit.dump(kit.prefab_json(name))
     baby.make_anims()
     pieces.make_anims()
+    for mod in scene.ALL:  # a scene's own animations
+        if hasattr(mod, "make_anims"):
+            mod.make_anims()
     for name, data in anim.ANIMS.items():
         files["anims/" + name] = kit.dump(data)
     return files
