@@ -441,6 +441,10 @@ int main(int argc, char** argv) {
     auto longest = rep.counters.find("BM_TopMenu_TwentyItemsScrolling.max_frame_ms");
     Line("strip of 20 items scrolling, longest frame",
          longest == rep.counters.end() ? -1 : longest->second, -1, "ms", "< 16 ms");
+    Line("frame logic, Minigame 5A blending", rep.Ms("BM_Minigame5A_FrameBlending"),
+         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
+    Line("frame logic, Minigame 5B feeding", rep.Ms("BM_Minigame5B_FrameFeeding"),
+         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
     double r = rep.Ms("BM_Render_Renderer300"), b = rep.Ms("BM_Render_BareSdl300");
     Line("draw 300 pictures at 1920x1080", r, b, "ms", "ratio <= 1.2");
     Line("load 300-object scene, warm", rep.Ms("BM_LoadScene_300Objects"),

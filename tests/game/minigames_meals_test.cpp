@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "app/GameData.h"
@@ -186,10 +189,14 @@ TEST_F(Meal, TheBlenderMealStepByStep) {
     EXPECT_EQ(Go("Canvas/Spoon"), nullptr);
     rt::LogCapture log;
     DragItemTo(tissue, Go("Canvas/FacePoint"), 10);
-    Frames(120);  // flight, 1.3 s of wiping
+    for (int i = 0; i < 200 && Minigame5A::CompletedActionNo < 5; ++i) Frames(1);  // the wipe
     EXPECT_EQ(Minigame5A::CompletedActionNo, 5);
     EXPECT_TRUE(nursery::GameData::bCompletedMinigame);
-    Frames(70);
+    Frames(56);
+    EXPECT_FALSE(Go("Canvas/ButtonNext")) << "Next waits a second after the last action";
+    EXPECT_TRUE(Go("Canvas/ButtonHome"));
+    Frames(6);
+    EXPECT_FALSE(Go("Canvas/ButtonHome"));
     EXPECT_TRUE(log.Contains("insert 完成"));
     EXPECT_TRUE(Go("Canvas/ButtonNext")->ActiveSelf());
     EXPECT_EQ(Go("Canvas/Tissue"), nullptr) << "faded out and put away";
@@ -312,6 +319,80 @@ TEST_F(Meal, TwoOverlappingBowlChangesEachHideTheirOwnPreviousLook) {
     mg->ChangeSpriteCereal(0);
     Frames(20);
     EXPECT_TRUE(mg->DishFood[2]->gameObject()->ActiveSelf());
+}
+
+// ---- a scene that lacks what the controller expects ------------------------------------------
+
+// The real scene file with the named objects taken out.
+std::string SceneWithout(const std::string& scene, std::vector<std::string> names) {
+    std::ifstream in(std::string(NURSERY_SOURCE_ASSETS) + "/scenes/" + scene + ".json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(ss.str());
+    std::function<void(nlohmann::json&)> prune = [&](nlohmann::json& list) {
+        for (auto it = list.begin(); it != list.end();) {
+            const std::string name = (*it).value("name", "");
+            if (std::find(names.begin(), names.end(), name) != names.end()) {
+                it = list.erase(it);
+                continue;
+            }
+            if (it->contains("children")) prune((*it)["children"]);
+            ++it;
+        }
+    };
+    prune(j["objects"]);
+    return j.dump();
+}
+
+TEST_F(Meal, ABlenderMealWithoutJugThirdChopSlotAndTissueSaysSoOnceAndStillEnds) {
+    const std::string text = SceneWithout("Minigame 5A", {"Jug", "Chop2", "Tissue"});
+    rt::E().sceneFactory = [text](const std::string& name) {
+        rt::LoadReport rep;
+        return rt::BuildScene(name, text, "Minigame 5A without jug", rep);
+    };
+    rt::LogCapture log;
+    Open("Minigame 5A");
+    auto* mg = rt::E().FindObjectOfType<Minigame5A>();
+    ASSERT_NE(mg, nullptr);
+    EXPECT_EQ(log.Count("Minigame 5A: the scene has no jug (BlenderTopPart)"), 1);
+    EXPECT_EQ(log.Count("Minigame 5A: the scene has no third chop slot (FruitChops)"), 1)
+        << "the slots went with the jug";
+    EXPECT_EQ(log.Count("Minigame 5A: the scene has no tissue (cgTissue)"), 1);
+    EXPECT_EQ(log.Count("Minigame 5A: the scene has no"), 5);
+    rt::GameObject* cam = Go("Main Camera");
+    for (int n = 1; n <= 3; ++n) {  // the fruits' messages, as their deliveries send them
+        cam->SendMessage("NextPhase", rt::Arg("FruitBlender"));
+        cam->SendMessage("ShowChoppedFruitBlender", rt::Arg(n));
+    }
+    Frames(62);
+    Tap(mg->BlenderButton->gameObject());
+    Frames(320);  // blended: with no jug the pouring is taken as done
+    EXPECT_EQ(Minigame5A::CompletedActionNo, 3);
+    Frames(250);
+    auto* spoon = Go("Canvas/Spoon")->GetComponent<Spoon>();
+    ASSERT_TRUE(spoon->Enabled());
+    FeedFive(spoon);  // with no tissue the wiping is taken as done
+    Frames(100);
+    EXPECT_EQ(Minigame5A::CompletedActionNo, 5);
+    EXPECT_TRUE(log.Contains("insert 完成"));
+}
+
+TEST_F(Meal, ACerealMealWithoutItsCerealBoxGoesOnWithTheFruit) {
+    const std::string text = SceneWithout("Minigame 5B", {"Cereal"});
+    rt::E().sceneFactory = [text](const std::string& name) {
+        rt::LoadReport rep;
+        return rt::BuildScene(name, text, "Minigame 5B without cereal", rep);
+    };
+    rt::LogCapture log;
+    Open("Minigame 5B");
+    auto* mg = rt::E().FindObjectOfType<Minigame5B>();
+    EXPECT_EQ(log.Count("Minigame 5B: the scene has no cereal box (Cereal)"), 1);
+    DragItemTo(mg->Milk.Get(), Go("Canvas/PourPoint"), 10);
+    Frames(60 + 60 + 120 + 40);
+    EXPECT_EQ(Minigame5B::CompletedActionNo, 2) << "the milk, and the cereal taken as poured";
+    Frames(150);
+    EXPECT_EQ(DragItem::OneItemEnabledNo, 3);
+    EXPECT_FALSE(mg->Milk->ActiveSelf());
 }
 
 }  // namespace
