@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -35,7 +36,16 @@ struct PlayerState {
     double nextActionAt = 0;
     Gesture gesture;
     std::map<uint64_t, int> tries;  // per object, this scene
+    std::map<int, int> entered;     // minigame number -> times its scene was entered this run
 };
+
+// The minigame number a scene plays ("Minigame 5A" and "Minigame 5B" are both number 4); -1
+// for the other scenes.
+int MinigameOfScene(const std::string& scene) {
+    const std::string prefix = "Minigame ";
+    if (scene.rfind(prefix, 0) != 0 || scene.size() <= prefix.size()) return -1;
+    return std::atoi(scene.c_str() + prefix.size()) - 1;
+}
 
 std::map<std::string, Autoplay::Player>& Players() {
     static std::map<std::string, Autoplay::Player> players;
@@ -124,9 +134,15 @@ int Autoplay::PickSlot() {
         auto all = scenes(n);
         return std::all_of(all.begin(), all.end(), [](auto& s) { return PlayerFor(s) != nullptr; });
     };
+    // of the slots with a player, the one whose minigame was played least often (the earlier
+    // slot on a tie), so that a long run comes round to every minigame offered
     const auto& active = GameData::activeMinigames;
+    int best = -1;
     for (size_t i = 0; i < active.size(); ++i)
-        if (playable(active[i]) && played(active[i])) return int(i);
+        if (playable(active[i]) && played(active[i]) &&
+            (best < 0 || S().entered[active[i]] < S().entered[active[size_t(best)]]))
+            best = int(i);
+    if (best >= 0) return best;
     for (size_t i = 0; i < active.size(); ++i)
         if (playable(active[i])) return int(i);
     return -1;
@@ -185,6 +201,7 @@ void Autoplay::Frame() {
     const std::string name = rt::E().ActiveSceneName();
     if (name != s.scene) {
         s.scene = name;
+        if (const int n = MinigameOfScene(name); n >= 0) ++s.entered[n];
         s.sceneStart = rt::GameTime();
         s.nextActionAt = s.sceneStart + kSettle;
         s.tries.clear();

@@ -45,7 +45,8 @@ class Autoplay {
     static void After(double seconds);  // the next call of the player, at the earliest
     static double SceneTime();          // seconds since this scene became active
     static int& Tries(uint64_t id);     // a count per object id, forgotten at every new scene
-    static int PickSlot();              // a slot whose minigame has a player, else any playable
+    static int
+    PickSlot();  // a slot whose minigame has a player (the least played), else any playable
     template <class T>
     static std::vector<T*> ActiveOfType() {  // the active ones in the active scene
         std::vector<T*> out;

@@ -162,11 +162,11 @@ TEST(E2eMeals, TheCerealMealByScriptedTapsAndDragsWithWrongMoves) {
 
 // ---- from launch -----------------------------------------------------------------------------
 
-// Seed 15: autoplay plays the blender meal first, then the toys, then the feeding minigame
-// again, which is the cereal meal now.
+// Seed 17: autoplay plays the blender meal first, then the lullaby and bedtime, then the
+// feeding minigame again, which is the cereal meal now.
 TEST(E2eMeals, FromLaunchTheBlenderMealThenNextThenTheCerealMealAtTheNextFeedingPick) {
     TempDir dir;
-    RunResult r = RunGame(dir, {.seconds = 150, .seed = 15, .extra = {"--autoplay"}}, 100);
+    RunResult r = RunGame(dir, {.seconds = 150, .seed = 17, .extra = {"--autoplay"}}, 100);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     const size_t select1 = r.log.find("当前随机到的关卡：SelectMinigame");
     const size_t a = r.log.find("当前随机到的关卡：Minigame 5A");

@@ -1,6 +1,6 @@
 // From launch with --autoplay over many seeds: every minigame the child picks opens and is
 // finished before the next pick, the finished ones rotate out (the offer changes), and bedtime,
-// the toys and the lullaby are all played along the way.
+// the toys and the lullaby are all played along the way (and the meals, whichever come).
 #include <gtest/gtest.h>
 
 #include <set>
@@ -16,7 +16,8 @@ class E2eRotation : public ::testing::TestWithParam<unsigned long long> {};
 TEST_P(E2eRotation, EveryPickedMinigameIsFinishedAndTheOfferRotates) {
     TempDir first, dir;
     RunResult a = RunGame(first, {.seconds = 4.4, .seed = GetParam(), .extra = {"--autoplay"}});
-    RunResult r = RunGame(dir, {.seconds = 150, .seed = GetParam(), .extra = {"--autoplay"}});
+    // long enough for the two meals (about 45 s each) besides the others
+    RunResult r = RunGame(dir, {.seconds = 300, .seed = GetParam(), .extra = {"--autoplay"}}, 120);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     ASSERT_TRUE(a.dump.is_object()) << a.dumpError;
     ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
