@@ -9,7 +9,8 @@ shift || true
 
 packages=(build-essential cmake ninja-build pkg-config ccache python3
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libbox2d-dev
-          nlohmann-json3-dev libstb-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          nlohmann-json3-dev libstb-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -81,6 +82,9 @@ case "$mode" in
     # libraries below us (fontconfig, OpenAL, SDL) keep caches until exit: leaks are not ours to report
     (cd build/asan && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
        ctest -j "$jobs" --output-on-failure --timeout 600)
+    # every loader under libFuzzer for 30 s, all at once (clang's fuzzer runtime)
+    build fuzz
+    tools/fuzz.sh 30
     ;;
   *)
     echo "usage: tools/setup.sh play|test [game options]" >&2

@@ -1,5 +1,6 @@
 #include "runtime/anim/AnimJson.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -45,8 +46,11 @@ bool ReadInt(const nlohmann::json& v, int& out) {
 }
 
 std::string FieldError(const std::string& file, const std::string& field, const std::string& what) {
-    if (field.empty()) return file + ": " + what;
-    return file + ": " + field + ": " + what;
+    std::string line = field.empty() ? file + ": " + what : file + ": " + field + ": " + what;
+    // names quoted from the file may hold line feeds: the error stays one line
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    return line;
 }
 
 const char* TypeName(const nlohmann::json& v) {

@@ -520,7 +520,7 @@ void Engine::PerformLoad(const std::string& name) {
     auto listeners = loadedListeners_;
     for (auto& [id, fn] : listeners) {
         bool still = std::any_of(loadedListeners_.begin(), loadedListeners_.end(),
-                                 [&](auto& l) { return l.first == id; });
+                                 [&, key = id](auto& l) { return l.first == key; });
         if (still && active_) fn(*active_);
     }
 }

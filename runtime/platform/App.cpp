@@ -22,6 +22,7 @@
 #include "runtime/render/Renderer.h"
 #include "runtime/settings/SettingsStore.h"
 #include "runtime/ui/Camera.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
 
@@ -129,6 +130,8 @@ json DumpObject(const GameObject* g) {
     }
     if (auto* t = g->GetComponent<Text>()) j["text"] = t->text;
     if (auto* a = g->GetComponent<Animator>()) j["state"] = a->CurrentState();
+    // a full-screen group that blocks raycasts is what keeps a child's taps from the scene
+    if (auto* cg = g->GetComponent<CanvasGroup>()) j["blocksRaycasts"] = cg->blocksRaycasts;
     json comps = json::array();
     for (auto& c : g->Components()) comps.push_back(c->ClassName());
     if (!comps.empty()) j["components"] = comps;

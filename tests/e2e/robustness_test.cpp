@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -103,13 +106,24 @@ TEST(E2eRobustness, InvalidUtf8InTheLanguageTableIsReplacedAndNamed) {
     EXPECT_EQ(label->value("text", ""), "宝宝\uFFFD托儿所");
 }
 
-// A minute of taps, drags and now and then a back press, anywhere on the 1920x1080 canvas.
-std::string RandomInput(unsigned seed) {
+// How many runs a case makes: a few in the test suite, many more from tools/soak.sh, which
+// sets the variable.
+unsigned RunsFromEnvironment(const char* name, unsigned fallback) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return fallback;
+    char* end = nullptr;
+    const unsigned long n = std::strtoul(v, &end, 10);
+    return *end == '\0' && n > 0 && n < 100000 ? unsigned(n) : fallback;
+}
+
+// Taps, drags, now and then a back press or a focus change, anywhere on the 1920x1080 canvas,
+// for `seconds` of game time.
+std::string RandomInput(unsigned seed, double seconds) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> x(0, 1920), y(0, 1080), gap(0.05, 0.6), dur(0.1, 1.5);
     std::uniform_int_distribution<int> kind(0, 19);
     std::ostringstream in;
-    for (double t = 0.5; t < 60; t += gap(rng)) {
+    for (double t = 0.5; t < seconds; t += gap(rng)) {
         const int k = kind(rng);
         if (k < 10) {
             in << t << " tap " << x(rng) << " " << y(rng) << "\n";
@@ -128,23 +142,141 @@ std::string RandomInput(unsigned seed) {
     return in.str();
 }
 
-class E2eRandomInput : public ::testing::TestWithParam<unsigned> {};
+// A monkey run: from launch (scene "") or from one scene of the game, with its own seed.
+struct Monkey {
+    std::string scene;
+    unsigned seed = 0;
+};
 
-TEST_P(E2eRandomInput, AMinuteOfRandomInputEndsNormally) {
-    TempDir dir;
-    RunResult r =
-        RunGame(dir, {.seconds = 60, .seed = GetParam(), .input = RandomInput(GetParam())});
-    ASSERT_EQ(r.exitCode, 0) << r.log.substr(r.log.size() > 4000 ? r.log.size() - 4000 : 0);
-    ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
-    // a tap on the exit button ends the game early, and normally
-    if (!r.LogHas("\nexit\n")) {
-        EXPECT_NEAR(r.dump["time"].get<double>(), 60.0, 0.05);
-    }
-    EXPECT_TRUE(r.LogHas("当前随机到的关卡：")) << "the taps never left the home screen";
-    EXPECT_TRUE(r.SettingsFile().is_object());
+void PrintTo(const Monkey& m, std::ostream* os) {
+    *os << (m.scene.empty() ? "launch" : m.scene) << ", seed " << m.seed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, E2eRandomInput, ::testing::Values(11u, 12u, 13u));
+std::vector<Monkey> Monkeys() {
+    std::vector<std::string> scenes = {""};
+    std::vector<std::string> files;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::string(NURSERY_SOURCE_ASSETS) + "/scenes"))
+        if (e.path().extension() == ".json") files.push_back(e.path().stem().string());
+    std::sort(files.begin(), files.end());
+    scenes.insert(scenes.end(), files.begin(), files.end());
+    const unsigned runs = RunsFromEnvironment("NURSERY_MONKEY_RUNS", 2);
+    const unsigned first = RunsFromEnvironment("NURSERY_MONKEY_FIRST_SEED", 11);
+    std::vector<Monkey> all;
+    for (const std::string& scene : scenes)
+        for (unsigned i = 0; i < runs; ++i) all.push_back({scene, first + i});
+    return all;
+}
+
+std::string MonkeyName(const ::testing::TestParamInfo<Monkey>& info) {
+    std::string name = info.param.scene.empty() ? "Launch" : info.param.scene;
+    std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+    return name + "_seed" + std::to_string(info.param.seed);
+}
+
+// The game state's invariants: the babies are always the four of the pool, and once dealt the
+// three slots and the five waiting minigames are always the eight of the pool.
+void ExpectGameStateWhole(const json& game) {
+    ASSERT_TRUE(game.is_object());
+    std::vector<int> babies = game.value("babiesMG", std::vector<int>{});
+    std::sort(babies.begin(), babies.end());
+    EXPECT_EQ(babies, (std::vector<int>{1, 2, 4, 5})) << game.dump();
+    std::vector<int> slots = game.value("activeMinigames", std::vector<int>{});
+    std::vector<int> queue = game.value("minigamesQueye", std::vector<int>{});
+    if (slots.empty() && queue.empty()) return;  // started past the deal
+    EXPECT_EQ(slots.size(), 3u) << game.dump();
+    slots.insert(slots.end(), queue.begin(), queue.end());
+    std::sort(slots.begin(), slots.end());
+    EXPECT_EQ(slots, (std::vector<int>{2, 2, 4, 4, 5, 5, 7, 7})) << game.dump();
+}
+
+// Nothing stands between the child and the scene: no curtain left closed, no blocker left on.
+void ExpectNothingStuck(const json& dump) {
+    std::vector<const json*> curtains, blockers;
+    for (const char* part : {"objects", "persistent"}) {
+        FindAllNamed(dump[part], "TransitionImageC", curtains);
+        FindAllNamed(dump[part], "BlockAll", blockers);
+    }
+    for (const json* c : curtains) EXPECT_FALSE(c->value("active", false)) << "curtain left closed";
+    for (const json* b : blockers)
+        EXPECT_FALSE(b->value("active", false) && b->value("blocksRaycasts", false))
+            << "blocker left on";
+}
+
+class E2eRandomInput : public ::testing::TestWithParam<Monkey> {};
+
+TEST_P(E2eRandomInput, RandomInputKeepsTheGameWholeAndNothingStuck) {
+    const Monkey& m = GetParam();
+    // 40 s of input from launch (the home screen takes taps from 1.6 s), 30 s from a scene;
+    // then 10 s without input in which every curtain and blocker must have let go
+    const double input = m.scene.empty() ? 40 : 30, seconds = input + 10;
+    TempDir dir;
+    RunArgs args{.seconds = seconds, .seed = m.seed, .input = RandomInput(m.seed, input)};
+    if (!m.scene.empty()) args.extra = {"--scene", m.scene};
+    RunResult r = RunGame(dir, args, 240);
+    ASSERT_EQ(r.exitCode, 0) << r.log.substr(r.log.size() > 4000 ? r.log.size() - 4000 : 0);
+    ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
+    EXPECT_TRUE(r.SettingsFile().is_object());
+    ExpectGameStateWhole(r.dump["game"]);
+    // a tap on the exit button ends the game early, and normally
+    if (r.LogHas("\nexit\n")) return;
+    EXPECT_NEAR(r.dump["time"].get<double>(), seconds, 0.05);
+    ExpectNothingStuck(r.dump);
+    if (m.scene.empty()) {
+        EXPECT_TRUE(r.LogHas("当前随机到的关卡：")) << "the taps never left the home screen";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, E2eRandomInput, ::testing::ValuesIn(Monkeys()), MonkeyName);
+
+// Sound toggled again and again (each toggle is saved) and the process killed at a moment of
+// its seed: the file on disk is always a whole settings file that the next start reads as is.
+class E2eKilledWhileSaving : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(E2eKilledWhileSaving, TheSettingsFileIsAlwaysWhole) {
+    const unsigned seed = GetParam();
+    std::mt19937 rng(seed);
+    std::ostringstream in;
+    for (double t = 2; t < 600; t += 0.35) in << t << " tap @Canvas/SoundBtn\n";
+    TempDir run, next;
+    RunArgs args{.seconds = 86400, .seed = seed, .input = in.str(), .dump = false};
+    pid_t pid = StartGame(run, args);
+    ASSERT_GT(pid, 0);
+    const std::string file = run.File("data") + "/settings.json";
+    // wait for the first toggle to be saved, then kill after a seeded 0..300 ms of toggling
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    auto soundSaved = [&] {
+        const json st = ReadJson(file);
+        return st.is_object() && st.contains("ints") && st["ints"].is_object() &&
+               st["ints"].contains("SoundOn");
+    };
+    while (!soundSaved() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, 300000)(rng)));
+    kill(pid, SIGKILL);
+    ASSERT_EQ(Wait(pid), -SIGKILL) << "the run had ended before it was killed";
+
+    std::string err;
+    json st = ReadJson(file, &err);
+    ASSERT_TRUE(st.is_object()) << err;
+    const int sound = st["ints"].value("SoundOn", -1);
+    EXPECT_TRUE(sound == 0 || sound == 1) << st.dump();
+    RunResult c = RunGame(next, {.seconds = 1, .dataDir = run.File("data")});
+    ASSERT_EQ(c.exitCode, 0) << c.log;
+    EXPECT_FALSE(c.LogHas("settings:")) << c.log;
+    ASSERT_TRUE(c.dump.is_object()) << c.dumpError;
+    EXPECT_EQ(c.dump["settings"]["ints"].value("SoundOn", -1), sound);
+}
+
+std::vector<unsigned> KillSeeds() {
+    std::vector<unsigned> seeds;
+    const unsigned runs = RunsFromEnvironment("NURSERY_KILL_RUNS", 4);
+    for (unsigned i = 0; i < runs; ++i) seeds.push_back(100 + i);
+    return seeds;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, E2eKilledWhileSaving, ::testing::ValuesIn(KillSeeds()));
 
 }  // namespace
 }  // namespace e2e
