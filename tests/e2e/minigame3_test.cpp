@@ -107,6 +107,29 @@ TEST(E2eBedtime, WrongMovesCountNothingUndoTakesBackAndRockingFinishesOnlyWithAl
     EXPECT_NEAR(Fill(r.dump), 1.0, 1e-4);
 }
 
+// As a child plays: a brisk quarter-second drag of the pacifier onto the baby counts, a tap on a
+// toy does nothing, a toy flicked along the strip fades away.
+TEST(E2eBedtime, ABriskDragCountsAStrayTapAndAFlickAlongTheStripDoNot) {
+    const char* script =
+        "2.5 drag @Canvas/TopMenu/View/Content/Pacifier @Canvas/Cradle/Baby/Cucla 0.25\n"
+        "3.5 tap @Canvas/TopMenu/View/Content/Duck\n"
+        "3.7 drag @Canvas/TopMenu/View/Content/Duck 900 200 0.2\n";
+    TempDir dir;
+    RunResult r = RunGame(dir, {.seconds = 5, .input = script, .extra = kBedtime});
+    ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
+    const json* cucla = Find(r.dump, "Canvas/Cradle/Baby/Cucla");
+    ASSERT_NE(cucla, nullptr);
+    ASSERT_TRUE(cucla->contains("children"));
+    EXPECT_EQ((*cucla)["children"][0]["name"], "Pacifier");
+    const json* hand = Find(r.dump, "Canvas/Cradle/Baby/ToyPlace");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_TRUE(!hand->contains("children") || (*hand)["children"].empty());
+    const json* holder = Find(r.dump, "Canvas/ActiveItemHolder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_TRUE(!holder->contains("children") || (*holder)["children"].empty()) << "faded away";
+    EXPECT_NEAR(Fill(r.dump), 0.2, 1e-3);
+}
+
 }  // namespace
 }  // namespace e2e
 
