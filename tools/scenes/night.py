@@ -14,7 +14,7 @@ LAMP = (-560, -110)
 BABY_SCALE = 0.55
 BABY_IN_CRADLE = (0, 150)   # the baby's middle in the cradle
 MOUTH = (0, 22)             # baby units, from the baby's middle
-HAND = (190, -120)
+HAND = (230, 80)   # by the baby's head, above the blanket
 
 
 def lamp(cord_component):

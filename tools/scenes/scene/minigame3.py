@@ -32,7 +32,7 @@ def build():
     particles = instance("Celebration")
     cx, cy = CRADLE
     baby_mouth = (cx, cy + 150 + 12)
-    baby_hand = (cx + 105, cy + 150 - 66)
+    baby_hand = (cx + 126, cy + 150 + 44)
     tut = tutorial(
         starts=[(ITEM_X["Teddy"], STRIP_Y), (ITEM_X["Pacifier"], STRIP_Y), (cx, cy - 10),
                 (LAMP[0] + 95, LAMP[1] - 50), (cx - 160, cy - 120)],
