@@ -1,5 +1,6 @@
 #include "app/GameData.h"
 
+#include <algorithm>
 #include <string>
 
 #include "menus/MenuItems.h"
@@ -83,6 +84,29 @@ void GameData::ChangeBaby() {
     int i = selectedMinigameIndex;
     if (i < 0 || i > 2) return;
     std::swap(babiesMG[size_t(i)], babiesMG[3]);
+}
+
+void GameData::PickAtStart(int slot, int minigame, int baby) {
+    SetMinigamesQueye();
+    auto& slots = activeMinigames;
+    if (slots[size_t(slot)] != minigame) {
+        auto& queue = minigamesQueye;
+        auto q = std::find(queue.begin(), queue.end(), minigame);
+        if (q != queue.end()) {
+            std::swap(*q, slots[size_t(slot)]);
+        } else {
+            auto other = std::find(slots.begin(), slots.end(), minigame);
+            if (other != slots.end()) std::swap(*other, slots[size_t(slot)]);
+        }
+    }
+    if (baby >= 0) {
+        auto& babies = babiesMG;
+        auto b = std::find(babies.begin(), babies.end(), baby);
+        if (b != babies.end()) std::swap(*b, babies[size_t(slot)]);
+    }
+    SelectMinigame(slot);
+    rt::Log("picked from the command line: slot " + std::to_string(slot) + ", minigame " +
+            std::to_string(selectedMinigame) + ", baby " + std::to_string(GetSelectedBaby()));
 }
 
 void GameData::ResetState() {

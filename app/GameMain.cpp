@@ -3,6 +3,7 @@
 // autoplay players on --autoplay runs.
 #include "app/GameMain.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -28,27 +29,30 @@ int MinigameOfScene(const std::string& scene) {
     return c - '1';
 }
 
-// --scene "Minigame N" --slot S --baby B: the state the selection scene would leave behind
-// after the child tapped baby B in slot S offering that minigame.
-void PickFromCommandLine(const rt::AppOptions& opt) {
+bool InPool(int mg) {
+    return std::find(GameData::kMinigamePool.begin(), GameData::kMinigamePool.end(), mg) !=
+           GameData::kMinigamePool.end();
+}
+
+// The start options the game refuses before anything starts (exit code 2).
+std::string CheckPickOptions(const rt::AppOptions& opt) {
+    if (opt.slot < 0) {
+        if (opt.baby >= 0) return "--baby needs --slot (the slot the baby is picked in)";
+        return "";
+    }
     const int mg = MinigameOfScene(opt.scene);
-    if (mg < 0 || opt.slot < 0) return;
-    if (opt.slot > 2) {
-        rt::Log("--slot " + std::to_string(opt.slot) + ": a slot is 0, 1 or 2; nothing picked");
-        return;
-    }
-    GameData::SetMinigamesQueye();
-    GameData::activeMinigames[opt.slot] = mg;
-    if (opt.baby > 0) {
-        // keep the four babies a permutation: swap the wanted one into the slot
-        for (size_t i = 0; i < GameData::babiesMG.size(); ++i)
-            if (GameData::babiesMG[i] == opt.baby)
-                std::swap(GameData::babiesMG[i], GameData::babiesMG[opt.slot]);
-        GameData::babiesMG[opt.slot] = opt.baby;
-    }
-    GameData::SelectMinigame(opt.slot);
-    rt::Log("picked from the command line: slot " + std::to_string(opt.slot) + ", minigame " +
-            std::to_string(mg) + ", baby " + std::to_string(GameData::GetSelectedBaby()));
+    if (mg < 0)
+        return "--slot picks a minigame: it needs --scene \"Minigame N\" (now \"" + opt.scene +
+               "\")";
+    if (!InPool(mg))
+        return "--slot: \"" + opt.scene +
+               "\" is not dealt by the selection scene, so it cannot be picked (start it "
+               "without --slot)";
+    if (opt.slot > 2) return "--slot " + std::to_string(opt.slot) + ": a slot is 0, 1 or 2";
+    if (opt.baby >= 0 && std::find(GameData::babiesMG.begin(), GameData::babiesMG.end(),
+                                   opt.baby) == GameData::babiesMG.end())
+        return "--baby " + std::to_string(opt.baby) + ": the babies are 1, 2, 4 and 5";
+    return "";
 }
 
 // The dress and dirt objects of a baby that can be shown, by their paths below the baby.
@@ -116,10 +120,11 @@ nlohmann::json GameState() {
 int RunGame(int argc, char** argv) {
     rt::GameHooks hooks;
     hooks.firstScene = "Boot";
+    hooks.checkOptions = CheckPickOptions;
     // --channel / --age are read by the native bridge itself (rt::CurrentOptions())
     hooks.configure = [](const rt::AppOptions& opt) {
         BringUpSharedObjects(opt);
-        PickFromCommandLine(opt);
+        if (opt.slot >= 0) GameData::PickAtStart(opt.slot, MinigameOfScene(opt.scene), opt.baby);
     };
     hooks.dumpState = [] { return GameState(); };
     hooks.autoplayFrame = [] { AutoplayFrame(); };

@@ -20,7 +20,8 @@ class Input {
   public:
     static Input& Get();
     void Push(RawInput e) { queue_.push_back(e); }
-    void Dispatch();  // the input step of the frame
+    const std::deque<RawInput>& Queued() const { return queue_; }  // for the coming input step
+    void Dispatch();                                               // the input step of the frame
     void Reset();
 
     // ---- state for scripts (this frame)

@@ -100,7 +100,8 @@ std::vector<std::string> CommandLine(const TempDir& dir, const RunArgs& args) {
     return a;
 }
 
-pid_t Spawn(const std::vector<std::string>& args) {
+pid_t Spawn(const std::vector<std::string>& args, const std::string& stderrPath,
+            const std::vector<std::string>& extraEnv) {
     std::vector<std::string> all = {NURSERY_BINARY};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -110,9 +111,16 @@ pid_t Spawn(const std::vector<std::string>& args) {
     // the child gets our environment with the silent SDL audio driver (sound is recorded
     // through the engine's loopback device, never played)
     std::vector<std::string> env;
+    auto replaced = [&](const char* e) {
+        if (std::strncmp(e, "SDL_AUDIODRIVER=", 16) == 0) return true;
+        for (const std::string& x : extraEnv)
+            if (std::strncmp(e, x.c_str(), x.find('=') + 1) == 0) return true;
+        return false;
+    };
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0) env.emplace_back(*e);
+        if (!replaced(*e)) env.emplace_back(*e);
     env.emplace_back("SDL_AUDIODRIVER=dummy");
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -121,6 +129,9 @@ pid_t Spawn(const std::vector<std::string>& args) {
     posix_spawn_file_actions_init(&fa);
     // the game echoes its log on stdout: keep the test output readable
     posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!stderrPath.empty())
+        posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, stderrPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     int rc = posix_spawn(&pid, all[0].c_str(), &fa, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&fa);

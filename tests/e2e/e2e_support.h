@@ -59,8 +59,10 @@ std::vector<std::string> CommandLine(const TempDir& dir, const RunArgs& args);
 // Writes the run's input file and starts the binary in dir without waiting; its pid or -1.
 pid_t StartGame(const TempDir& dir, const RunArgs& args);
 
-// Starts the binary with these arguments without waiting; returns its pid (or -1).
-pid_t Spawn(const std::vector<std::string>& args);
+// Starts the binary with these arguments without waiting; returns its pid (or -1). Its stderr
+// goes to stderrPath when given; env adds or replaces environment entries ("DISPLAY=:5").
+pid_t Spawn(const std::vector<std::string>& args, const std::string& stderrPath = "",
+            const std::vector<std::string>& env = {});
 // Waits for pid; exit status, or -signal.
 int Wait(pid_t pid);
 

@@ -96,6 +96,35 @@ TEST_F(GameState, PickRecordsSlotAndBabySwapsWithTheSpare) {
     EXPECT_EQ(GameData::babiesMG, (std::array<int, 4>{5, 1, 2, 4}));
 }
 
+TEST_F(GameState, APickAtStartSwapsWithinTheStateAndKeepsThePoolAndTheBabies) {
+    for (uint64_t seed = 1; seed <= 20; ++seed) {
+        for (int slot = 0; slot < 3; ++slot) {
+            for (int mg : {2, 4, 5, 7}) {
+                for (int baby : {-1, 1, 2, 4, 5}) {
+                    GameData::ResetState();
+                    rt::Random::Seed(seed);
+                    GameData::Init();
+                    const int babyBefore = GameData::babiesMG[size_t(slot)];
+                    GameData::PickAtStart(slot, mg, baby);
+                    std::vector<int> all(GameData::activeMinigames);
+                    all.insert(all.end(), GameData::minigamesQueye.begin(),
+                               GameData::minigamesQueye.end());
+                    std::sort(all.begin(), all.end());
+                    ASSERT_EQ(all, (std::vector<int>{2, 2, 4, 4, 5, 5, 7, 7}))
+                        << seed << " " << slot << " " << mg << " " << baby;
+                    std::array<int, 4> babies = GameData::babiesMG;
+                    std::sort(babies.begin(), babies.end());
+                    ASSERT_EQ(babies, (std::array<int, 4>{1, 2, 4, 5}));
+                    EXPECT_EQ(GameData::activeMinigames[size_t(slot)], mg);
+                    EXPECT_EQ(GameData::GetSelectedBaby(), baby < 0 ? babyBefore : baby);
+                    EXPECT_EQ(GameData::selectedMinigameIndex, slot);
+                    EXPECT_EQ(GameData::selectedMinigame, mg);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(GameState, SceneNamesAndFeedingVariantsAlternate) {
     GameData::Init();  // variant 3: the first feeding minigame of a run is 5A
     EXPECT_EQ(nursery::SelectMinigameScene::SceneNameFor(2), "Minigame 3");

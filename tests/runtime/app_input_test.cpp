@@ -70,6 +70,15 @@ TEST(AppInputScript, MistakesNameTheirLine) {
         {"1 back now", "line 1"},
         {"1 tap 1 2 3", "line 1"},
         {"1 up @", "line 1"},
+        // times must be finite, from 0 to a day: a NaN would hold back every later event
+        {"1 tap 1 2\nnan tap 1 2", "line 2"},
+        {"inf tap 1 2", "line 1"},
+        {"1e300 tap 1 2", "line 1"},
+        {"86401 back", "line 1"},
+        {"1 drag 1 2 3 4 nan", "line 1"},
+        {"1 drag 1 2 3 4 inf", "line 1"},
+        {"1 tap nan 2", "line 1"},
+        {"1 move 1 inf", "line 1"},
     };
     for (const Bad& c : cases) {
         std::string err;

@@ -1,0 +1,209 @@
+#include "runtime/platform/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <string>
+
+#include "runtime/core/Log.h"
+#include "runtime/platform/CommandLine.h"
+#include "runtime/platform/Device.h"
+#include "runtime/platform/Input.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/settings/SettingsStore.h"
+#include "runtime/ui/Camera.h"
+
+#ifdef NURSERY_HAVE_X11
+#include <X11/Xlib.h>
+#endif
+
+namespace rt::backend {
+namespace {
+
+bool gWindowed = false;
+volatile std::sig_atomic_t gSignal = 0;
+std::function<void()> gLastWords;
+
+void OnSignal(int sig) { gSignal = sig; }
+
+#ifdef NURSERY_HAVE_X11
+bool gXErrorLogged = false;
+
+// A request on a window that is already gone (the window was closed while it was being
+// destroyed, or another client destroyed it). Xlib's own handler would end the process in
+// the middle of a frame; here the game quits as after the close button instead.
+int OnXError(Display*, XErrorEvent* e) {
+    if (!gXErrorLogged) {
+        gXErrorLogged = true;
+        Log("window: the X server refused a request (error " + std::to_string(e->error_code) +
+            ", the window is gone); quitting");
+    }
+    Device::Quit();
+    return 0;
+}
+
+// The connection is gone: Xlib ends the process when this returns, and no frame can be shown
+// any more. Save what must not be lost and leave with the code of a normal quit.
+int OnXIOError(Display*) {
+    Log("window: the connection to the X server is lost; saving and quitting");
+    if (gLastWords) gLastWords();
+    SettingsStore::Get().Save();
+    _exit(0);
+}
+
+// Installed before SDL opens its display: SDL's own safety net then passes errors on to these
+// and puts them back when it closes the display, so an error that arrives only then (the
+// window's destroy request, answered while the display closes) is still ours.
+void CatchXErrors() {
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXIOError);
+}
+#endif
+
+}  // namespace
+
+bool Start(const AppOptions& opt) {
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // SDL's own handlers only post a quit event, which a headless run never reads
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (opt.headless) SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    gSignal = 0;
+    std::signal(SIGTERM, OnSignal);
+    std::signal(SIGINT, OnSignal);
+    return true;
+}
+
+bool OpenDisplay(const AppOptions& opt, bool* ok) {
+    IMG_Init(IMG_INIT_PNG);
+    if (!TTF_WasInit()) TTF_Init();
+    gWindowed = false;
+    *ok = true;
+    if (!opt.headless) {
+#ifdef NURSERY_HAVE_X11
+        CatchXErrors();
+#endif
+        if (Renderer::Get().InitWindow("Nursery", opt.width, opt.height)) {
+            gWindowed = true;
+            return true;
+        }
+        Log("no display: running headless");
+    }
+    if (!Renderer::Get().InitOffscreen(opt.width, opt.height)) {
+        Log("offscreen renderer failed: " + std::string(SDL_GetError()));
+        *ok = false;
+    }
+    return false;
+}
+
+bool Windowed() { return gWindowed; }
+
+void OnDisplayLost(std::function<void()> lastWords) { gLastWords = std::move(lastWords); }
+
+void PumpEvents() {
+    if (gSignal) {
+        Log(std::string("quit: ") + (gSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+        gSignal = 0;
+        Device::Quit();
+    }
+    if (!gWindowed) return;
+    auto push = [](RawInput::Type t, float x, float y) {
+        Input::Get().Push({t, {x, float(Screen::height) - y}});
+    };
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                Device::Quit();
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
+                    push(ev.type == SDL_MOUSEBUTTONDOWN ? RawInput::Down : RawInput::Up,
+                         float(ev.button.x), float(ev.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which != SDL_TOUCH_MOUSEID)
+                    push(RawInput::Move, float(ev.motion.x), float(ev.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                static SDL_FingerID active = -1;
+                if (ev.type == SDL_FINGERDOWN && active == -1) active = ev.tfinger.fingerId;
+                if (ev.tfinger.fingerId != active) break;  // one pointer only
+                RawInput::Type t = ev.type == SDL_FINGERDOWN ? RawInput::Down
+                                   : ev.type == SDL_FINGERUP ? RawInput::Up
+                                                             : RawInput::Move;
+                if (ev.type == SDL_FINGERUP) active = -1;
+                push(t, ev.tfinger.x * Screen::width, ev.tfinger.y * Screen::height);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
+                    Input::Get().Push({RawInput::Back, {}});
+                break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    Input::Get().Push({RawInput::FocusLost, {}});
+                    SettingsStore::Get().Save();
+                } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    Input::Get().Push({RawInput::FocusGained, {}});
+                } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    int w, h;
+                    SDL_GetRendererOutputSize(Renderer::Get().Sdl(), &w, &h);
+                    Renderer::Get().Resize(w, h);
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                // Android may kill the process right after this: save now
+                SettingsStore::Get().Save();
+                Input::Get().Push({RawInput::FocusLost, {}});
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                Input::Get().Push({RawInput::FocusGained, {}});
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+double WallClockStep() {
+    static bool first = true;
+    static auto last = std::chrono::steady_clock::now();
+    auto now = std::chrono::steady_clock::now();
+    double dt = first ? 0.0 : std::chrono::duration<double>(now - last).count();
+    first = false;
+    last = now;
+    return std::clamp(dt, 0.0, 0.1);
+}
+
+void Present() {
+    Renderer::Get().Present();
+    // without vsync (a software renderer) the loop would spin: keep to about 60 frames a
+    // second so a phone or laptop is not kept busy for nothing
+    static Uint64 lastPresent = SDL_GetPerformanceCounter();
+    const double frame =
+        double(SDL_GetPerformanceCounter() - lastPresent) / SDL_GetPerformanceFrequency();
+    if (frame < 1.0 / 62) SDL_Delay(Uint32((1.0 / 62 - frame) * 1000));
+    lastPresent = SDL_GetPerformanceCounter();
+}
+
+void CloseDisplay() {
+    Renderer::Get().Shutdown();
+    gWindowed = false;
+}
+
+void Stop() { SDL_Quit(); }
+
+}  // namespace rt::backend
