@@ -63,7 +63,7 @@ fs::path ScratchRoot() {
         // copies, not links: asset lookups refuse links that lead out of their root
         std::error_code ec;
         for (const char* sub : {"sheets", "sounds"})
-            fs::copy(fs::path(NURSERY_COOKED_ASSETS) / sub, d / sub, fs::copy_options::recursive,
+            fs::copy(rt::Assets::FindRoots().front() / sub, d / sub, fs::copy_options::recursive,
                      ec);
         std::ofstream(d / "anims/bench_wobble.clip.json")
             << R"({"length": 1, "loop": true, "curves": [
@@ -77,9 +77,7 @@ fs::path ScratchRoot() {
     return dir;
 }
 
-void UseScratchRoots() {
-    rt::Assets::SetRoots({ScratchRoot(), NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
-}
+void UseScratchRoots() { rt::Assets::SetRoots(rt::Assets::FindRoots("", ScratchRoot())); }
 
 std::vector<std::string> SpritePaths() {
     std::vector<std::string> v;
@@ -289,7 +287,7 @@ BENCHMARK(BM_LoadScene_300Objects)->Unit(benchmark::kMicrosecond);
 // ---- 4./5. the nursery binary -----------------------------------------------------------------
 std::string NurseryBinary() {
     if (const char* p = std::getenv("NURSERY_BIN")) return p;
-    return fs::path(NURSERY_COOKED_ASSETS).parent_path() / "nursery";
+    return rt::Assets::FindRoots().front().parent_path() / "nursery";  // beside this binary
 }
 
 // The game's home scene when it exists, otherwise a synthetic scene of pictures, moving

@@ -33,7 +33,7 @@ constexpr double kFrame = 1.0 / 60;
 // Loads a scene from the assets the way `nursery --scene NAME` does and plays `frames` frames.
 // False (with the reason in `why`) when it did not load.
 bool OpenScene(const std::string& scene, int frames, std::string& why) {
-    rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+    rt::Assets::SetRoots(rt::Assets::FindRoots());
     rt::E().Reset();
     rt::AudioEngine::Get().Init(rt::AudioMode::Loopback);  // its sources play into the loopback
     rt::E().sceneFactory = [](const std::string& name) {

@@ -3,11 +3,13 @@
 #include <memory>
 
 #include "runtime/anim/AnimJson.h"
+#include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
 
 namespace rt {
 
-AnimLibrary::AnimLibrary(std::string directory) : directory_(std::move(directory)) {
+AnimLibrary::AnimLibrary(std::string directory, bool fromAssets)
+    : directory_(std::move(directory)), fromAssets_(fromAssets) {
     while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
 }
 
@@ -20,12 +22,36 @@ AnimLibrary& AnimLibrary::ForDirectory(const std::string& directory) {
     return *lib;
 }
 
+AnimLibrary& AnimLibrary::ForAssets() {
+    // one cache per set of roots: a run (or a test) that changes the roots reads afresh
+    std::string key;
+    for (const auto& r : Assets::Roots()) key += r.string() + '\n';
+    static std::mutex registryMutex;
+    static std::map<std::string, std::unique_ptr<AnimLibrary>> registry;
+    std::lock_guard<std::mutex> lock(registryMutex);
+    std::unique_ptr<AnimLibrary>& lib = registry[key];
+    if (!lib) lib = std::make_unique<AnimLibrary>("anims", true);
+    return *lib;
+}
+
+bool AnimLibrary::ReadFile(const std::string& path, std::string& text) const {
+    if (!fromAssets_) return animjson::ReadTextFile(path, text);
+    auto t = Assets::ReadText(path);
+    if (!t) return false;
+    text = std::move(*t);
+    return true;
+}
+
 AnimLibrary::ClipEntry& AnimLibrary::ClipEntryFor(const std::string& name) {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
     ++filesParsed_;
     ClipEntry entry;
-    entry.result = AnimClip::LoadFile(directory_ + "/" + name + ".clip.json");
+    const std::string path = directory_ + "/" + name + ".clip.json";
+    if (std::string text; ReadFile(path, text))
+        entry.result = AnimClip::Parse(text, path);
+    else
+        entry.result.error = animjson::FieldError(path, "", "cannot read the clip file");
     return clips_.emplace(name, std::move(entry)).first->second;
 }
 
@@ -47,7 +73,7 @@ AnimResult<AnimController> AnimLibrary::Controller(const std::string& name) {
     const std::string path = directory_ + "/" + name + ".controller.json";
     AnimResult<AnimController> result;
     std::string text;
-    if (!animjson::ReadTextFile(path, text)) {
+    if (!ReadFile(path, text)) {
         result.error = animjson::FieldError(path, "", "cannot read the controller file");
     } else {
         // A clip that fails here is reported inside the controller's one error line, so it is

@@ -14,12 +14,16 @@ namespace rt {
 
 class AnimLibrary {
   public:
-    explicit AnimLibrary(std::string directory);
+    // fromAssets: `directory` is a folder of the assets ("anims"), read through the asset reader
+    explicit AnimLibrary(std::string directory, bool fromAssets = false);
     AnimLibrary(const AnimLibrary&) = delete;
     AnimLibrary& operator=(const AnimLibrary&) = delete;
 
     // The process-wide library of `directory`; lives until the process ends.
     static AnimLibrary& ForDirectory(const std::string& directory);
+    // The game's animations: the assets' "anims" folder, read through the asset reader; one
+    // library per set of asset roots.
+    static AnimLibrary& ForAssets();
 
     // <directory>/<name>.clip.json. Logs the error line the first time a clip fails.
     AnimResult<AnimClip> Clip(const std::string& name);
@@ -35,8 +39,10 @@ class AnimLibrary {
         bool logged = false;
     };
     ClipEntry& ClipEntryFor(const std::string& name);  // loads on a miss; lock held
+    bool ReadFile(const std::string& path, std::string& text) const;
 
     std::string directory_;
+    bool fromAssets_ = false;
     mutable std::recursive_mutex mutex_;
     std::map<std::string, ClipEntry> clips_;
     std::map<std::string, AnimResult<AnimController>> controllers_;

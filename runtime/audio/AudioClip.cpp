@@ -1,6 +1,7 @@
 #include "runtime/audio/AudioClip.h"
 
 #include <AL/al.h>
+#include <SDL_rwops.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "runtime/audio/AudioEngine.h"
+#include "runtime/core/Assets.h"
 
 // stb_vorbis is compiled here, once for the whole game; other files include it only with
 // STB_VORBIS_HEADER_ONLY defined.
@@ -181,13 +183,16 @@ bool DecodeOgg(const std::vector<uint8_t>& f, Pcm* out, std::string* error) {
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& path, std::string* error) {
     std::string dummy;
     if (!error) error = &dummy;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "cannot open file";
+    SDL_RWops* rw = Assets::Open(path);
+    if (!rw) {
+        *error = "no such sound in the assets";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes;
+    uint8_t buf[65536];
+    for (size_t n; (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0;)
+        bytes.insert(bytes.end(), buf, buf + n);
+    SDL_RWclose(rw);
     if (bytes.size() < 4) {
         *error = bytes.empty() ? "empty file" : "file too short";
         return nullptr;

@@ -11,9 +11,10 @@ namespace rt {
 
 class AudioClip {
   public:
-    // Decodes a .ogg or .wav file (chosen by its content, not its name). On failure returns
-    // nullptr and puts what is wrong into *error; the caller decides whether to log.
-    static std::shared_ptr<AudioClip> Decode(const std::string& path, std::string* error);
+    // Decodes a .ogg or .wav asset ("sounds/tap.ogg", read through the asset reader; the format
+    // is chosen by its content, not its name). On failure returns nullptr and puts what is
+    // wrong into *error; the caller decides whether to log.
+    static std::shared_ptr<AudioClip> Decode(const std::string& asset, std::string* error);
     // A clip made in memory: `interleaved` holds frames of `channels` (1 or 2) samples.
     static std::shared_ptr<AudioClip> FromSamples(std::string name,
                                                   std::vector<int16_t> interleaved, int channels,
@@ -22,7 +23,7 @@ class AudioClip {
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
-    const std::string& Name() const { return name_; }  // the path it was loaded from
+    const std::string& Name() const { return name_; }  // the asset it was loaded from
     double Length() const;                             // seconds at pitch 1
     int Channels() const { return channels_; }
     int SampleRate() const { return sampleRate_; }

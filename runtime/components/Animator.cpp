@@ -25,14 +25,9 @@ const bool kAnimSystem = [] {
 }();
 }  // namespace
 
-// The animation files live in the source assets (the first root that has an anims folder).
+// The animation files: the assets' anims folder (nullptr when no root has one).
 AnimLibrary* AnimationLibrary() {
-    for (auto& r : Assets::Roots()) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(r / "anims", ec))
-            return &AnimLibrary::ForDirectory((r / "anims").string());
-    }
-    return nullptr;
+    return Assets::HasFolder("anims") ? &AnimLibrary::ForAssets() : nullptr;
 }
 
 void Animator::Awake() {

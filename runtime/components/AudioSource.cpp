@@ -25,8 +25,8 @@ void AudioSource::SetClip(const std::string& name) {
     }
     std::shared_ptr<AudioClip> clip;
     for (const char* ext : {".ogg", ".wav"})
-        if (auto p = Assets::Find(name + ext)) {
-            clip = AudioEngine::Get().LoadClip(p->string());
+        if (Assets::Exists(name + ext)) {
+            clip = AudioEngine::Get().LoadClip(name + ext);
             break;
         }
     if (!clip) Log("sound missing: " + name + " (on " + gameObject()->Path() + ")");

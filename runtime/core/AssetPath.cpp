@@ -33,21 +33,36 @@ bool IsInside(const fs::path& base, const fs::path& p) {
     return b == base.end();
 }
 
+// Why a resource path is refused by its text alone, or "".
+std::string RefusalOf(std::string_view relative) {
+    if (relative.empty()) return "empty";
+    if (relative.find('\0') != std::string_view::npos) return "contains a NUL byte";
+    if (relative.find('\\') != std::string_view::npos) return "contains a backslash";
+    if (relative.front() == '/') return "is absolute";
+    if (relative.find(':') != std::string_view::npos)
+        return "contains ':' (drive letter or stream name)";
+    if (relative.find("..") != std::string_view::npos) return "contains \"..\"";
+    return "";
+}
+
+void LogRefusal(std::string_view relative, const std::string& why) {
+    Log("assets: refused path \"" + Printable(relative) + "\": " + why);
+}
 }  // namespace
+
+bool AssetPathAllowed(std::string_view relative) {
+    std::string why = RefusalOf(relative);
+    if (why.empty()) return true;
+    LogRefusal(relative, why);
+    return false;
+}
 
 std::optional<fs::path> ResolveAssetPath(const fs::path& root, std::string_view relative) {
     auto refuse = [&](const std::string& why) -> std::optional<fs::path> {
-        Log("assets: refused path \"" + Printable(relative) + "\": " + why);
+        LogRefusal(relative, why);
         return std::nullopt;
     };
-    if (relative.empty()) return refuse("empty");
-    if (relative.find('\0') != std::string_view::npos) return refuse("contains a NUL byte");
-    if (relative.find('\\') != std::string_view::npos) return refuse("contains a backslash");
-    if (relative.front() == '/') return refuse("is absolute");
-    if (relative.find(':') != std::string_view::npos) {
-        return refuse("contains ':' (drive letter or stream name)");
-    }
-    if (relative.find("..") != std::string_view::npos) return refuse("contains \"..\"");
+    if (std::string why = RefusalOf(relative); !why.empty()) return refuse(why);
 
     std::error_code ec;
     fs::path base = fs::weakly_canonical(root.empty() ? fs::path(".") : root, ec);

@@ -17,4 +17,8 @@ namespace rt {
 std::optional<std::filesystem::path> ResolveAssetPath(const std::filesystem::path& root,
                                                       std::string_view relative);
 
+// The checks of the path's text alone (no file system: the app package), with the same one log
+// line for a refused path.
+bool AssetPathAllowed(std::string_view relative);
+
 }  // namespace rt

@@ -1,41 +1,200 @@
 #include "runtime/core/Assets.h"
 
+#include <SDL.h>
+
 #include <fstream>
-#include <sstream>
+#include <set>
 
 #include "runtime/core/AssetPath.h"
 #include "runtime/core/Log.h"
 
+#ifndef __ANDROID__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace rt {
+namespace fs = std::filesystem;
 namespace {
-std::vector<std::filesystem::path>& RootList() {
-    static std::vector<std::filesystem::path> r;
+
+std::vector<fs::path>& RootList() {
+    static std::vector<fs::path> r;
     return r;
 }
+
+// The app package (Android): an empty root. Its files are opened by their relative names,
+// which SDL reads from the package; it cannot be listed or mapped.
+bool IsPackage(const fs::path& root) {
+#ifdef __ANDROID__
+    return root.empty();
+#else
+    (void)root;
+    return false;
+#endif
+}
+
+// Where `relative` would be below a folder root: nullopt when refused (the guard logged why),
+// an empty path when this root does not have the file.
+std::optional<fs::path> InFolder(const fs::path& root, const std::string& relative) {
+    std::error_code ec;
+    if (!root.empty() && !fs::is_directory(root, ec)) return fs::path();
+    auto p = ResolveAssetPath(root, relative);
+    if (!p) return std::nullopt;
+    if (!fs::is_regular_file(*p, ec)) return fs::path();
+    return p;
+}
+
+// Calls fn(root, file) for the first root that has the file; false when none has it or the
+// path is refused.
+template <class Fn>
+bool WithFirst(const std::string& relative, Fn&& fn) {
+    for (const fs::path& root : RootList()) {
+        if (IsPackage(root)) {
+            if (!AssetPathAllowed(relative)) return false;
+            if (fn(root, fs::path(relative))) return true;
+            continue;
+        }
+        auto p = InFolder(root, relative);
+        if (!p) return false;
+        if (!p->empty() && fn(root, *p)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-void Assets::SetRoots(std::vector<std::filesystem::path> roots) { RootList() = std::move(roots); }
-const std::vector<std::filesystem::path>& Assets::Roots() { return RootList(); }
+AssetBytes::~AssetBytes() {
+#ifndef __ANDROID__
+    if (mapped_ && data_) ::munmap(const_cast<uint8_t*>(data_), size_);
+#endif
+}
 
-std::optional<std::filesystem::path> Assets::Find(const std::string& relative) {
-    for (auto& root : RootList()) {
+void AssetBytes::Rest() const {
+#ifndef __ANDROID__
+    if (mapped_ && data_) ::madvise(const_cast<uint8_t*>(data_), size_, MADV_DONTNEED);
+#endif
+}
+
+std::vector<fs::path> Assets::FindRoots(const std::string& assetsDir, const fs::path& first) {
+    std::vector<fs::path> out;
+    if (!first.empty()) out.push_back(first);
+    std::set<fs::path> seen;
+    // a root, then what its roots.txt names (relative lines are relative to the root)
+    auto add = [&](auto&& self, const fs::path& root) -> void {
         std::error_code ec;
-        if (!std::filesystem::is_directory(root, ec)) continue;
-        auto p = ResolveAssetPath(root, relative);
-        if (!p) return std::nullopt;  // refused: the guard logged why
-        if (std::filesystem::is_regular_file(*p, ec)) return p;
+        fs::path key = fs::weakly_canonical(root, ec);
+        if (!seen.insert(ec ? root : key).second) return;
+        out.push_back(root);
+        std::ifstream list(root / "roots.txt");
+        for (std::string line; std::getline(list, line);) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+            if (line.empty() || line[0] == '#') continue;
+            fs::path more = fs::path(line).is_absolute() ? fs::path(line) : root / line;
+            self(self, more);
+        }
+    };
+    if (!assetsDir.empty()) {
+        add(add, assetsDir);
+        return out;
     }
-    return std::nullopt;
+#ifdef __ANDROID__
+    out.push_back(fs::path());
+#else
+    if (char* base = SDL_GetBasePath()) {
+        add(add, fs::path(base) / "assets");
+        SDL_free(base);
+    } else {
+        add(add, "assets");
+    }
+#endif
+    return out;
+}
+
+void Assets::SetRoots(std::vector<fs::path> roots) { RootList() = std::move(roots); }
+const std::vector<fs::path>& Assets::Roots() { return RootList(); }
+
+std::optional<fs::path> Assets::Find(const std::string& relative) {
+    std::optional<fs::path> found;
+    WithFirst(relative, [&](const fs::path& root, const fs::path& file) {
+        if (IsPackage(root)) {
+            SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+            if (!rw) return false;
+            SDL_RWclose(rw);
+        }
+        found = file;
+        return true;
+    });
+    return found;
+}
+
+bool Assets::Exists(const std::string& relative) { return Find(relative).has_value(); }
+
+SDL_RWops* Assets::Open(const std::string& relative) {
+    SDL_RWops* rw = nullptr;
+    WithFirst(relative, [&](const fs::path&, const fs::path& file) {
+        rw = SDL_RWFromFile(file.c_str(), "rb");
+        return rw != nullptr;
+    });
+    return rw;
 }
 
 std::optional<std::string> Assets::ReadText(const std::string& relative) {
-    auto p = Find(relative);
-    if (!p) return std::nullopt;
-    std::ifstream in(*p, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    SDL_RWops* rw = Open(relative);
+    if (!rw) return std::nullopt;
+    std::string out;
+    Sint64 size = SDL_RWsize(rw);
+    if (size > 0) out.reserve(size_t(size));
+    char buf[16384];
+    for (size_t n; (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0;) out.append(buf, n);
+    SDL_RWclose(rw);
+    return out;
+}
+
+std::unique_ptr<AssetBytes> Assets::Map(const std::string& relative) {
+    std::unique_ptr<AssetBytes> bytes;
+    WithFirst(relative, [&](const fs::path& root, const fs::path& file) {
+#ifndef __ANDROID__
+        if (!IsPackage(root)) {
+            int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0) return false;
+            struct stat st {};
+            void* m = MAP_FAILED;
+            if (::fstat(fd, &st) == 0 && st.st_size > 0)
+                m = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            ::close(fd);
+            bytes.reset(new AssetBytes());
+            if (m != MAP_FAILED) {
+                bytes->data_ = static_cast<const uint8_t*>(m);
+                bytes->size_ = size_t(st.st_size);
+                bytes->mapped_ = true;
+            }
+            return true;  // an empty file is an asset of no bytes
+        }
+#endif
+        (void)root;
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+        if (!rw) return false;
+        bytes.reset(new AssetBytes());
+        uint8_t buf[65536];
+        for (size_t n; (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0;)
+            bytes->copy_.insert(bytes->copy_.end(), buf, buf + n);
+        SDL_RWclose(rw);
+        bytes->data_ = bytes->copy_.data();
+        bytes->size_ = bytes->copy_.size();
+        return true;
+    });
+    return bytes;
+}
+
+bool Assets::HasFolder(const std::string& relative) {
+    for (const fs::path& root : RootList()) {
+        if (IsPackage(root)) return true;
+        std::error_code ec;
+        if (fs::is_directory(root / relative, ec)) return true;
+    }
+    return false;
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {

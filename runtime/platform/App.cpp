@@ -73,10 +73,7 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
     gReplayFrame = 0;
     Device::ResetQuit();
     if (!opt.logPath.empty()) LogToFile(opt.logPath);
-    if (!opt.assetsDir.empty())
-        Assets::SetRoots({opt.assetsDir});
-    else
-        Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+    Assets::SetRoots(Assets::FindRoots(opt.assetsDir));
     if (!opt.recordFile.empty() && !opt.seed) gOpt.seed = std::random_device{}();
     if (gOpt.seed) Random::Seed(*gOpt.seed);
     if (opt.replay) {
@@ -219,10 +216,7 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
     }
     if (!backend::Start(*opt)) return 1;
     if (opt->checkAssets) {
-        Assets::SetRoots(
-            opt->assetsDir.empty()
-                ? std::vector<std::filesystem::path>{NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS}
-                : std::vector<std::filesystem::path>{opt->assetsDir});
+        Assets::SetRoots(Assets::FindRoots(opt->assetsDir));
         auto problems = CheckAllAssets();
         for (auto& p : problems) std::printf("%s\n", p.c_str());
         std::printf("%zu problem(s) in the assets\n", problems.size());

@@ -28,17 +28,17 @@ TTF_Font* GameFont(int px) {
     if (!tried) {
         tried = true;
         ok = TTF_WasInit() || TTF_Init() == 0;
-        if (auto p = Assets::Find("fonts/NurseryFont.otf"))
-            file = p->string();
-        else if (auto q = Assets::Find("fonts/NurseryFont.ttf"))
-            file = q->string();
+        for (const char* name : {"fonts/NurseryFont.otf", "fonts/NurseryFont.ttf"})
+            if (file.empty() && Assets::Exists(name)) file = name;
         if (file.empty()) Log("font missing: fonts/NurseryFont.otf; texts are not drawn");
     }
     if (!ok || file.empty()) return nullptr;
     px = std::clamp(px, 4, 400);
     auto it = fonts.find(px);
     if (it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
+    // every size reads the font through its own stream, which the font keeps open
+    SDL_RWops* rw = Assets::Open(file);
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     fonts[px] = f;
     return f;
 }

@@ -1,12 +1,9 @@
-// Sheet indexes, page pixels and textures. A page loads from its raw copy (mapped, uploaded as
-// is) when the cooker wrote one and it is sound; otherwise the PNG is decoded.
+// Sheet indexes, page pixels and textures. A page loads from its raw copy (mapped where the
+// platform allows, uploaded as is) when the cooker wrote one and it is sound; otherwise the PNG
+// is decoded.
 #include "runtime/render/Sprite.h"
 
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -27,43 +24,30 @@ uint32_t Le32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-// Maps a raw page read-only. Empty text on success, else what is wrong with the file.
-std::string MapRaw(const std::filesystem::path& path, SheetPage& p) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return "cannot open it";
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || size_t(st.st_size) < kRawHeader) {
-        ::close(fd);
-        return "shorter than its header";
-    }
-    size_t bytes = size_t(st.st_size);
-    void* m = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (m == MAP_FAILED) return "cannot map it";
-    const auto* b = static_cast<const uint8_t*>(m);
+// Takes a raw page's bytes if they are sound. Empty text on success, else what is wrong.
+std::string UseRaw(std::unique_ptr<AssetBytes> bytes, SheetPage& p) {
+    if (bytes->Size() < kRawHeader) return "shorter than its header";
+    const uint8_t* b = bytes->Data();
     uint32_t w = Le32(b + 4), h = Le32(b + 8), pitch = Le32(b + 12);
-    std::string bad;
-    if (std::memcmp(b, "NPX1", 4) != 0)
-        bad = "not a raw page (no NPX1 header)";
-    else if (w == 0 || h == 0 || w > 16384 || h > 16384 || pitch != w * 4)
-        bad = "bad size " + std::to_string(w) + "x" + std::to_string(h);
-    else if (bytes != kRawHeader + size_t(pitch) * h)
-        bad = "holds " + std::to_string(bytes) + " bytes, a " + std::to_string(w) + "x" +
-              std::to_string(h) + " page needs " + std::to_string(kRawHeader + size_t(pitch) * h);
-    if (!bad.empty()) {
-        ::munmap(m, bytes);
-        return bad;
-    }
+    if (std::memcmp(b, "NPX1", 4) != 0) return "not a raw page (no NPX1 header)";
+    if (w == 0 || h == 0 || w > 16384 || h > 16384 || pitch != w * 4)
+        return "bad size " + std::to_string(w) + "x" + std::to_string(h);
+    if (bytes->Size() != kRawHeader + size_t(pitch) * h)
+        return "holds " + std::to_string(bytes->Size()) + " bytes, a " + std::to_string(w) + "x" +
+               std::to_string(h) + " page needs " + std::to_string(kRawHeader + size_t(pitch) * h);
     p.raw = b;
-    p.rawBytes = bytes;
+    p.rawBytes = bytes->Size();
+    p.rawData = std::move(bytes);
     p.w = int(w);
     p.h = int(h);
     return "";
 }
 
 // Decodes a PNG page into ABGR8888 (R,G,B,A bytes) and keeps its alpha for hit tests.
-bool DecodePng(const std::filesystem::path& path, SheetPage& p) {
-    SDL_Surface* surf = IMG_Load(path.string().c_str());
+bool DecodePng(const std::string& file, SheetPage& p) {
+    SDL_RWops* rw = Assets::Open(file);
+    if (!rw) return false;
+    SDL_Surface* surf = IMG_Load_RW(rw, 1);
     if (!surf) return false;
     if (surf->format->format != SDL_PIXELFORMAT_ABGR8888) {
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -421,17 +405,16 @@ void SpriteLibrary::LoadPage(Sheet& s, int page) {
     if (p.tried) return;
     p.tried = true;
     if (p.raw || p.surface) return;
-    auto png = Assets::Find(p.file);
     if (!p.rawFile.empty()) {
         // the cooker writes both files from the same pixels, so the raw copy is used whenever
         // it is sound (times are no guide: copying an assets folder reorders them)
-        if (auto raw = Assets::Find(p.rawFile)) {
-            std::string bad = MapRaw(*raw, p);
+        if (auto raw = Assets::Map(p.rawFile)) {
+            std::string bad = UseRaw(std::move(raw), p);
             if (bad.empty()) return CheckPage(s, page);
             Log(p.rawFile + ": " + bad + "; decoding " + p.file + " instead");
         }
     }
-    if (!png || !DecodePng(*png, p)) {
+    if (!DecodePng(p.file, p)) {
         Log("picture sheet page missing or unreadable: " + p.file);
         return;
     }
@@ -491,7 +474,7 @@ SDL_Texture* Sprite::Texture(SDL_Renderer* r) const {
             p.texture = nullptr;
         }
         // the texture holds the pixels now; hit tests fault back only the rows they read
-        ::madvise(const_cast<uint8_t*>(p.raw), p.rawBytes, MADV_DONTNEED);
+        p.rawData->Rest();
     } else {
         p.texture = SDL_CreateTextureFromSurface(r, p.surface);
         // the texture holds the pixels now; keep only the alpha for hit tests

@@ -1,8 +1,8 @@
 // Pictures of the game: sprites cut from cooked sheets ("Baby/Baby1/head" is the sprite "head"
 // of the sheet "Baby/Baby1"). Sheets are indexed on first use; a page's pixels are loaded only
 // when one of its sprites is drawn or hit-tested by alpha, from the cooker's raw copy of the page
-// (mapped, no decode) when it has one, else by decoding the PNG. Sprites live for the whole
-// process.
+// (no decode; mapped where the platform allows) when it has one, else by decoding the PNG. Every
+// file is read through the asset reader (Assets.h). Sprites live for the whole process.
 #pragma once
 #include <SDL.h>
 
@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/core/Assets.h"
 #include "runtime/core/Math.h"
 #include "runtime/core/Reflection.h"
 
@@ -22,9 +23,10 @@ struct SheetPage {
     std::string file;                // "sheets/UI.png", the picture of record
     std::string rawFile;             // "sheets/UI.npx", the same pixels as B,G,R,A rows, or ""
     SDL_Surface* surface = nullptr;  // decoded PNG pixels until a texture holds them
-    std::vector<uint8_t> alpha;    // PNG pages: kept for alpha hit tests once the surface is freed
-    const uint8_t* raw = nullptr;  // raw pages: the mapped file, header included; kept for the
-    size_t rawBytes = 0;           // process (hit tests read alpha from it, textures are remade)
+    std::vector<uint8_t> alpha;  // PNG pages: kept for alpha hit tests once the surface is freed
+    std::unique_ptr<AssetBytes> rawData;  // raw pages: the file (mapped where the platform
+    const uint8_t* raw = nullptr;         // allows), header included; kept for the process (hit
+    size_t rawBytes = 0;                  // tests read alpha from it, textures are remade)
     int w = 0, h = 0;
     int indexW = 0, indexH = 0;      // the size the index gives ("sizes"), 0 when it gives none
     bool tried = false;              // loading was attempted (once per renderer for PNG pages)

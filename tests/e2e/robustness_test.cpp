@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "runtime/core/Assets.h"
 #include "runtime/core/Utf8.h"
 #include "tests/e2e/e2e_support.h"
 
@@ -71,10 +72,10 @@ TEST(E2eRobustness, AKilledRunKeepsTheLastSavedSettings) {
 std::string AssetsWithLanguageTable(const TempDir& dir, const std::string& table) {
     namespace fs = std::filesystem;
     const fs::path root = dir.File("assets");
-    for (const char* top : {NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS}) {
+    for (const fs::path& top : rt::Assets::FindRoots()) {  // the game's own, beside the binary
         for (const auto& e : fs::directory_iterator(top)) {
             const fs::path to = root / e.path().filename();
-            if (e.path().filename() == "art" || fs::exists(to)) continue;
+            if (!e.is_directory() || e.path().filename() == "art" || fs::exists(to)) continue;
             fs::create_directories(to);
             fs::copy(e.path(), to,
                      fs::copy_options::recursive | fs::copy_options::create_hard_links);

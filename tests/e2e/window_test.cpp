@@ -216,7 +216,7 @@ TEST_F(E2eWindow, EveryWayOfClosingSavesAndQuitsCleanly) {
         ASSERT_GT(pid, 0);
         Window w = WaitForWindow(display_, pid);
         ASSERT_NE(w, 0u) << way.name << ": no window";
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // at home by now
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // playing by now
         way.close(display_, w, pid);
         int code = WaitFor(pid, 20);
         std::string err = ReadText(dir.File("stderr.txt"));
@@ -224,7 +224,7 @@ TEST_F(E2eWindow, EveryWayOfClosingSavesAndQuitsCleanly) {
         EXPECT_EQ(err.find("X Error"), std::string::npos) << way.name << "\n" << err;
         std::string why;
         json dump = ReadJson(dir.File("dump.json"), &why);
-        EXPECT_TRUE(dump.is_object() && dump.value("time", 0.0) > 0.5)
+        EXPECT_TRUE(dump.is_object() && dump.value("frame", 0) > 0)
             << way.name << ": no dump of the run (" << why << ")";
         json settings = ReadJson(dir.File("data/settings.json"), &why);
         EXPECT_TRUE(settings.is_object() && settings["ints"].contains("SoundOn"))

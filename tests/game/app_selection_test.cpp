@@ -48,7 +48,7 @@ std::string PlainScene(const std::string& camera = "") {
 class Selection : public ::testing::Test {
   protected:
     void SetUp() override {
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         dir_ = std::filesystem::temp_directory_path() /
                ("nursery_app_selection_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);

@@ -62,7 +62,7 @@ class Transitions : public ::testing::Test {
                 << ReadAsset(std::string("anims/") + c + ".clip.json");
         std::ofstream(dir_ / "anims/testcurtain.controller.json")
             << ReadAsset("anims/curtain.controller.json");
-        rt::Assets::SetRoots({dir_, NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots("", dir_));
         rt::E().Reset();
         rt::Input::Get().Reset();
         LevelTransition::nextLevelName.clear();
@@ -84,7 +84,7 @@ class Transitions : public ::testing::Test {
         rt::E().Reset();
         rt::E().sceneFactory = nullptr;
         LevelTransition::nextLevelName.clear();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

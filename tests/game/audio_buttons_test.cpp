@@ -42,7 +42,7 @@ const char* kScene = R"({"objects": [
 class SoundButtons : public ::testing::Test {
   protected:
     void SetUp() override {
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         dir_ = std::filesystem::temp_directory_path() /
                ("nursery_audio_buttons_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);

@@ -71,7 +71,7 @@ class Baby : public ::testing::Test {
                ("nursery_baby_test_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir_ / "anims");
         std::ofstream(dir_ / "anims/testbaby.controller.json") << kBabyController;
-        rt::Assets::SetRoots({dir_, NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots("", dir_));
         rt::E().Reset();
         rt::Input::Get().Reset();
         rt::Random::Seed(2024);  // the moods and the cries draw random numbers: a failure repeats
@@ -91,7 +91,7 @@ class Baby : public ::testing::Test {
         rt::E().Reset();
         rt::E().sceneFactory = nullptr;
         rt::Input::Get().Reset();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

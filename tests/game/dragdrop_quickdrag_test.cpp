@@ -26,7 +26,7 @@ class QuickDrags : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         rt::E().sceneFactory = [](const std::string& name) {
             rt::LoadReport rep;
             auto s = rt::LoadSceneFile(name, rep);

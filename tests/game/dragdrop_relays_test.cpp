@@ -66,7 +66,7 @@ class Relays : public ::testing::Test {
         std::filesystem::create_directories(dir_ / "anims");
         std::ofstream(dir_ / "anims/test_relay.controller.json") << kController;
         std::ofstream(dir_ / "anims/test_blender_on.clip.json") << kBlenderClip;
-        rt::Assets::SetRoots({dir_, NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots("", dir_));
         rt::SettingsStore::Get().Open(dir_ / "settings");
         rt::SettingsStore::Get().DeleteAll();
         ASSERT_TRUE(rt::AudioEngine::Get().Init(rt::AudioMode::Loopback));
@@ -92,7 +92,7 @@ class Relays : public ::testing::Test {
         rt::E().sceneFactory = nullptr;
         rt::AudioEngine::Get().Shutdown();
         LevelTransition::nextLevelName.clear();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

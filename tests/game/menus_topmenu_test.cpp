@@ -91,7 +91,7 @@ class TopStrip : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         rt::E().sceneFactory = [](const std::string& name) {
             rt::LoadReport rep;
             auto s = rt::BuildScene(name, SceneJson(), "strip_fixture.json", rep);
@@ -264,7 +264,7 @@ class TopMenuStrip : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         rt::E().sceneFactory = [](const std::string& name) {
             rt::LoadReport rep;
             auto s = rt::BuildScene(name, MenuJson(), "menu_fixture.json", rep);

@@ -49,7 +49,7 @@ class MinigameTest : public EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         rt::AudioEngine::Get().Init(rt::AudioMode::Loopback);
         nursery::SoundManager::soundOn = 1;
         nursery::GameData::bCompletedMinigame = false;

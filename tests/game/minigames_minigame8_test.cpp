@@ -25,7 +25,7 @@ class Lullaby : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         rt::AudioEngine::Get().Init(rt::AudioMode::Loopback);
         SoundManager::soundOn = 1;
         SoundManager::musicOn = 1;

@@ -34,7 +34,7 @@ class Bridge : public ::testing::Test {
                ("nursery_platform_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "assets/resources/My");
-        rt::Assets::SetRoots({dir_ / "assets", NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots("", dir_ / "assets"));
         rt::SettingsStore::Get().Open(dir_ / "data");
         rt::SettingsStore::Get().DeleteAll();
         rt::E().Reset();
@@ -57,7 +57,7 @@ class Bridge : public ::testing::Test {
         Constant::SetNativeLayer(nullptr);
         LocalizationManager::ResetInstance();
         rt::Device::ResetQuit();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

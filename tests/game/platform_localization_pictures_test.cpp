@@ -45,7 +45,7 @@ class LocalizedPictures : public ::testing::Test {
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "assets/resources/My");
         std::ofstream(dir_ / "assets/resources/My/lang.txt", std::ios::binary) << kLang;
-        rt::Assets::SetRoots({dir_ / "assets", NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots("", dir_ / "assets"));
         rt::SettingsStore::Get().Open(dir_ / "settings");
         rt::SettingsStore::Get().DeleteAll();
         LocalizationManager::ResetInstance();
@@ -62,7 +62,7 @@ class LocalizedPictures : public ::testing::Test {
         rt::E().Reset();
         rt::E().sceneFactory = nullptr;
         LocalizationManager::ResetInstance();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }

@@ -31,7 +31,7 @@ class SceneBabies : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         dir_ = std::filesystem::temp_directory_path() /
                ("nursery_scene_babies_" + std::to_string(::getpid()));
         rt::SettingsStore::Get().Open(dir_);

@@ -15,6 +15,7 @@
 #include "runtime/audio/AudioEngine.h"
 #include "runtime/audio/Voice.h"
 #include "runtime/audio/WavWriter.h"
+#include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -114,17 +115,19 @@ class AudioClipTest : public ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        rt::Assets::SetRoots({dir_});  // clips are read through the asset reader
         ASSERT_TRUE(rt::AudioEngine::Get().Init(rt::AudioMode::Loopback));
     }
     void TearDown() override {
         rt::AudioEngine::Get().Shutdown();
+        rt::Assets::SetRoots({});
         fs::remove_all(dir_);
     }
+    // Writes an asset of the temp root; its asset name
     std::string Write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        const std::string path = (dir_ / name).string();
-        std::ofstream(path, std::ios::binary)
+        std::ofstream(dir_ / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return path;
+        return name;
     }
     fs::path dir_;
 };
@@ -237,10 +240,17 @@ TEST_F(AudioClipTest, BrokenFilesGiveOneLogLineAndNoClip) {
         EXPECT_TRUE(cap.Contains(c.reason)) << c.name << ": " << cap.lines[0];
     }
     rt::LogCapture cap;
-    const std::string missing = (dir_ / "missing.ogg").string();
+    const std::string missing = "missing.ogg";
     EXPECT_EQ(engine.LoadClip(missing), nullptr);
     EXPECT_EQ(cap.Count(missing), 1);
-    EXPECT_TRUE(cap.Contains("cannot open file"));
+    EXPECT_TRUE(cap.Contains("no such sound"));
+    // the path guard holds for sounds too: nothing outside the root is opened
+    const std::vector<uint8_t> wav = MakeWav(1, 1, 44100, 16, {1, 0});
+    std::ofstream(dir_.parent_path() / "outside.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
+    EXPECT_EQ(engine.LoadClip("../outside.wav"), nullptr);
+    EXPECT_EQ(engine.LoadClip((dir_.parent_path() / "outside.wav").string()), nullptr);
+    fs::remove(dir_.parent_path() / "outside.wav");
 }
 
 TEST(AudioClipMemory, FromSamplesRejectsBadLayouts) {

@@ -16,6 +16,7 @@
 #include "runtime/audio/AudioEngine.h"
 #include "runtime/audio/Voice.h"
 #include "runtime/audio/WavWriter.h"
+#include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -35,6 +36,7 @@ class AudioEngineTest : public ::testing::Test {
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        rt::Assets::SetRoots({dir_});  // clips are read through the asset reader
         engine().SetMasterVolume(1.0f);
         ASSERT_TRUE(engine().Init(AudioMode::Loopback, kRate));
         ASSERT_TRUE(engine().IsLoopback());
@@ -42,6 +44,7 @@ class AudioEngineTest : public ::testing::Test {
     void TearDown() override {
         engine().Shutdown();
         engine().SetCaptureFile("");
+        rt::Assets::SetRoots({});
         fs::remove_all(dir_);
     }
     static AudioEngine& engine() { return AudioEngine::Get(); }
@@ -57,9 +60,8 @@ class AudioEngineTest : public ::testing::Test {
                 dc ? amplitude : amplitude * std::sin(2 * std::numbers::pi * 440.0 * i / kRate);
             pcm[i] = static_cast<int16_t>(std::lrint(v * 32767.0));
         }
-        const std::string path = (dir_ / (name + ".wav")).string();
-        EXPECT_TRUE(rt::WavWriter::WriteFile(path, pcm, kRate, 1));
-        return path;
+        EXPECT_TRUE(rt::WavWriter::WriteFile((dir_ / (name + ".wav")).string(), pcm, kRate, 1));
+        return name + ".wav";  // its asset name
     }
     std::shared_ptr<rt::AudioClip> Clip(double seconds, float amplitude = 0.5f, bool dc = false) {
         auto clip =

@@ -12,7 +12,7 @@ namespace {
 class AssetCheck : public tst::EngineTest {};
 
 TEST_F(AssetCheck, TheGamesAssetsHaveNoProblems) {
-    rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+    rt::Assets::SetRoots(rt::Assets::FindRoots());
     std::vector<std::string> problems = rt::CheckAllAssets();
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }

@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "runtime/core/Log.h"
 #include "runtime/render/Sprite.h"
@@ -25,7 +26,10 @@ SDL_Surface* MakePage(Uint8 rightAlpha) {
     return s;
 }
 
-void WriteRaw(const std::filesystem::path& p, SDL_Surface* s, size_t cutTo = 0) {
+// The cooker's raw copy of a page ("NPX1", width, height, row bytes, then B,G,R,A rows), then
+// `damage` done to its bytes.
+void WriteRaw(const std::filesystem::path& p, SDL_Surface* s,
+              const std::function<void(std::string&)>& damage) {
     std::string bytes = "NPX1";
     auto put = [&](uint32_t v) {
         for (int i = 0; i < 4; ++i) bytes.push_back(char((v >> (8 * i)) & 0xff));
@@ -35,23 +39,27 @@ void WriteRaw(const std::filesystem::path& p, SDL_Surface* s, size_t cutTo = 0) 
     put(uint32_t(s->w * 4));
     for (int y = 0; y < s->h; ++y)
         bytes.append(static_cast<const char*>(s->pixels) + y * s->pitch, size_t(s->w * 4));
-    if (cutTo) bytes.resize(cutTo);
+    if (damage) damage(bytes);
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
 class SpriteSheets : public ::testing::Test {
   protected:
-    // One sheet "T/<id>" whose PNG page has right-half alpha 0 and whose raw page has 128.
-    void MakeSheet(const std::string& id, bool withRaw, size_t cutRawTo = 0) {
+    // One sheet "T/<id>" whose PNG page has right-half alpha 0 and whose raw page (when listed)
+    // has 128; writeRaw false lists a raw page that is not there.
+    void MakeSheet(const std::string& id, bool listRaw, bool writeRaw,
+                   const std::function<void(std::string&)>& damage) {
         std::filesystem::create_directories(assets_.Dir() / "sheets/T");
         SDL_Surface* png = MakePage(0);
         IMG_SavePNG(png, (assets_.Dir() / ("sheets/T/" + id + ".png")).c_str());
         SDL_FreeSurface(png);
         std::string raw;
-        if (withRaw) {
-            SDL_Surface* r = MakePage(128);
-            WriteRaw(assets_.Dir() / ("sheets/T/" + id + ".npx"), r, cutRawTo);
-            SDL_FreeSurface(r);
+        if (listRaw) {
+            if (writeRaw) {
+                SDL_Surface* r = MakePage(128);
+                WriteRaw(assets_.Dir() / ("sheets/T/" + id + ".npx"), r, damage);
+                SDL_FreeSurface(r);
+            }
             raw = R"(, "raw": [")" + id + R"(.npx"])";
         }
         assets_.Write(
@@ -62,37 +70,54 @@ class SpriteSheets : public ::testing::Test {
     tst::TempAssets assets_;
 };
 
-TEST_F(SpriteSheets, ARawPageIsUsedWhenSoundAndItsAlphaAnswersHitTests) {
-    MakeSheet("raw_ok", true);
-    rt::SpriteRef s = rt::SpriteLibrary::Get().Find("T/raw_ok/dot");
-    ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->size.x, 40);
-    EXPECT_FLOAT_EQ(s->AlphaAt(0.1f, 0.5f), 1.0f);
-    EXPECT_NEAR(s->AlphaAt(0.9f, 0.5f), 128 / 255.0f, 1e-6) << "alpha read from the raw copy";
+// Which copy of a page is loaded: the raw copy whenever it is sound (its alpha is 128 on the
+// right), else the PNG (alpha 0), with one line naming a damaged raw copy. Either way the page
+// uploads as a texture and still answers hit tests afterwards.
+TEST_F(SpriteSheets, APageLoadsFromItsRawCopyWhenSoundElseFromThePng) {
+    auto setU32 = [](size_t at, uint32_t v) {
+        return [=](std::string& b) {
+            for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xff);
+        };
+    };
+    struct Case {
+        const char* id;
+        bool listRaw, writeRaw;
+        std::function<void(std::string&)> damage;
+        float rightAlpha;  // 128/255: the raw copy was used, 0: the PNG
+        int named;         // lines naming the raw copy
+    };
+    const Case cases[] = {
+        {"raw_ok", true, true, nullptr, 128 / 255.0f, 0},
+        {"png_only", false, false, nullptr, 0, 0},
+        {"raw_missing", true, false, nullptr, 0, 0},
+        {"raw_cut", true, true, [](std::string& b) { b.resize(30); }, 0, 1},
+        {"raw_empty", true, true, [](std::string& b) { b.clear(); }, 0, 1},
+        {"raw_header_only", true, true, [](std::string& b) { b.resize(16); }, 0, 1},
+        {"raw_magic", true, true, [](std::string& b) { b[3] = '2'; }, 0, 1},
+        {"raw_width", true, true, setU32(4, 5), 0, 1},
+        {"raw_pitch", true, true, setU32(12, 20), 0, 1},
+        {"raw_huge", true, true, setU32(8, 20000), 0, 1},
+        {"raw_long", true, true, [](std::string& b) { b += "extra"; }, 0, 1},
+    };
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    EXPECT_NE(s->Texture(r), nullptr) << "uploaded straight from the raw page";
-    EXPECT_NEAR(s->AlphaAt(0.9f, 0.5f), 128 / 255.0f, 1e-6) << "still answers after the upload";
+    for (const Case& c : cases) {
+        MakeSheet(c.id, c.listRaw, c.writeRaw, c.damage);
+        rt::LogCapture cap;
+        rt::SpriteRef s = rt::SpriteLibrary::Get().Find(std::string("T/") + c.id + "/dot");
+        ASSERT_NE(s, nullptr) << c.id;
+        EXPECT_EQ(s->size.x, 40) << c.id;
+        EXPECT_FLOAT_EQ(s->AlphaAt(0.1f, 0.5f), 1.0f) << c.id;
+        EXPECT_NEAR(s->AlphaAt(0.9f, 0.5f), c.rightAlpha, 1e-6) << c.id;
+        EXPECT_NE(s->Texture(r), nullptr) << c.id;
+        EXPECT_NEAR(s->AlphaAt(0.9f, 0.5f), c.rightAlpha, 1e-6) << c.id << " after the upload";
+        EXPECT_EQ(cap.Count(std::string(c.id) + ".npx"), c.named)
+            << c.id << ": " << ::testing::PrintToString(cap.lines);
+        EXPECT_EQ(cap.lines.size(), size_t(c.named)) << c.id;
+    }
     rt::SpriteLibrary::Get().ReleaseTextures();
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
-}
-
-TEST_F(SpriteSheets, ADamagedRawPageIsNamedOnceAndThePngIsDecodedInstead) {
-    MakeSheet("raw_cut", true, 30);
-    rt::LogCapture cap;
-    rt::SpriteRef s = rt::SpriteLibrary::Get().Find("T/raw_cut/dot");
-    ASSERT_NE(s, nullptr);
-    EXPECT_FLOAT_EQ(s->AlphaAt(0.9f, 0.5f), 0.0f) << "alpha of the PNG page";
-    EXPECT_FLOAT_EQ(s->AlphaAt(0.1f, 0.5f), 1.0f);
-    EXPECT_EQ(cap.Count("raw_cut.npx"), 1) << ::testing::PrintToString(cap.lines);
-}
-
-TEST_F(SpriteSheets, WithoutARawCopyThePngIsDecoded) {
-    MakeSheet("png_only", false);
-    rt::SpriteRef s = rt::SpriteLibrary::Get().Find("T/png_only/dot");
-    ASSERT_NE(s, nullptr);
-    EXPECT_FLOAT_EQ(s->AlphaAt(0.9f, 0.5f), 0.0f);
 }
 
 TEST_F(SpriteSheets, ADamagedIndexIsRefusedWithOneLineNamingIt) {
