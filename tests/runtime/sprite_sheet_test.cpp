@@ -47,8 +47,8 @@ class SpriteSheets : public ::testing::Test {
   protected:
     // One sheet "T/<id>" whose PNG page has right-half alpha 0 and whose raw page (when listed)
     // has 128; writeRaw false lists a raw page that is not there.
-    void MakeSheet(const std::string& id, bool listRaw, bool writeRaw,
-                   const std::function<void(std::string&)>& damage) {
+    void MakeSheet(const std::string& id, bool listRaw, bool writeRaw = true,
+                   const std::function<void(std::string&)>& damage = nullptr) {
         std::filesystem::create_directories(assets_.Dir() / "sheets/T");
         SDL_Surface* png = MakePage(0);
         IMG_SavePNG(png, (assets_.Dir() / ("sheets/T/" + id + ".png")).c_str());
