@@ -214,9 +214,17 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
         for (const ClassInfo* c : Registry::Get().All()) std::printf("%s\n", c->name.c_str());
         return 0;
     }
+    // the assets are found now: a run without them would only say that its first scene is missing
+    Assets::SetRoots(Assets::FindRoots(opt->assetsDir));
+    if (!Assets::HasFolder("scenes")) {
+        std::string where = Assets::Roots().empty() ? "" : Assets::Roots().front().string();
+        std::fprintf(stderr,
+                     "nursery: no game assets in %s (it has no scenes folder; see --assets)\n",
+                     where.c_str());
+        return 2;
+    }
     if (!backend::Start(*opt)) return 1;
     if (opt->checkAssets) {
-        Assets::SetRoots(Assets::FindRoots(opt->assetsDir));
         auto problems = CheckAllAssets();
         for (auto& p : problems) std::printf("%s\n", p.c_str());
         std::printf("%zu problem(s) in the assets\n", problems.size());

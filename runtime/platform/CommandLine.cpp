@@ -261,7 +261,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv) {
     }
     if (o.replay) {
         for (const char* clash : {"--input", "--autoplay", "--record", "--seed", "--size",
-                                  "--scene", "--slot", "--baby"})
+                                  "--scene", "--slot", "--baby", "--data-dir"})
             if (given.count(clash))
                 return refuse(std::string("--replay plays its session as recorded: ") + clash +
                               " cannot be changed");

@@ -1,11 +1,16 @@
 // The real binary's command line: every bad value is refused before anything starts, with one
 // line on stderr naming the option and exit code 2, and leaves nothing behind; the pick of a
 // minigame from the command line keeps the game state a deal (the pool and the four babies).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
+#include "runtime/core/Assets.h"
 #include "tests/e2e/e2e_support.h"
 
 namespace e2e {
@@ -57,6 +62,7 @@ TEST(E2eCommandLine, EveryBadValueGetsOneLineAndExitCodeTwo) {
         {{"--dump", d + "/no/dump.json"}, "--dump"},
         {{"--screenshot", "soon:" + d + "/a.png"}, "--screenshot"},
         {{"--assets", "/nonexistent"}, "--assets \"/nonexistent\": no such folder"},
+        {{"--assets", d}, "no game assets in " + d},
         {{"--age", "old"}, "--age"},
         {{"--replay", d + "/nan.txt"}, "not a session file"},
         {{"--record", d + "/s.txt", "--headless"}, "--record"},
@@ -74,6 +80,48 @@ TEST(E2eCommandLine, EveryBadValueGetsOneLineAndExitCodeTwo) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << shown << "-> " << err;
         EXPECT_FALSE(std::filesystem::exists(d + "/data")) << shown << "started anyway";
     }
+}
+
+// The binary finds its assets at run time beside itself: a copy elsewhere plays from an assets
+// folder beside the copy (here one whose roots.txt names the build's folders), and without one
+// it says where it looked.
+TEST(E2eCommandLine, TheAssetsAreFoundBesideTheBinary) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const fs::path bin = fs::path(dir.Path()) / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(NURSERY_BINARY, bin / "nursery");
+    auto run = [&] {
+        std::vector<std::string> args = {
+            (bin / "nursery").string(), "--headless", "--seconds",          "0.2", "--data-dir",
+            dir.File("data"),           "--dump",     dir.File("dump.json")};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = -1;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_addopen(&fa, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, dir.File("stderr.txt").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        char audio[] = "SDL_AUDIODRIVER=dummy";
+        char* envp[] = {audio, nullptr};
+        posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), envp);
+        posix_spawn_file_actions_destroy(&fa);
+        return pid < 0 ? -1000 : Wait(pid);
+    };
+    EXPECT_EQ(run(), 2);
+    EXPECT_NE(
+        ReadText(dir.File("stderr.txt")).find("no game assets in " + (bin / "assets").string()),
+        std::string::npos)
+        << ReadText(dir.File("stderr.txt"));
+
+    fs::create_directories(bin / "assets");
+    std::ofstream list(bin / "assets/roots.txt");
+    for (const fs::path& root : rt::Assets::FindRoots()) list << root.string() << "\n";
+    list.close();
+    ASSERT_EQ(run(), 0) << ReadText(dir.File("stderr.txt"));
+    EXPECT_EQ(ReadJson(dir.File("dump.json")).value("scene", ""), "HomeScene");
 }
 
 TEST(E2eCommandLine, APickFromTheCommandLineKeepsThePoolAndTheFourBabies) {
