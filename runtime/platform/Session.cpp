@@ -1,6 +1,9 @@
 #include "runtime/platform/Session.h"
 
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "runtime/core/Log.h"
@@ -104,9 +107,11 @@ std::optional<Session> ParseSession(const std::string& text, std::string* error)
         }
         if (!s.frames.empty()) return fail("\"" + key + "\" after the first frame");
         if (key == "seed") {
-            auto x = ParseWholeNumber(rest);
-            if (!x || *x < 0) return fail("seed needs a whole number from 0");
-            s.seed = uint64_t(*x);
+            errno = 0;
+            if (rest.empty() || rest.find_first_not_of("0123456789") != std::string::npos)
+                return fail("seed needs a whole number from 0");
+            s.seed = std::strtoull(rest.c_str(), nullptr, 10);
+            if (errno == ERANGE) return fail("seed needs a whole number below 2^64");
             seeded = true;
         } else if (key == "size") {
             if (!numbers(ss, 2, v) || v[0] < 16 || v[1] < 16 || v[0] > 16384 || v[1] > 16384)
