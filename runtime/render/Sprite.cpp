@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <set>
 
 #include "runtime/core/Assets.h"
@@ -213,10 +212,13 @@ void LogCapped(const std::vector<std::string>& lines, const std::string& file) {
 }
 
 // Width and height from a page file's header (PNG or raw copy), without decoding it.
-std::optional<std::pair<int, int>> PageFileSize(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
+std::optional<std::pair<int, int>> PageFileSize(const std::string& asset) {
+    SDL_RWops* rw = Assets::Open(asset);
+    if (!rw) return std::nullopt;
     uint8_t b[24] = {};
-    if (!in.read(reinterpret_cast<char*>(b), sizeof b)) return std::nullopt;
+    const size_t got = SDL_RWread(rw, b, 1, sizeof b);
+    SDL_RWclose(rw);
+    if (got != sizeof b) return std::nullopt;
     auto be32 = [&](int at) {
         return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 |
                uint32_t(b[at + 3]);
@@ -289,8 +291,8 @@ std::vector<std::string> CheckSheetFiles() {
         std::vector<std::optional<std::pair<int, int>>> sizes;
         for (size_t i = 0; i < index->pages.size(); ++i) {
             const std::string page = "sheets/" + dir + index->pages[i];
-            auto found = Assets::Find(page);
-            auto size = found ? PageFileSize(*found) : std::nullopt;
+            const bool found = Assets::Exists(page);
+            auto size = found ? PageFileSize(page) : std::nullopt;
             if (!found)
                 problems.push_back(file + ": pages[" + std::to_string(i) + "]: missing page " +
                                    page);
