@@ -183,6 +183,23 @@ class E2eWindow : public ::testing::Test {
 #endif
 };
 
+// Without a window the signals still end the run as a quit: dump written, settings saved.
+TEST(E2eHeadless, SigtermAndSigintQuitCleanly) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        TempDir dir;
+        pid_t pid = Spawn({"--headless", "--seconds", "100000", "--data-dir", dir.File("data"),
+                           "--dump", dir.File("dump.json"), "--log", dir.File("run.log")});
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        kill(pid, sig);
+        EXPECT_EQ(WaitFor(pid, 20), 0) << "signal " << sig;
+        json dump = ReadJson(dir.File("dump.json"));
+        EXPECT_TRUE(dump.is_object() && dump.value("time", 0.0) < 100000) << "signal " << sig;
+        EXPECT_TRUE(ReadJson(dir.File("data/settings.json")).is_object()) << "signal " << sig;
+        EXPECT_NE(ReadText(dir.File("run.log")).find("quit: SIG"), std::string::npos);
+    }
+}
+
 #ifdef NURSERY_HAVE_X11
 TEST_F(E2eWindow, EveryWayOfClosingSavesAndQuitsCleanly) {
     struct Way {
