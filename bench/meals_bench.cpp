@@ -32,7 +32,7 @@ void Step(int frames) {
 }
 
 bool Open(const char* scene) {
-    rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+    rt::Assets::SetRoots(rt::Assets::FindRoots());
     rt::E().Reset();
     rt::Input::Get().Reset();
     rt::AudioEngine::Get().Init(rt::AudioMode::Loopback);

@@ -66,7 +66,7 @@ class RelayTable : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         ASSERT_TRUE(rt::AudioEngine::Get().Init(rt::AudioMode::Loopback));
         SoundManager::soundOn = 1;
         rt::E().sceneFactory = [](const std::string& name) {

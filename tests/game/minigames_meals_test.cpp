@@ -38,7 +38,7 @@ class Meal : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::Assets::SetRoots({NURSERY_COOKED_ASSETS, NURSERY_SOURCE_ASSETS});
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
         nursery::GameData::bCompletedMinigame = false;
         rt::E().sceneFactory = [](const std::string& name) {
             rt::LoadReport rep;
