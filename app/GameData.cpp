@@ -105,6 +105,9 @@ void GameData::PickAtStart(int slot, int minigame, int baby) {
         if (b != babies.end()) std::swap(*b, babies[size_t(slot)]);
     }
     SelectMinigame(slot);
+    // a minigame the selection never deals (not in the pool) is played as if picked from the
+    // slot, which keeps its own number: the slots and the queue stay the pool
+    selectedMinigame = minigame;
     rt::Log("picked from the command line: slot " + std::to_string(slot) + ", minigame " +
             std::to_string(selectedMinigame) + ", baby " + std::to_string(GetSelectedBaby()));
 }

@@ -34,7 +34,8 @@ class GameData {
     // selection scene leaves after the child tapped baby B in slot S offering that minigame.
     // Deals first if needed; the minigame and the baby are swapped into the slot from where
     // they are (the queue first, then another slot), so the slots and the queue stay the pool
-    // and the babies stay the four babies. baby -1 keeps the slot's baby.
+    // and the babies stay the four babies. A minigame the selection never deals is played from
+    // the slot without entering it. baby -1 keeps the slot's baby.
     static void PickAtStart(int slot, int minigame, int baby);
 
     // Back to the values of process start (tests; the game never calls it).

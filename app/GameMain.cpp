@@ -29,11 +29,6 @@ int MinigameOfScene(const std::string& scene) {
     return c - '1';
 }
 
-bool InPool(int mg) {
-    return std::find(GameData::kMinigamePool.begin(), GameData::kMinigamePool.end(), mg) !=
-           GameData::kMinigamePool.end();
-}
-
 // The start options the game refuses before anything starts (exit code 2).
 std::string CheckPickOptions(const rt::AppOptions& opt) {
     if (opt.slot < 0) {
@@ -44,10 +39,6 @@ std::string CheckPickOptions(const rt::AppOptions& opt) {
     if (mg < 0)
         return "--slot picks a minigame: it needs --scene \"Minigame N\" (now \"" + opt.scene +
                "\")";
-    if (!InPool(mg))
-        return "--slot: \"" + opt.scene +
-               "\" is not dealt by the selection scene, so it cannot be picked (start it "
-               "without --slot)";
     if (opt.slot > 2) return "--slot " + std::to_string(opt.slot) + ": a slot is 0, 1 or 2";
     if (opt.baby >= 0 && std::find(GameData::babiesMG.begin(), GameData::babiesMG.end(),
                                    opt.baby) == GameData::babiesMG.end())

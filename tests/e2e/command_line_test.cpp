@@ -45,7 +45,6 @@ TEST(E2eCommandLine, EveryBadValueGetsOneLineAndExitCodeTwo) {
         {{"--slot", "99999999999"}, "--slot \"99999999999\""},
         {{"--scene", "Minigame 6", "--slot", "3"}, "--slot 3"},
         {{"--scene", "Minigame 6", "--slot", "0", "--baby", "3"}, "--baby 3"},
-        {{"--scene", "Minigame 1", "--slot", "0"}, "Minigame 1"},
         {{"--slot", "0"}, "--slot"},
         {{"--baby", "2"}, "--baby needs --slot"},
         {{"--size", "1920x1080junk"}, "--size \"1920x1080junk\""},

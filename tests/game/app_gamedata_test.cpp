@@ -99,7 +99,7 @@ TEST_F(GameState, PickRecordsSlotAndBabySwapsWithTheSpare) {
 TEST_F(GameState, APickAtStartSwapsWithinTheStateAndKeepsThePoolAndTheBabies) {
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         for (int slot = 0; slot < 3; ++slot) {
-            for (int mg : {2, 4, 5, 7}) {
+            for (int mg : {2, 4, 5, 7, 1}) {  // 1 (the bath) is not dealt: played from the slot
                 for (int baby : {-1, 1, 2, 4, 5}) {
                     GameData::ResetState();
                     rt::Random::Seed(seed);
@@ -115,7 +115,9 @@ TEST_F(GameState, APickAtStartSwapsWithinTheStateAndKeepsThePoolAndTheBabies) {
                     std::array<int, 4> babies = GameData::babiesMG;
                     std::sort(babies.begin(), babies.end());
                     ASSERT_EQ(babies, (std::array<int, 4>{1, 2, 4, 5}));
-                    EXPECT_EQ(GameData::activeMinigames[size_t(slot)], mg);
+                    if (mg != 1) {
+                        EXPECT_EQ(GameData::activeMinigames[size_t(slot)], mg);
+                    }
                     EXPECT_EQ(GameData::GetSelectedBaby(), baby < 0 ? babyBefore : baby);
                     EXPECT_EQ(GameData::selectedMinigameIndex, slot);
                     EXPECT_EQ(GameData::selectedMinigame, mg);
