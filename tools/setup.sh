@@ -10,7 +10,6 @@ shift || true
 packages=(build-essential cmake ninja-build pkg-config ccache python3
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libbox2d-dev
           nlohmann-json3-dev libstb-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev
-          nlohmann-json3-dev libstb-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev
           clang libclang-rt-14-dev libx11-dev xvfb xdotool)
 missing=()
 for p in "${packages[@]}"; do
