@@ -19,6 +19,7 @@
 #include "runtime/ui/Camera.h"
 
 #ifdef NURSERY_HAVE_X11
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -62,6 +63,28 @@ int OnXIOError(Display*) {
 void CatchXErrors() {
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXIOError);
+}
+
+// A window destroyed by another client is not always noticed through a failing request: the
+// OpenGL driver presents frames with error handlers of its own. So the window is asked for
+// twice a second; once it is gone, that is a close.
+void CheckWindowStillThere() {
+    static Uint64 last = 0;
+    const Uint64 now = SDL_GetTicks64();
+    if (now - last < 500) return;
+    last = now;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(Renderer::Get().Window(), &info) || info.subsystem != SDL_SYSWM_X11)
+        return;
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
+        if (!gXErrorLogged) {
+            gXErrorLogged = true;
+            Log("window: the window is gone; quitting");
+        }
+        Device::Quit();
+    }
 }
 #endif
 
@@ -116,6 +139,9 @@ void PumpEvents() {
         Device::Quit();
     }
     if (!gWindowed) return;
+#ifdef NURSERY_HAVE_X11
+    CheckWindowStillThere();
+#endif
     auto push = [](RawInput::Type t, float x, float y) {
         Input::Get().Push({t, {x, float(Screen::height) - y}});
     };
