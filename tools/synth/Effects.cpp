@@ -194,6 +194,20 @@ Sound MoquitoSmack() {
     return {b, {}};
 }
 
+Sound Mosquito() {
+    // A thin buzz that loops: a soft saw near 560 Hz with a quick wobble, through a band so
+    // it stays small and never shrill; the wobble makes whole cycles over the loop.
+    Buf b = Silence(1.0);
+    Biquad bp;
+    bp.Set(Biquad::BP, 900, 1.2);
+    Osc o, lfo;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double wob = lfo.Sine(6.0);
+        b[i] = float(0.35 * bp.Run(o.Saw(560 + 25 * wob)) * (0.8 + 0.2 * wob));
+    }
+    return {b, {}};
+}
+
 Sound CreamTube() {
     // A squish: brown-ish noise through a wobbling resonant band, swelling and fading.
     Buf b = Silence(0.6);

@@ -18,6 +18,7 @@ const std::vector<Recipe>& AllRecipes() {
         {"MinigameCompleted", 1, false, MinigameCompleted},
         {"Coins", 1, false, Coins},
         {"MoquitoSmack", 1, false, MoquitoSmack},
+        {"Mosquito", 1, true, Mosquito},
         {"CreamTube", 1, false, CreamTube},
         {"Baby1", 1, false, Baby1},
         {"Baby2", 1, false, Baby2},

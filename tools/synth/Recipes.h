@@ -43,6 +43,7 @@ Sound ActionCompleted();
 Sound MinigameCompleted();
 Sound Coins();
 Sound MoquitoSmack();
+Sound Mosquito();
 Sound CreamTube();
 Sound DropInWater();
 Sound Bubble();

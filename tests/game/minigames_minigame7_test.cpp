@@ -1,0 +1,153 @@
+// The mosquitoes on the real "Minigame 7" scene: exactly 12 mosquitoes ever (those in the scene
+// and copies two at a time every 4 s from the fifth second), a mosquito swatted twice at once
+// counts once and the twelfth swat brings the cream tube; the swatter slides a quarter of a
+// second to a tap, not above the top limit, and ignores taps while it swings; the curtains let
+// taps through until the cream is rubbed in; and the objects the scripts find are there.
+#include <gtest/gtest.h>
+
+#include "app/GameData.h"
+#include "dragdrop/GraphicIgnoreRaycast.h"
+#include "dragdrop/MosquitoMove.h"
+#include "dragdrop/Muhotepaljka.h"
+#include "menus/ItemAction.h"
+#include "minigames/Minigame7.h"
+#include "runtime/core/Assets.h"
+#include "runtime/core/Engine.h"
+#include "runtime/core/SceneLoader.h"
+#include "runtime/platform/Input.h"
+#include "runtime/ui/Camera.h"
+#include "tests/runtime/TestScripts.h"
+
+namespace {
+
+using nursery::Minigame7;
+using nursery::MosquitoMove;
+
+class Mosquitoes : public tst::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
+        nursery::GameData::bCompletedMinigame = false;
+        rt::E().sceneFactory = [](const std::string& name) {
+            rt::LoadReport rep;
+            auto s = rt::LoadSceneFile(name, rep);
+            for (auto& e : rep.errors) ADD_FAILURE() << e;
+            return s;
+        };
+        ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 7"));
+        Frames(80);  // the opening
+        mg_ = rt::E().FindObjectOfType<Minigame7>();
+        ASSERT_NE(mg_, nullptr);
+    }
+    void TearDown() override {
+        nursery::GameData::bCompletedMinigame = false;
+        EngineTest::TearDown();
+    }
+    static void Seconds(double s) { Frames(int(s * 60 + 0.5)); }
+    static rt::Vec2 Screen(rt::Vec3 w) {
+        const rt::Vec3 p = rt::Camera::Main()->WorldToScreenPoint(w);
+        return {p.x, p.y};
+    }
+    static void Tap(rt::Vec2 p) {
+        rt::Input::Get().Push({rt::RawInput::Down, p});
+        Frames(1);
+        rt::Input::Get().Push({rt::RawInput::Up, p});
+        Frames(1);
+    }
+    std::vector<MosquitoMove*> Flying() const {
+        std::vector<MosquitoMove*> out;
+        mg_->MosquitosHolder->GetComponentsInChildren<MosquitoMove>(out, false);
+        return out;
+    }
+    Minigame7* mg_ = nullptr;
+};
+
+TEST_F(Mosquitoes, TheObjectsTheScriptsFindArePresent) {
+    for (const char* path :
+         {"Canvas/MosquitoRoom/TL", "Canvas/MosquitoRoom/BR", "Canvas/Swatter/Paljka",
+          "Canvas/Swatter/Paljka/TestPoint", "Canvas/Krema", "Canvas/Curtains",
+          "Canvas/Lamp/LampHandle", "TopMovementLimit"})
+        EXPECT_NE(rt::E().Find(path), nullptr) << path;
+    EXPECT_NE(rt::E().Find("Canvas/Curtains")->GetComponent<nursery::ItemAction>(), nullptr);
+    EXPECT_FALSE(mg_->Krema->bEnabled);
+    EXPECT_FALSE(mg_->LampHandle->bEnabled);
+    EXPECT_FALSE(mg_->psSleeping->ActiveSelf());
+    EXPECT_FALSE(mg_->RubCream->gameObject()->ActiveSelf());
+    EXPECT_EQ(mg_->SpotsHolderHead->ChildCount() + mg_->SpotsHolderBody->ChildCount(), 6u);
+    EXPECT_FALSE(mg_->prefMosquito->ActiveSelf());
+}
+
+TEST_F(Mosquitoes, TwelveEverExistAndTheTwelfthSwatBringsTheCream) {
+    const int there = 2;  // the scene's own
+    EXPECT_EQ(mg_->MosquitoesMade(), there);
+    Seconds(5.0 - 80.0 / 60 + 0.05);  // the first copies at 5 s
+    EXPECT_EQ(mg_->MosquitoesMade(), there + 2);
+    Seconds(4.0 * 4);
+    EXPECT_EQ(mg_->MosquitoesMade(), 12);
+    Seconds(8.0);
+    EXPECT_EQ(mg_->MosquitoesMade(), 12) << "never more";
+    std::vector<MosquitoMove*> all = Flying();
+    ASSERT_EQ(all.size(), 12u);
+
+    all[0]->Smack();
+    all[0]->Smack();  // hit twice in the same instant
+    Frames(1);
+    EXPECT_EQ(mg_->Hits(), 1);
+    EXPECT_FALSE(all[0]->gameObject()->Child(0)->ActiveSelf());
+    EXPECT_TRUE(all[0]->gameObject()->Child(1)->ActiveSelf()) << "the swatted look";
+    for (size_t i = 1; i < 11; ++i) all[i]->Smack();
+    Frames(1);
+    EXPECT_EQ(Minigame7::CompletedActionNo, 0);
+    all[11]->Smack();
+    Frames(1);
+    EXPECT_EQ(Minigame7::CompletedActionNo, 1);
+    EXPECT_FALSE(mg_->Krema->bEnabled);
+    Seconds(1.05);
+    EXPECT_FALSE(mg_->mt->bEnabled) << "hidden";
+    Seconds(1.0);
+    EXPECT_EQ(mg_->mt.Get(), nullptr) << "gone";
+    EXPECT_TRUE(mg_->Krema->bEnabled);
+    EXPECT_EQ(MosquitoMove::activeSoundsCount, 0);
+}
+
+TEST_F(Mosquitoes, TheSwatterSlidesToATapNotAboveTheLimitAndSwingsOnce) {
+    nursery::Muhotepaljka* sw = mg_->mt.Get();
+    Seconds(1.2);  // enabled a second after the curtain, slid in
+    ASSERT_TRUE(sw->bEnabled);
+    rt::GameObject* paljka = sw->gameObject()->Child(0);
+    EXPECT_NEAR(paljka->Position().x, 0.5f, 1e-3f);
+    EXPECT_NEAR(paljka->Position().y, -2.0f, 1e-3f);
+
+    const float top = rt::E().Find("TopMovementLimit")->Position().y;
+    Tap(Screen({-3, top + 0.6f, 0}));  // above the limit
+    EXPECT_TRUE(sw->bAnimation);
+    EXPECT_NEAR(sw->endPos.y, top, 1e-3f);
+    EXPECT_NEAR(sw->endPos.x, -3, 0.02f);
+    Tap(Screen({3, -1, 0}));  // while it swings: nothing
+    EXPECT_NEAR(sw->endPos.x, -3, 0.02f);
+    Seconds(0.25);
+    EXPECT_NEAR(paljka->Position().x, -3, 0.02f) << "a quarter of a second";
+    Seconds(0.2);
+    EXPECT_FALSE(sw->bAnimation) << "the swing's hit ended it";
+    EXPECT_EQ(mg_->Hits(), 0) << "no mosquito there";
+}
+
+TEST_F(Mosquitoes, TheCurtainsLetTapsThroughUntilTheCreamIsRubbedIn) {
+    rt::GameObject* left = mg_->Curtains1.Get();
+    auto hits = [&] {
+        rt::Vec2 p;
+        rt::Vec3 w = left->Position();
+        p = Screen(w);
+        for (rt::GameObject* g : rt::Input::Get().RaycastAll(p))
+            if (g == left) return true;
+        return false;
+    };
+    EXPECT_FALSE(hits());
+    rt::E().Find("Main Camera")->SendMessage("NextPhase", rt::Arg(std::string("RubCream")), true);
+    Seconds(0.6);
+    EXPECT_TRUE(hits());
+    EXPECT_EQ(left->GetComponent<nursery::GraphicIgnoreRaycast>(), nullptr);
+}
+
+}  // namespace
