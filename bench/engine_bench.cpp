@@ -443,6 +443,10 @@ int main(int argc, char** argv) {
          rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
     Line("frame logic, Minigame 5B feeding", rep.Ms("BM_Minigame5B_FrameFeeding"),
          rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
+    Line("frame logic, Minigame 2 shower over bubbles", rep.Ms("BM_Minigame2_FrameShower"),
+         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
+    Line("frame logic, Minigame 7 twelve mosquitoes", rep.Ms("BM_Minigame7_FrameTwelveMosquitoes"),
+         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
     double r = rep.Ms("BM_Render_Renderer300"), b = rep.Ms("BM_Render_BareSdl300");
     Line("draw 300 pictures at 1920x1080", r, b, "ms", "ratio <= 1.2");
     Line("load 300-object scene, warm", rep.Ms("BM_LoadScene_300Objects"),

@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "dragdrop/BubblesListHolder.h"
 #include "menus/TopMenu.h"
+#include "minigames/Minigame2.h"
 #include "minigames/Minigame3.h"
 #include "minigames/Minigame6.h"
+#include "minigames/Minigame7.h"
 #include "minigames/Minigame8.h"
 #include "runtime/audio/AudioEngine.h"
 #include "runtime/components/Animator.h"
@@ -163,6 +166,61 @@ void BM_Minigame8_FrameMusic(benchmark::State& st) {
     rt::AudioEngine::Get().Shutdown();
 }
 BENCHMARK(BM_Minigame8_FrameMusic)->Unit(benchmark::kMicrosecond);
+
+// The bath at its busiest: the tub full with its toys bobbing, fifty soap bubbles and twenty
+// shampoo bubbles on the baby, the shower running over it with two drop emitters.
+void BM_Minigame2_FrameShower(benchmark::State& st) {
+    std::string why;
+    auto* mg = OpenScene("Minigame 2", 120, why) ? rt::E().FindObjectOfType<nursery::Minigame2>()
+                                                 : nullptr;
+    rt::GameObject* canvas = rt::E().Find("Canvas");
+    rt::GameObject* bubble = canvas ? canvas->Find("Bubble") : nullptr;  // the inactive template
+    rt::GameObject* shapes = rt::E().Find("Canvas/BabyShapes");
+    auto* holder = mg ? mg->gameObject()->GetComponent<nursery::BubblesListHolder>() : nullptr;
+    if (!mg || !bubble || !shapes || !holder) {
+        st.SkipWithError(why.empty() ? "no Minigame2 with its bubble and shapes" : why.c_str());
+        return;
+    }
+    const char* steps[] = {"ShowerTap", "GiveToy", "Soap", "ShampooHead", "ShowerTap"};
+    for (size_t k = 0; k < std::size(steps); ++k) {
+        const std::string s = steps[k];
+        mg->NextPhase(s);
+        const bool last =
+            k + 1 == std::size(steps);  // half a second into the shower, before it rinses
+        for (int i = 0; i < (last ? 30 : 300); ++i) rt::E().Frame(kFrame);
+        if (s == "Soap")  // the bubbles the soap and the head would have made
+            for (int i = 0; i < 70; ++i) {
+                rt::GameObject* b = rt::E().Instantiate(bubble, shapes);
+                b->SetPosition({float(i % 10) * 0.3f - 1.5f, float(i / 10) * 0.3f - 1.0f, 0});
+                b->SetActive(true);
+                holder->bubblesAnim.emplace_back(b->GetComponent<rt::Animator>());
+            }
+    }
+    if (mg->phase != 6 || holder->bubblesAnim.size() < 70) {
+        st.SkipWithError("the shower did not start");
+        return;
+    }
+    TimeFrames(st);
+    rt::E().Reset();
+    rt::AudioEngine::Get().Shutdown();
+}
+BENCHMARK(BM_Minigame2_FrameShower)->Unit(benchmark::kMicrosecond);
+
+// The mosquito room with all twelve mosquitoes flying and the swatter in play.
+void BM_Minigame7_FrameTwelveMosquitoes(benchmark::State& st) {
+    std::string why;
+    auto* mg = OpenScene("Minigame 7", 60 * 26, why)
+                   ? rt::E().FindObjectOfType<nursery::Minigame7>()
+                   : nullptr;
+    if (!mg || mg->MosquitoesMade() != nursery::Minigame7::kMosquitoes) {
+        st.SkipWithError(why.empty() ? "the twelve mosquitoes did not come" : why.c_str());
+        return;
+    }
+    TimeFrames(st);
+    rt::E().Reset();
+    rt::AudioEngine::Get().Shutdown();
+}
+BENCHMARK(BM_Minigame7_FrameTwelveMosquitoes)->Unit(benchmark::kMicrosecond);
 
 // CPU time of this thread (a frame's own work, without the time other processes took the core).
 double ThreadCpuMs() {
