@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameData.h"
+#include "audio/SoundManager.h"
 #include "dragdrop/GraphicIgnoreRaycast.h"
 #include "dragdrop/MosquitoMove.h"
 #include "dragdrop/Muhotepaljka.h"
@@ -29,6 +30,7 @@ class Mosquitoes : public tst::EngineTest {
         EngineTest::SetUp();
         rt::Assets::SetRoots(rt::Assets::FindRoots());
         nursery::GameData::bCompletedMinigame = false;
+        nursery::SoundManager::soundOn = 1;
         rt::E().sceneFactory = [](const std::string& name) {
             rt::LoadReport rep;
             auto s = rt::LoadSceneFile(name, rep);
@@ -109,6 +111,21 @@ TEST_F(Mosquitoes, TwelveEverExistAndTheTwelfthSwatBringsTheCream) {
     EXPECT_EQ(mg_->mt.Get(), nullptr) << "gone";
     EXPECT_TRUE(mg_->Krema->bEnabled);
     EXPECT_EQ(MosquitoMove::activeSoundsCount, 0);
+}
+
+TEST_F(Mosquitoes, WithTheSoundOffNoneBuzzesAndOneAlreadyFlyingWaitsForItsNextLeg) {
+    EXPECT_EQ(MosquitoMove::activeSoundsCount, 2) << "the scene's two buzz";
+    nursery::SoundManager::soundOn = 0;
+    rt::GameObject* m = rt::E().Instantiate(mg_->prefMosquito.Get(), mg_->MosquitosHolder.Get());
+    m->SetActive(true);
+    Seconds(0.5);
+    EXPECT_EQ(MosquitoMove::activeSoundsCount, 2);
+    nursery::SoundManager::soundOn = 1;
+    Seconds(1.0);  // its first leg lasts two seconds
+    EXPECT_EQ(MosquitoMove::activeSoundsCount, 2);
+    Seconds(1.2);
+    EXPECT_EQ(MosquitoMove::activeSoundsCount, 3) << "it buzzes from its next leg on";
+    nursery::SoundManager::soundOn = 1;
 }
 
 TEST_F(Mosquitoes, TheSwatterSlidesToATapNotAboveTheLimitAndSwingsOnce) {
