@@ -32,6 +32,7 @@ targets=(scene prefab anim_clip anim_controller sheet_index language_table setti
 pids=()
 for t in "${targets[@]}"; do
   [ -x "$bin/${t}_fuzz" ] || { echo "fuzz: $bin/${t}_fuzz is not built" >&2; exit 1; }
+  mkdir -p "fuzz/corpus/$t"  # git keeps no empty folder, and libFuzzer wants every one it is given
   # libFuzzer writes new inputs to the first folder (scratch) and reads the others
   TMPDIR="$work" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$bin/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
