@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
 #include "guidance/Tutorial.h"
+#include "minigames/MiniGame1.h"
 #include "runtime/core/Engine.h"
 #include "runtime/ui/Canvas.h"
 
@@ -29,8 +30,9 @@ void TopMenuItem::Start() {
 
 void TopMenuItem::OnBeginDrag(rt::PointerEvent& e) {
     if (!bEnableDrag || !bSelectable) return;
-    // (Minigame 1 also waits for the menu to be reached: its controller is not in this game's
-    // rotation, and its menus come with it.)
+    // the dressing minigame opens its categories one after the other
+    if (rt::E().ActiveSceneName() == "Minigame 1" && MiniGame1::CompletedActionNo < activeMenu + 1)
+        return;
     bDrag = true;
     bSnapToTarget = false;
     x = e.position.x;
@@ -194,7 +196,12 @@ rt::Routine TopMenuItem::TestEndDrag() {
     auto click = [] {
         if (auto* sm = SoundManager::Instance()) sm->StopAndPlay_Sound(sm->ButtonClick2);
     };
-    if (scene == "Minigame 2") {
+    if (scene == "Minigame 1") {
+        // only the category whose turn it is counts; a later change of mind is just worn
+        if (MiniGame1::CompletedActionNo == activeMenu + 1)
+            drag::TellController("CompletedAction", {}, true);
+        click();
+    } else if (scene == "Minigame 2") {
         drag::TellController("NextPhase", rt::Arg(std::string("GiveToy")), true);
     } else if (scene == "Minigame 3") {
         drag::TellController(
@@ -202,8 +209,7 @@ rt::Routine TopMenuItem::TestEndDrag() {
             rt::Arg(std::string(place->Name() == "Cucla" ? "GivePacifier" : "GiveToy")), true);
         click();
     }
-    // ("Minigame 1" and "Minigame 4" count their menus' items here; they come with those
-    // minigames.)
+    // ("Minigame 4" counts its fresh item here; it comes with that minigame.)
 }
 
 rt::Routine TopMenuItem::FadeFlower() {
