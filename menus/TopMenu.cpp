@@ -1,6 +1,7 @@
 #include "menus/TopMenu.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/BlockClicks.h"
 #include "audio/SoundManager.h"
@@ -209,6 +210,24 @@ void TopMenuButtons::Update() {
         sr->SetHorizontalNormalizedPosition(p - rt::DeltaTime() * speed);
     else if (bNext && p < 1)
         sr->SetHorizontalNormalizedPosition(p + rt::DeltaTime() * speed);
+    ShowOnlyWhatTheViewHolds();
+}
+
+// The strip draws no clipping mask: a button whose middle lies outside the view (a long menu
+// scrolled past it) hides its picture and takes no touches until it scrolls back in. Its own
+// object stays active, so a copy it has out still lands.
+void TopMenuButtons::ShowOnlyWhatTheViewHolds() {
+    rt::ScrollRect* sr = scrollRect.Get();
+    rt::GameObject* c = content.Get();
+    if (!sr || !c) return;
+    const rt::GameObject* view = sr->gameObject();
+    const float half = view->RectSize().x / 2 * view->LossyScale().x;
+    for (size_t i = 0; i < c->ChildCount(); ++i) {
+        rt::GameObject* b = c->Child(i);
+        const bool inside = std::abs(b->Position().x - view->Position().x) <= half;
+        if (auto* hit = b->GetComponent<rt::Image>()) hit->raycastTarget = inside;
+        if (rt::GameObject* pic = b->Child(0)) pic->SetActive(inside);
+    }
 }
 
 }  // namespace nursery

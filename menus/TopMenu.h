@@ -83,6 +83,7 @@ class TopMenuButtons : public rt::Script {
     void ButtonPrevUp() { bPrev = bNext = false; }
     void ButtonNextUp() { bPrev = bNext = false; }
     void MenuChanged();
+    void ShowOnlyWhatTheViewHolds();
 
     static void Reflect(rt::ClassBuilder<TopMenuButtons>& b) {
         b.Field("bNext", &TopMenuButtons::bNext)

@@ -22,6 +22,12 @@ rt::CanvasGroup* GroupOf(rt::GameObject* go) {
 
 rt::Image* TopMenuItem::Picture() const { return PictureOf(gameObject()->Child(0)); }
 
+bool TopMenuItem::CopyMoving() const {
+    if (bDrag) return true;
+    const rt::GameObject* copy = ActiveItem.Get();
+    return copy && copy->Parent() && copy->Parent() == ActiveItemHolder.Get();
+}
+
 void TopMenuItem::Start() {
     SelectedRecord = {};
     SelectedRecordSprite = nullptr;

@@ -55,6 +55,8 @@ class TopMenuItem : public rt::Script {
     rt::Routine FadeFlower();
 
     rt::Image* Picture() const;  // the button's first child
+    // Held, or its copy still under the holder: following the finger, flying or fading.
+    bool CopyMoving() const;
 
     static void Reflect(rt::ClassBuilder<TopMenuItem>& b) {
         b.Field("bDrag", &TopMenuItem::bDrag)

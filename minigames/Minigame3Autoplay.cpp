@@ -17,13 +17,7 @@ rt::GameObject* Named(const char* path) { return rt::E().Find(path); }
 
 bool Busy() {
     for (TopMenuItem* t : Autoplay::ActiveOfType<TopMenuItem>())
-        if (t->bDrag || t->ActiveItem.Get()) {
-            rt::GameObject* copy = t->ActiveItem.Get();
-            // a copy still in the holder is flying or fading
-            if (t->bDrag ||
-                (copy && copy->Parent() && copy->Parent()->Name() == "ActiveItemHolder"))
-                return true;
-        }
+        if (t->CopyMoving()) return true;
     for (ItemAction* a : Autoplay::ActiveOfType<ItemAction>())
         if (!a->bEnabled || a->moveCredle != 0) return true;
     return false;
