@@ -54,7 +54,8 @@ void MoveToy::OnBeginDrag(rt::PointerEvent& e) {
     bDrag = true;
     rt::GameObject* go = gameObject();
     StartPosition = go->Position();
-    diffPos = drag::GrabOffset(*go, e.position);
+    // held where the finger first touched it: a flick has moved far before the drag starts
+    diffPos = drag::GrabOffset(*go, e.pressPosition);
     if (auto* holder = DragItemParent.Get()) {
         if (rt::GameObject* parent = go->Parent()) holder->SetPosition(parent->Position());
         go->SetParent(holder, true);

@@ -241,14 +241,20 @@ TEST_P(E2eToyDrop, ADropOutsideTheCatchRadiusGoesBackToItsStart) {
 
 // Slow drags, where the toy has caught up with the finger, and brisk ones of 0.4 s released at
 // once, where it still trails the finger by more than a unit: the slot test is made where the
-// toy would come to rest under the finger, so the same distances decide.
+// toy would come to rest under the finger, so the same distances decide (1.01: a pixel past the
+// catch radius, as the drop point goes through screen pixels). A flick of 0.1 s is
+// only six frames: the finger is far from where it pressed by the time the drag starts, and the
+// toy is still held where the finger first touched it.
 INSTANTIATE_TEST_SUITE_P(Distances, E2eToyDrop,
-                         ::testing::Values(DropCase{1.0, false}, DropCase{1.5, false},
+                         ::testing::Values(DropCase{1.01, false}, DropCase{1.5, false},
                                            DropCase{0.4, true}, DropCase{0, true, 2.5, 0.4},
-                                           DropCase{1.0, false, 2.5, 0.4}),
+                                           DropCase{1.01, false, 2.5, 0.4},
+                                           DropCase{0, true, 2.5, 0.1}),
                          [](const auto& info) {
                              return std::to_string(int(info.param.below * 10)) + "tenths" +
-                                    (info.param.seconds < 1 ? "Brisk" : "");
+                                    (info.param.seconds < 0.2 ? "Flick"
+                                     : info.param.seconds < 1 ? "Brisk"
+                                                              : "");
                          });
 
 // ---- the tutorial hand -------------------------------------------------------------------

@@ -90,9 +90,11 @@ TEST_F(ToyOnShelf, ADropNearAFreeSlotFliesInAQuarterSecondAndIsReportedOnce) {
     DragTo(Screen(-4, 0), Screen(2.3f, 0.1f));
     EXPECT_TRUE(toy_->bDrag);
     EXPECT_EQ(ToyGo()->Parent(), Obj("Canvas/ActiveItemHolder"));
-    // the toy keeps the grab offset taken when the drag began (10 px past the press)
+    // the toy keeps the grab offset of the press (on its centre), not of the place the finger
+    // had reached when the drag began
     EXPECT_EQ(toy_->diffPos.z, 0.0f);
-    EXPECT_LT(toy_->diffPos.x, -0.1f);
+    EXPECT_NEAR(toy_->diffPos.x, 0.0f, 0.01f);
+    EXPECT_NEAR(toy_->diffPos.y, 0.0f, 0.01f);
     EXPECT_NEAR(ToyGo()->Position().x, 2.3f + toy_->diffPos.x, 0.01f);
     EXPECT_NEAR(ToyGo()->Position().y, 0.1f + toy_->diffPos.y, 0.01f);
     Release();
