@@ -55,7 +55,7 @@ void DragItem::OnBeginDrag(rt::PointerEvent& e) {
     bDrag = true;
     rt::GameObject* go = gameObject();
     StartPosition = go->Position();
-    diffPos = drag::GrabOffset(*go, e.position);
+    diffPos = drag::GrabOffset(*go, e.pressPosition);
     if (auto* holder = DragItemParent.Get()) {
         if (rt::GameObject* parent = go->Parent()) holder->SetPosition(parent->Position());
         go->SetParent(holder, true);

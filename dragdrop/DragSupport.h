@@ -38,8 +38,10 @@ constexpr float kFollowRate = 10;    // share of the gap closed per second while
 // Without a camera the screen point itself.
 rt::Vec3 PointerWorld(rt::Vec2 screen);
 
-// The grab offset of a drag that starts with the pointer at `screen`: the item's world position
-// minus the pointer's world point, z 0 (the item keeps its place relative to the finger).
+// The grab offset of a drag whose finger first pressed at `screen` (pass the event's
+// pressPosition, not where the drag was recognised: on a quick flick the finger is already far
+// along by then, and the item would be held behind it): the item's world position minus the
+// pointer's world point, z 0 (the item keeps its place relative to the finger).
 rt::Vec3 GrabOffset(const rt::GameObject& item, rt::Vec2 screen);
 
 // Where a dragged item wants to be with the pointer at `screen`: the pointer's world point plus

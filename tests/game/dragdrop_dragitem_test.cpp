@@ -133,6 +133,22 @@ TEST_F(MealItems, TheTargetTestTakesTheNearestStrictlyInsideItsRadiusAndTheEarli
     }
 }
 
+TEST_F(MealItems, AQuickFlickReleasedOnItsTargetCounts) {
+    // press, three big moves, let go on A at once: the drag is recognised a third of the way
+    // along, but the milk is held where the finger pressed it, so it is tested on A
+    DragItem* milk = ItemOf("Milk");
+    const rt::Vec2 from = Screen(-4, -2), to = Screen(4, 0.5f);
+    rt::Input::Get().Push({rt::RawInput::Down, from});
+    Frames(1);
+    for (int i = 1; i <= 3; ++i) {
+        rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (i / 3.0f)});
+        Frames(1);
+    }
+    rt::Input::Get().Push({rt::RawInput::Up, to});
+    Frames(1);
+    EXPECT_EQ(milk->targetPointIndex, 0);
+}
+
 TEST_F(MealItems, AGatedItemDoesNotMoveAndAPouringItemGoesHomeUsed) {
     DragItem::OneItemEnabledNo = 1;
     DragItem* cereal = ItemOf("Cereal");
