@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "runtime/components/Animator.h"
+#include "runtime/components/Systems.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
@@ -412,6 +413,7 @@ void Line(const char* what, double v, double base, const char* unit, const char*
 
 int main(int argc, char** argv) {
     rt::SetLogEcho(false);
+    rt::InstallSystems();
     benchmark::Initialize(&argc, argv);
     // before anything has read a sheet: the first load pays for indexes, pixels and textures
     LoadSceneText();

@@ -228,8 +228,7 @@ void CleaningTool::StartMoveBack() {
     StartCoroutine("MoveBack");
 }
 
-rt::Routine CleaningTool::SnapToTarget(rt::GameObject* targetObject) {
-    rt::Handle<rt::GameObject> target(targetObject);
+rt::Routine CleaningTool::SnapToTarget(rt::Handle<rt::GameObject> target) {
     OneToolEnabledNo = 0;
     bDrag = false;
     CancelInvoke("TestClean");

@@ -63,7 +63,7 @@ class CleaningTool : public rt::Script {
     rt::Routine StartSeq();
     void TestClean();
     void CreateBubbles();
-    rt::Routine SnapToTarget(rt::GameObject* target);
+    rt::Routine SnapToTarget(rt::Handle<rt::GameObject> target);
     rt::Routine MoveBack();
     void StartMoveBack();
     void ToolCleaningFinished();
@@ -110,8 +110,7 @@ class CleaningTool : public rt::Script {
             .Method("ShampooBottleDrop", &CleaningTool::ShampooBottleDrop)
             .Method("ShampooBottleMoveBack", &CleaningTool::ShampooBottleMoveBack)
             .Method("BathTubgPlugMoveBack", &CleaningTool::BathTubgPlugMoveBack)
-            .Method("CleaningAnimationFinished", &CleaningTool::CleaningAnimationFinished)
-            .Handles(rt::kBeginDrag | rt::kEndDrag);
+            .Method("CleaningAnimationFinished", &CleaningTool::CleaningAnimationFinished);
     }
 
   private:

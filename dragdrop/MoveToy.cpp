@@ -81,8 +81,7 @@ void MoveToy::TestTarget() {
         StartCoroutine("SnapToTarget", rt::Arg(TargetPoint[size_t(targetPointIndex)].Get()));
 }
 
-rt::Routine MoveToy::SnapToTarget(rt::GameObject* target) {
-    rt::Handle<rt::GameObject> slot(target);
+rt::Routine MoveToy::SnapToTarget(rt::Handle<rt::GameObject> slot) {
     bDrag = false;
     bIskoriscen = true;
     // the slot is this toy's from now on, not only once it has landed

@@ -42,7 +42,7 @@ class MoveToy : public rt::Script {
 
     rt::Routine StartSeq();
     void TestTarget();
-    rt::Routine SnapToTarget(rt::GameObject* target);  // the flight into the slot
+    rt::Routine SnapToTarget(rt::Handle<rt::GameObject> slot);  // the flight into the slot
     rt::Routine MoveBack();
 
     static void Reflect(rt::ClassBuilder<MoveToy>& b) {
@@ -62,8 +62,7 @@ class MoveToy : public rt::Script {
             .Method("StartSeq", &MoveToy::StartSeq)
             .Method("TestTarget", &MoveToy::TestTarget)
             .Method("SnapToTarget", &MoveToy::SnapToTarget)
-            .Method("MoveBack", &MoveToy::MoveBack)
-            .Handles(rt::kBeginDrag | rt::kEndDrag);
+            .Method("MoveBack", &MoveToy::MoveBack);
     }
 };
 

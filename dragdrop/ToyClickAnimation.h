@@ -16,8 +16,7 @@ class ToyClickAnimation : public rt::Script {
 
     static void Reflect(rt::ClassBuilder<ToyClickAnimation>& b) {
         b.Field("AnimationName", &ToyClickAnimation::AnimationName)
-            .Field("anim", &ToyClickAnimation::anim)
-            .Handles(rt::kPointerClick);
+            .Field("anim", &ToyClickAnimation::anim);
     }
 };
 

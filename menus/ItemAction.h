@@ -77,8 +77,7 @@ class ItemAction : public rt::Script {
             .Method("AnimCurtainsEnd", &ItemAction::AnimCurtainsEnd)
             .Method("WaitEnable", &ItemAction::WaitEnable)
             .Method("MoveBlanket", &ItemAction::MoveBlanket)
-            .Method("CreateBubbles", &ItemAction::CreateBubbles)
-            .Handles(rt::kPointerClick | rt::kDragHandlers);
+            .Method("CreateBubbles", &ItemAction::CreateBubbles);
     }
 
   private:

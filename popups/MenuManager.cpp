@@ -126,10 +126,9 @@ void MenuManager::ClosePopUpMenuEsc(std::string menuName) {
     if (go) ClosePopUpMenu(go);
 }
 
-rt::Routine MenuManager::HidePopUp(rt::GameObject* menu) {
-    rt::Handle<rt::GameObject> h(menu);
+rt::Routine MenuManager::HidePopUp(rt::Handle<rt::GameObject> menu) {
     co_await rt::NextFrame();
-    if (auto* go = h.Get())
+    if (auto* go = menu.Get())
         if (auto* m = go->GetComponent<Menu>()) m->CloseMenu();
 }
 

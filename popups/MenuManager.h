@@ -33,7 +33,7 @@ class MenuManager : public rt::Script {
     void ShowPopUpMenu(rt::GameObject* menu);
     void ClosePopUpMenu(rt::GameObject* menu);
     void ClosePopUpMenuEsc(std::string menuName);
-    rt::Routine HidePopUp(rt::GameObject* menu);
+    rt::Routine HidePopUp(rt::Handle<rt::GameObject> menu);
     void ShowPopUpMessage(const std::string& messageTitleText, const std::string& messageText);
     void ShowPopUpDialog(const std::string& dialogTitleText, const std::string& dialogMessageText);
     void ShowPopUpMessageTitleText(std::string messageTitleText);

@@ -19,10 +19,6 @@ std::vector<Handle<Animator>>& AllAnimators() {
     static std::vector<Handle<Animator>> v;
     return v;
 }
-const bool kAnimSystem = [] {
-    Engine::Get().AddSystem(Engine::Phase::Animate, [] { Animator::UpdateAll(); });
-    return true;
-}();
 }  // namespace
 
 // The animation files: the assets' anims folder (nullptr when no root has one).

@@ -11,11 +11,6 @@ std::vector<Handle<ParticleSystem>>& All() {
     static std::vector<Handle<ParticleSystem>> v;
     return v;
 }
-const bool kParticleSystem = [] {
-    Engine::Get().AddSystem(
-        Engine::Phase::Animate, [] { ParticleSystem::UpdateAll(); }, 10);
-    return true;
-}();
 }  // namespace
 
 bool FieldCodec<ParticleConfig>::Read(ParticleConfig& v, const json& j, LoadContext& ctx) {

@@ -103,11 +103,11 @@ void Engine::Frame(double dt) {
     time.unscaledTime += dt;
     ++time.frameCount;
 
-    RunSystems(Phase::Layout);
-    RunSystems(Phase::Input);  // 1
-    RunStarts();               // 2
+    RunSystems(Phase::Layout);  // 1
+    RunSystems(Phase::Input);   // 2
+    RunStarts();                // 3
 
-    // 3. fixed steps
+    // 4. fixed steps
     time.fixedAccumulator += double(time.deltaTime);
     const float frameDelta = time.deltaTime;
     while (time.fixedAccumulator + kTimeEpsilon >= time.fixedDeltaTime) {
@@ -122,7 +122,7 @@ void Engine::Frame(double dt) {
         RunRoutines(WaitKind::FixedStep);
         time.inFixedStep = false;
         time.deltaTime = frameDelta;
-        RunStarts();  // 4
+        RunStarts();
     }
     if (time.fixedAccumulator < 0) time.fixedAccumulator = 0;
 
@@ -144,7 +144,7 @@ void Engine::Frame(double dt) {
         name.swap(pendingLoad_);
         PerformLoad(name);
     }
-    RunSystems(Phase::End);
+    RunSystems(Phase::End);  // 14
     Compact();
 }
 

@@ -1,24 +1,32 @@
 // The frame loop and everything that lives across frames: time, the loaded scenes, scripts,
 // timed routines, delayed calls, destruction and scene loads.
 //
-// Frame order (Engine::Frame), relied on by every script:
-//   1. messages posted from other threads (PostedMessages.h), then input events (pointer
-//      handlers, back key, focus changes) — delivered by the Input module
-//   2. start hooks of scripts that have not started yet
-//   3. fixed steps: the frame time (scaled) is accumulated, and for every whole fixed step of
-//      0.02 s: FixedUpdate of every script, then routines waiting for a fixed step
-//   4. start hooks of scripts created during the fixed steps
+// Frame order (Engine::Frame), relied on by every script. The clock advances first (time,
+// deltaTime, frameCount), then:
+//   1. layout systems: canvases are fitted to the screen and rect transforms laid out
+//   2. input systems: messages posted from other threads (PostedMessages.h), then input events
+//      (pointer handlers, back key, focus changes) delivered by the Input module
+//   3. start hooks of scripts that have not started yet
+//   4. fixed steps: the frame time (scaled) is accumulated, and for every whole fixed step of
+//      0.02 s: FixedUpdate of every script, then routines waiting for a fixed step, then start
+//      hooks of scripts created during that step
 //   5. Update of every active script
-//   6. routines waiting for the next frame or for seconds of game time
-//   7. delayed and repeating calls (Invoke), and delayed destroys
-//   8. animations are advanced and their events called
+//   6. routines waiting for the next frame or for seconds of game time, in order of their last
+//      suspension (a wait that falls due in the same frame as a delayed call runs before it)
+//   7. delayed and repeating calls (Invoke) in order of scheduling, then delayed destroys
+//   8. animate systems: animations are advanced and their events called, then particles
 //   9. LateUpdate of every active script
-//  10. rendering
+//  10. render systems (drawing; headless runs draw only when a picture is wanted)
 //  11. routines waiting for the end of the frame
 //  12. destruction of what was destroyed this frame (OnDisable, OnDestroy, then freed)
-//  13. a requested scene load: the old scene is freed, the new one is built, awake and enable
-//      hooks of its objects run in hierarchy order, then the scene-loaded notification, and
-//      its start hooks run at step 2 of the next frame, before its first update.
+//  13. a requested scene load: the old scene is freed, the new one is built, the layout
+//      systems run, awake and enable hooks of its objects run in hierarchy order, then the
+//      scene-loaded notification; its start hooks run at step 3 of the next frame, before its
+//      first update
+//  14. end systems, then finished routines and cancelled calls are forgotten
+// Anything started during a step that would run it again in the same step waits for the next
+// frame (routines and calls started in step 6 or 7 never run twice in one frame).
+// The systems are installed by rt::InstallSystems() (runtime/components/Systems.h).
 #pragma once
 #include <functional>
 #include <memory>

@@ -19,11 +19,6 @@ std::vector<Posted>& Queue() {
     static std::vector<Posted> q;
     return q;
 }
-const bool kDelivery = [] {
-    Engine::Get().AddSystem(
-        Engine::Phase::Input, [] { DeliverPostedMessages(); }, -100);
-    return true;
-}();
 }  // namespace
 
 void PostMessage(std::string objectName, std::string method, std::string arg) {

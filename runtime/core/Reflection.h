@@ -7,10 +7,20 @@
 //   static void Reflect(rt::ClassBuilder<MoveToy>& b) {
 //       b.Field("testDistance", &MoveToy::testDistance)
 //        .Method("TestTarget", &MoveToy::TestTarget)         // void()
-//        .Method("SnapToTarget", &MoveToy::SnapToTarget)     // rt::Routine(GameObject*)
-//        .Handles(rt::kDragHandlers);
+//        .Method("SnapToTarget", &MoveToy::SnapToTarget);    // rt::Routine(Handle<GameObject>)
 //   }
 // and registers it with one line in its .cpp: RT_REGISTER(MoveToy);
+//
+// Message methods take at most one argument: int, float, double, bool, std::string (plain
+// methods may take it as const std::string&), GameObject* for plain methods and
+// rt::Handle<GameObject> for routines, which take theirs by value (see Routine.h).
+// Which pointer events a script handles is read from its overrides of the Script hooks when it
+// is registered; nothing needs declaring.
+//
+// RT_REGISTER runs at static initialisation: a class is known because its .cpp is linked in.
+// The engine and game libraries are CMake OBJECT libraries for that reason (a static archive
+// would drop a script's object file that nothing else references); keep them so, or link such
+// an archive whole. Engine systems do not rely on this: rt::InstallSystems() installs them.
 #pragma once
 #include <functional>
 #include <memory>
@@ -29,6 +39,8 @@ namespace rt {
 using json = nlohmann::json;
 class Component;
 class GameObject;
+class Script;
+struct PointerEvent;
 
 // ---- message arguments ----------------------------------------------------------------------
 enum class ArgKind : uint8_t { None, Int, Float, Bool, String, Object };
@@ -273,7 +285,7 @@ struct ClassInfo {
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, MethodInfo> methods;
-    uint32_t handlers = 0;
+    uint32_t handlers = 0;  // HandlerBits of the pointer hooks the class overrides
     bool isScript = false;
     const FieldInfo* FindField(const std::string& n) const {
         for (auto& f : fields)
@@ -341,6 +353,34 @@ struct ArgOf<GameObject*> {
     static constexpr ArgKind kind = ArgKind::Object;
     static GameObject* Get(const Arg& a);
 };
+template <>
+struct ArgOf<Handle<GameObject>> {
+    static constexpr ArgKind kind = ArgKind::Object;
+    static Handle<GameObject> Get(const Arg& a) { return a.o; }
+};
+
+// The pointer events a class handles: the Script hooks it (or a base between it and Script)
+// overrides. `&T::OnDrag` names the class that declares the hook, so the answer is exact and
+// known when the class is registered.
+template <class T>
+constexpr uint32_t HandlerBitsOf() {
+    if constexpr (!std::is_base_of_v<Script, T>) {
+        return 0;
+    } else {
+        using Hook = void (Script::*)(PointerEvent&);
+        uint32_t b = 0;
+        if (!std::is_same_v<decltype(&T::OnPointerDown), Hook>) b |= kPointerDown;
+        if (!std::is_same_v<decltype(&T::OnPointerUp), Hook>) b |= kPointerUp;
+        if (!std::is_same_v<decltype(&T::OnPointerClick), Hook>) b |= kPointerClick;
+        if (!std::is_same_v<decltype(&T::OnPointerEnter), Hook>) b |= kPointerEnter;
+        if (!std::is_same_v<decltype(&T::OnPointerExit), Hook>) b |= kPointerExit;
+        if (!std::is_same_v<decltype(&T::OnBeginDrag), Hook>) b |= kBeginDrag;
+        if (!std::is_same_v<decltype(&T::OnDrag), Hook>) b |= kDrag;
+        if (!std::is_same_v<decltype(&T::OnEndDrag), Hook>) b |= kEndDrag;
+        if (!std::is_same_v<decltype(&T::OnDrop), Hook>) b |= kDrop;
+        return b;
+    }
+}
 }  // namespace detail
 
 template <class T>
@@ -418,6 +458,9 @@ class ClassBuilder {
         m.name = name;
         m.arg = D::kind;
         if constexpr (std::is_same_v<R, Routine>) {
+            static_assert(detail::kKeepableRoutineArg<A>,
+                          "a routine started by name takes its argument by value (an object as "
+                          "rt::Handle<GameObject>): a reference or pointer would dangle");
             m.isRoutine = true;
             m.routine = [fn](Component* c, const Arg& a) {
                 return (static_cast<T*>(c)->*fn)(D::Get(a));
@@ -426,10 +469,6 @@ class ClassBuilder {
             m.call = [fn](Component* c, const Arg& a) { (static_cast<T*>(c)->*fn)(D::Get(a)); };
         }
         ci_.methods[name] = std::move(m);
-        return *this;
-    }
-    ClassBuilder& Handles(uint32_t bits) {
-        ci_.handlers |= bits;
         return *this;
     }
 
@@ -441,6 +480,8 @@ template <class T>
 bool Registry::Register(const char* name) {
     ClassInfo& ci = Get().Add(name, typeid(T));
     ci.make = [] { return std::unique_ptr<Component>(new T()); };
+    ci.handlers = detail::HandlerBitsOf<T>();
+    ci.isScript = std::is_base_of_v<Script, T>;
     ClassBuilder<T> b(ci);
     T::Reflect(b);
     return true;

@@ -20,11 +20,23 @@
 // Cancellation: StopAllCoroutines / StopCoroutine(name) on the owner, or deactivating or
 // destroying the owner's object. A routine that stops itself while running is ended at its
 // next suspension point, never in the middle of a segment.
+//
+// Arguments: a routine lives across frames, so it takes its arguments by value. A reference,
+// a raw pointer or a view (std::string_view, std::span) would dangle once the caller's
+// temporary or the object it points to is gone, and is refused when the routine is compiled;
+// an object is passed as rt::Handle<T>, which reads as empty once the object is destroyed.
+// Routines are methods of a script (or component): the script itself is the one reference
+// allowed, since its routines end when it is destroyed. Lambda and free-function routines
+// follow the same rule, so a lambda routine (whose closure is its first, reference, argument)
+// is refused.
 #pragma once
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace rt {
 
@@ -110,9 +122,48 @@ struct ChildAwaiter {
 // `co_await Inner();` inside a routine: waits until Inner has run to its end.
 inline detail::ChildAwaiter operator co_await(Routine&& r) noexcept { return {r.Release()}; }
 
+namespace detail {
+template <class T>
+struct IsView : std::false_type {};
+template <class C, class Tr>
+struct IsView<std::basic_string_view<C, Tr>> : std::true_type {};
+template <class T, size_t N>
+struct IsView<std::span<T, N>> : std::true_type {};
+
+// Whether a routine may keep a parameter of type P across frames.
+template <class P>
+inline constexpr bool kKeepableRoutineArg =
+    !std::is_reference_v<P> && !std::is_pointer_v<P> && !IsView<std::remove_cv_t<P>>::value;
+
+// The object parameter of a routine method: a reference to the component it belongs to.
+template <class P>
+inline constexpr bool kRoutineOwnerArg =
+    std::is_lvalue_reference_v<P>&& std::is_base_of_v<Component, std::remove_cvref_t<P>>;
+
+template <class... P>
+struct RoutineArgs {
+    static constexpr bool ok = (kKeepableRoutineArg<P> && ...);
+};
+template <class First, class... P>
+struct RoutineArgs<First, P...> {
+    static constexpr bool ok =
+        (kRoutineOwnerArg<First> || kKeepableRoutineArg<First>)&&(kKeepableRoutineArg<P> && ...);
+};
+}  // namespace detail
+
 inline detail::WaitAwaiter WaitForSeconds(double s) { return {WaitKind::Seconds, s}; }
 inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0}; }
 inline detail::WaitAwaiter WaitForFixedStep() { return {WaitKind::FixedStep, 0}; }
 inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0}; }
 
 }  // namespace rt
+
+// Every function returning rt::Routine passes through here when it is compiled (the first
+// parameter of a method is its object): the argument rule above is checked for all of them.
+template <class... P>
+struct std::coroutine_traits<rt::Routine, P...> {
+    static_assert(rt::detail::RoutineArgs<P...>::ok,
+                  "a routine takes its arguments by value: no references, raw pointers or "
+                  "views (pass objects as rt::Handle<T>)");
+    using promise_type = rt::Routine::promise_type;
+};

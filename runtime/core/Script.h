@@ -9,11 +9,13 @@
 
 namespace rt {
 
+// One pointer event. A copy may be kept across frames (a routine that follows a drag): the
+// target is a handle, so it reads as empty once the object is gone.
 struct PointerEvent {
-    Vec2 position;       // screen pixels, y up from the bottom-left corner
-    Vec2 delta;          // movement since the previous event of this press
-    Vec2 pressPosition;  // where the press began
-    GameObject* target = nullptr;
+    Vec2 position;              // screen pixels, y up from the bottom-left corner
+    Vec2 delta;                 // movement since the previous event of this press
+    Vec2 pressPosition;         // where the press began
+    Handle<GameObject> target;  // the object hit (for a drag: the object pressed)
     bool dragging = false;
 };
 
@@ -28,6 +30,7 @@ class Script : public Component {
     virtual void FixedUpdate() {}
     virtual void OnApplicationFocus(bool focus) {}
     virtual void OnApplicationPause(bool paused) {}
+    // Pointer hooks: a class that overrides one handles that event (see Input.h for delivery).
     virtual void OnPointerDown(PointerEvent&) {}
     virtual void OnPointerUp(PointerEvent&) {}
     virtual void OnPointerClick(PointerEvent&) {}

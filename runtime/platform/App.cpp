@@ -7,6 +7,7 @@
 #include <random>
 
 #include "runtime/audio/AudioEngine.h"
+#include "runtime/components/Systems.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
@@ -105,6 +106,7 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
                                                              : AudioMode::Loopback);
     if (!opt.audioOut.empty()) AudioEngine::Get().SetCaptureFile(opt.audioOut);
 
+    InstallSystems();
     Engine& e = Engine::Get();
     e.Reset();
     Input::Get().Reset();

@@ -9,13 +9,6 @@
 #include "runtime/ui/Image.h"
 
 namespace rt {
-namespace {
-const bool kInputSystem = [] {
-    Engine::Get().AddSystem(Engine::Phase::Input, [] { Input::Get().Dispatch(); });
-    return true;
-}();
-}  // namespace
-
 Input& Input::Get() {
     static Input i;
     return i;
@@ -24,20 +17,23 @@ Input& Input::Get() {
 void Input::Reset() {
     queue_.clear();
     pressed_ = downThisFrame_ = upThisFrame_ = movedThisFrame_ = backThisFrame_ = dragging_ = false;
-    downHandler_ = clickHandler_ = dragHandler_ = upHandler_ = hoverHandler_ = nullptr;
+    downObject_ = clickObject_ = dragObject_ = hoverObject_ = nullptr;
     pressObject_ = hovered_ = nullptr;
 }
 
 float Input::DragThresholdPixels() const { return 10.0f * Screen::CanvasScale(); }
 
-Script* FindHandler(GameObject* go, uint32_t bits) {
-    for (GameObject* g = go; g; g = g->Parent()) {
-        for (auto& c : g->Components()) {
-            const ClassInfo* ci = c->Class();
-            if (ci && (ci->handlers & bits) && c->IsActiveAndEnabled())
-                if (auto* s = dynamic_cast<Script*>(c.get())) return s;
-        }
-    }
+namespace {
+bool Handles(Component* c, uint32_t bits) {
+    const ClassInfo* ci = c->Class();
+    return ci && (ci->handlers & bits) && c->IsActiveAndEnabled();
+}
+}  // namespace
+
+GameObject* HandlerObject(GameObject* go, uint32_t bits) {
+    for (GameObject* g = go; g; g = g->Parent())
+        for (auto& c : g->Components())
+            if (Handles(c.get(), bits)) return g;
     return nullptr;
 }
 
@@ -49,6 +45,30 @@ bool PassesFilters(const GameObject* go, Vec2 screen) {
     return true;
 }
 }  // namespace
+
+Script* FindHandler(GameObject* go, uint32_t bits) {
+    GameObject* g = HandlerObject(go, bits);
+    if (!g) return nullptr;
+    for (auto& c : g->Components())
+        if (Handles(c.get(), bits)) return static_cast<Script*>(c.get());
+    return nullptr;
+}
+
+int DeliverPointerEvent(GameObject* go, uint32_t bit, void (Script::*hook)(PointerEvent&),
+                        PointerEvent& ev) {
+    if (!go) return 0;
+    // a handler may add, remove or destroy scripts: take the list first
+    std::vector<Handle<Component>> takers;
+    for (auto& c : go->Components())
+        if (Handles(c.get(), bit)) takers.emplace_back(c.get());
+    int n = 0;
+    for (auto& h : takers)
+        if (Component* c = h.Get(); c && Handles(c, bit)) {
+            (static_cast<Script*>(c)->*hook)(ev);
+            ++n;
+        }
+    return n;
+}
 
 std::vector<GameObject*> Input::RaycastAll(Vec2 screen) const {
     std::vector<GameObject*> hits;
@@ -117,19 +137,19 @@ void Input::Dispatch() {
 
 void Input::UpdateHover(Vec2 p, bool allowHover) {
     GameObject* hit = allowHover ? Raycast(p) : nullptr;
-    Script* h = hit ? FindHandler(hit, kPointerEnter | kPointerExit) : nullptr;
-    Script* old = static_cast<Script*>(hoverHandler_.Get());
+    GameObject* h = hit ? HandlerObject(hit, kPointerEnter | kPointerExit) : nullptr;
+    GameObject* old = hoverObject_.Get();
     if (h == old) return;
     PointerEvent ev = MakeEvent(p);
     if (old) {
-        ev.target = hovered_.Get();
-        old->OnPointerExit(ev);
+        ev.target = hovered_;
+        DeliverPointerEvent(old, kPointerExit, &Script::OnPointerExit, ev);
     }
-    hoverHandler_.Reset(h);
+    hoverObject_.Reset(h);
     hovered_.Reset(hit);
     if (h) {
         ev.target = hit;
-        h->OnPointerEnter(ev);
+        DeliverPointerEvent(h, kPointerEnter, &Script::OnPointerEnter, ev);
     }
 }
 
@@ -142,33 +162,27 @@ void Input::Down(Vec2 p) {
     GameObject* hit = Raycast(p);
     pressObject_.Reset(hit);
     UpdateHover(p, true);
-    Script* down = hit ? FindHandler(hit, kPointerDown) : nullptr;
-    Script* click = hit ? FindHandler(hit, kPointerClick) : nullptr;
-    Script* drag = hit ? FindHandler(hit, kBeginDrag | kDrag | kEndDrag) : nullptr;
-    downHandler_.Reset(down);
-    clickHandler_.Reset(click);
-    dragHandler_.Reset(drag);
+    downObject_.Reset(hit ? HandlerObject(hit, kPointerDown | kPointerUp) : nullptr);
+    clickObject_.Reset(hit ? HandlerObject(hit, kPointerClick) : nullptr);
+    dragObject_.Reset(hit ? HandlerObject(hit, kBeginDrag | kDrag | kEndDrag) : nullptr);
     PointerEvent ev = MakeEvent(p);
     ev.target = hit;
-    if (down) down->OnPointerDown(ev);
+    DeliverPointerEvent(downObject_.Get(), kPointerDown, &Script::OnPointerDown, ev);
 }
 
 void Input::Move(Vec2 p) {
     if (p == pos_) return;
     movedThisFrame_ = true;
     pos_ = p;
-    if (pressed_) {
-        Script* drag = static_cast<Script*>(dragHandler_.Get());
+    if (pressed_ && dragObject_) {
         PointerEvent ev = MakeEvent(p);
-        ev.target = pressObject_.Get();
-        if (drag && !dragging_ && (p - pressPos_).Length() > DragThresholdPixels()) {
+        ev.target = pressObject_;
+        if (!dragging_ && (p - pressPos_).Length() > DragThresholdPixels()) {
             dragging_ = true;
             ev.dragging = true;
-            drag->OnBeginDrag(ev);
+            DeliverPointerEvent(dragObject_.Get(), kBeginDrag, &Script::OnBeginDrag, ev);
         }
-        if (drag && dragging_ && dragHandler_) {
-            static_cast<Script*>(dragHandler_.Get())->OnDrag(ev);
-        }
+        if (dragging_) DeliverPointerEvent(dragObject_.Get(), kDrag, &Script::OnDrag, ev);
     }
     UpdateHover(p, true);
     lastPos_ = p;
@@ -182,17 +196,17 @@ void Input::Up(Vec2 p) {
     PointerEvent ev = MakeEvent(p);
     GameObject* hit = Raycast(p);
     ev.target = hit;
-    if (Script* down = static_cast<Script*>(downHandler_.Get())) down->OnPointerUp(ev);
+    DeliverPointerEvent(downObject_.Get(), kPointerUp, &Script::OnPointerUp, ev);
     if (!dragging_) {
-        Script* click = static_cast<Script*>(clickHandler_.Get());
-        if (click && hit && FindHandler(hit, kPointerClick) == click) click->OnPointerClick(ev);
+        GameObject* click = clickObject_.Get();
+        if (click && hit && HandlerObject(hit, kPointerClick) == click)
+            DeliverPointerEvent(click, kPointerClick, &Script::OnPointerClick, ev);
     } else {
-        if (Script* drag = static_cast<Script*>(dragHandler_.Get())) drag->OnEndDrag(ev);
-        if (hit)
-            if (Script* drop = FindHandler(hit, kDrop)) drop->OnDrop(ev);
+        DeliverPointerEvent(dragObject_.Get(), kEndDrag, &Script::OnEndDrag, ev);
+        if (hit) DeliverPointerEvent(HandlerObject(hit, kDrop), kDrop, &Script::OnDrop, ev);
     }
     dragging_ = false;
-    downHandler_ = clickHandler_ = dragHandler_ = nullptr;
+    downObject_ = clickObject_ = dragObject_ = nullptr;
     pressObject_ = nullptr;
     UpdateHover(p, false);  // a finger that lifts leaves whatever it was over
     lastPos_ = p;

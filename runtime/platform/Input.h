@@ -1,8 +1,13 @@
 // Pointer input: the mouse and one touch are one pointer. Raw events (from SDL, scripted input
 // or autoplay) are queued and delivered in the input step at the start of the frame: the
 // pointer state is updated, the front-most hit is found (canvas drawables in draw order, then
-// world colliders) and handlers are called on the hit object or its nearest ancestor that has
-// them. A drag starts once the pointer has moved more than the drag threshold from the press.
+// world colliders), and each event goes to the hit object or, when it has no script handling
+// that event, its nearest ancestor that has one; there every active, enabled script that
+// handles the event is called, in component order (a Button and a PressBinding on one object
+// both fire). A script handles the events whose Script hooks it overrides. Press and release go
+// to the object that handles either; the click goes to the object that handles clicks, when the
+// release is over that same object and no drag began. A drag starts once the pointer has moved
+// more than the drag threshold from the press.
 #pragma once
 #include <deque>
 #include <functional>
@@ -49,12 +54,17 @@ class Input {
     Vec2 pos_{-1, -1}, pressPos_, lastPos_;
     bool pressed_ = false, downThisFrame_ = false, upThisFrame_ = false, movedThisFrame_ = false;
     bool backThisFrame_ = false, dragging_ = false;
-    Handle<Component> downHandler_, clickHandler_, dragHandler_, upHandler_;
+    Handle<GameObject> downObject_, clickObject_, dragObject_, hoverObject_;  // who takes each
     Handle<GameObject> pressObject_, hovered_;
-    Handle<Component> hoverHandler_;
 };
 
-// Finds the nearest component, on `go` or an ancestor, whose class handles one of `bits`.
+// The object that takes an event of one of `bits` hit on `go`: `go` or its nearest ancestor with
+// an active, enabled script handling one of them; nullptr when there is none.
+GameObject* HandlerObject(GameObject* go, uint32_t bits);
+// The first such script on that object.
 Script* FindHandler(GameObject* go, uint32_t bits);
+// Calls `hook` on every active, enabled script of `go` that handles `bit`; returns how many.
+int DeliverPointerEvent(GameObject* go, uint32_t bit, void (Script::*hook)(PointerEvent&),
+                        PointerEvent& ev);
 
 }  // namespace rt

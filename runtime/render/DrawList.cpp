@@ -58,13 +58,6 @@ void LayoutAllCanvases() {
         }
 }
 
-namespace {
-const bool kLayoutSystem = [] {
-    Engine::Get().AddSystem(Engine::Phase::Layout, [] { LayoutAllCanvases(); });
-    return true;
-}();
-}  // namespace
-
 Vec2 DrawItem::ScreenToWorld(Vec2 screen) const { return rt::ScreenToWorld(screen); }
 
 Vec2 ScreenToWorld(Vec2 s) {

@@ -35,8 +35,7 @@ class Button : public Script {
     static void Reflect(ClassBuilder<Button>& b) {
         b.Field("onClick", &Button::onClick)
             .Field("interactable", &Button::interactable)
-            .Field("pressedScale", &Button::pressedScale)
-            .Handles(kPointerDown | kPointerUp | kPointerExit | kPointerClick);
+            .Field("pressedScale", &Button::pressedScale);
     }
 
   private:
@@ -55,9 +54,7 @@ class PressBinding : public Script {
         for (auto& b : onUp) b.Call();
     }
     static void Reflect(ClassBuilder<PressBinding>& b) {
-        b.Field("onDown", &PressBinding::onDown)
-            .Field("onUp", &PressBinding::onUp)
-            .Handles(kPointerDown | kPointerUp);
+        b.Field("onDown", &PressBinding::onDown).Field("onUp", &PressBinding::onUp);
     }
 };
 

@@ -21,8 +21,7 @@ class ScrollRect : public Script {
         b.Field("content", &ScrollRect::content)
             .Field("viewport", &ScrollRect::viewport)
             .Field("horizontal", &ScrollRect::horizontal)
-            .Field("decelerationRate", &ScrollRect::decelerationRate)
-            .Handles(kDragHandlers);
+            .Field("decelerationRate", &ScrollRect::decelerationRate);
     }
 
   private:

@@ -209,9 +209,7 @@ class PointerProbe : public rt::Script {
     void OnBeginDrag(rt::PointerEvent&) override { Say("begindrag"); }
     void OnDrag(rt::PointerEvent&) override { Say("drag"); }
     void OnEndDrag(rt::PointerEvent&) override { Say("enddrag"); }
-    static void Reflect(rt::ClassBuilder<PointerProbe>& b) {
-        b.Handles(rt::kPointerDown | rt::kPointerUp | rt::kPointerClick | rt::kDragHandlers);
-    }
+    static void Reflect(rt::ClassBuilder<PointerProbe>&) {}
     void Say(const std::string& what) { Note(gameObject()->Name() + ":" + what); }
 };
 inline const bool kPointerProbe = rt::Registry::Register<PointerProbe>("PointerProbe");

@@ -3,6 +3,8 @@
 // clock, stopping routines, repeated schedules, and named messages.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/components/Animator.h"
 #include "runtime/core/Log.h"
 #include "tests/runtime/TestScripts.h"
@@ -41,6 +43,44 @@ TEST_F(EngineFrame, HooksRoutinesInvokesAndAnimationEventsRunInFrameOrder) {
     rt::E().Frame(1.0 / 60);  // 0.0333 s: one fixed step of 0.02
     EXPECT_EQ(Trace(), (std::vector<std::string>{"FixedUpdate", "fixed:end", "Update", "frame:end",
                                                  "seconds:end", "LateUpdate"}));
+}
+
+// A seconds wait and a delayed call that fall due in one frame: the routine runs first (step 6
+// of Engine::Frame), then the delayed call (step 7), whatever order they were started in.
+class DueProbe : public rt::Script {
+  public:
+    rt::Routine After(double s) {
+        co_await rt::WaitForSeconds(s);
+        Say("routine");
+    }
+    void Ping() { Say("invoke"); }
+    void Update() override { Say("Update"); }
+    void LateUpdate() override { Say("LateUpdate"); }
+    void Say(const std::string& what) {
+        tst::Note(what + "@" + std::to_string(rt::E().time.frameCount));
+    }
+    static void Reflect(rt::ClassBuilder<DueProbe>& b) { b.Method("Ping", &DueProbe::Ping); }
+};
+inline const bool kDueProbe = rt::Registry::Register<DueProbe>("DueProbe");
+
+TEST_F(EngineFrame, ASecondsWaitAndADelayedCallDueInOneFrameRunRoutineFirst) {
+    for (double delay : {0.5, 0.25, 1.0 / 60}) {
+        rt::E().Reset();
+        auto* p = rt::E().CreateObject("Due")->AddComponent<DueProbe>();
+        Frames(5);
+        p->Invoke("Ping", delay);  // scheduled first
+        p->StartCoroutine(p->After(delay), "After");
+        const uint64_t due = rt::E().time.frameCount + uint64_t(std::lround(delay * 60));
+        Trace().clear();
+        Frames(int(std::lround(delay * 60)) + 1);
+        std::vector<std::string> inDueFrame;
+        for (auto& t : Trace())
+            if (t.ends_with("@" + std::to_string(due)))
+                inDueFrame.push_back(t.substr(0, t.find('@')));
+        EXPECT_EQ(inDueFrame,
+                  (std::vector<std::string>{"Update", "routine", "invoke", "LateUpdate"}))
+            << delay << " s";
+    }
 }
 
 TEST_F(EngineFrame, TimedWaitResumesOnTheFirstFrameAtOrAfterItsTime) {
