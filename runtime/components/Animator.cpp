@@ -26,6 +26,41 @@ AnimLibrary* AnimationLibrary() {
     return Assets::HasFolder("anims") ? &AnimLibrary::ForAssets() : nullptr;
 }
 
+namespace {
+std::vector<std::pair<std::string, std::string>>& ExpectedStates() {
+    static std::vector<std::pair<std::string, std::string>> v;
+    return v;
+}
+}  // namespace
+
+void Animator::ExpectState(const std::string& controller, const std::string& state) {
+    ExpectedStates().push_back({controller, state});
+}
+
+void Animator::CheckAssets(const Animator& a, AssetCheck& check) {
+    const std::string& name = a.controller;
+    if (name.empty() || !check.Once("controller " + name)) return;
+    AnimLibrary* lib = AnimationLibrary();
+    if (!lib) {
+        check.Problem("anims/" + name + ".controller.json: missing (there is no anims folder)");
+        return;
+    }
+    auto res = lib->Controller(name);
+    if (!res) {
+        check.Problem(res.error.empty() ? "anims/" + name + ".controller.json: missing"
+                                        : res.error);
+        return;
+    }
+    for (auto& [ctrl, state] : ExpectedStates()) {
+        if (ctrl != name) continue;
+        bool found = false;
+        for (auto& s : res.value->States()) found |= s.name == state;
+        if (!found)
+            check.Problem("anims/" + name + ".controller.json: missing state \"" + state +
+                          "\" that the scripts play");
+    }
+}
+
 void Animator::Awake() {
     AllAnimators().push_back(Handle<Animator>(this));
     AttachController();

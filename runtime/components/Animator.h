@@ -43,8 +43,14 @@ class Animator : public Component, public AnimSink {
     void Apply(int bindingId, const AnimValue& v) override;
     static void UpdateAll();
     static void Reflect(ClassBuilder<Animator>& b) {
-        b.Field("controller", &Animator::controller).Field("speed", &Animator::speed);
+        b.Field("controller", &Animator::controller)
+            .Field("speed", &Animator::speed)
+            .Check(&Animator::CheckAssets);
     }
+    // The asset check: its controller file loads, with every state the scripts play on it.
+    static void CheckAssets(const Animator& a, AssetCheck& check);
+    // What the scripts play: a state the asset check expects on a controller.
+    static void ExpectState(const std::string& controller, const std::string& state);
 
   private:
     void AttachController();

@@ -7,6 +7,13 @@
 namespace rt {
 RT_REGISTER(AudioSource);
 
+void AudioSource::CheckAssets(const AudioSource& a, AssetCheck& check) {
+    if (a.clipName.empty() || Assets::Find(a.clipName + ".ogg") ||
+        Assets::Find(a.clipName + ".wav"))
+        return;
+    check.Problem(a, "missing sound \"" + a.clipName + "\"");
+}
+
 void AudioSource::EnsureVoice() {
     if (voice_) return;
     voice_ = std::make_unique<Voice>();

@@ -36,8 +36,10 @@ class AudioSource : public Component {
             .Field("pitch", &AudioSource::pitch)
             .Field("loop", &AudioSource::loop)
             .Field("mute", &AudioSource::mute)
-            .Field("playOnAwake", &AudioSource::playOnAwake);
+            .Field("playOnAwake", &AudioSource::playOnAwake)
+            .Check(&AudioSource::CheckAssets);
     }
+    static void CheckAssets(const AudioSource& a, AssetCheck& check);  // its clip exists
 
   private:
     void EnsureVoice();

@@ -81,7 +81,9 @@ void Engine::Reset() {
     for (auto& r : routines_)
         if (r->h) r->h.destroy();
     routines_.clear();
+    routinesByOwner_.clear();
     invokes_.clear();
+    invokesByOwner_.clear();
     delayedDestroys_.clear();
     destroyQueue_.clear();
     destroyComponents_.clear();
@@ -180,27 +182,31 @@ void Engine::OnScriptDestroyed(Script* s) {
 }
 
 // ---- routines ---------------------------------------------------------------------------------
+Engine::RoutineRec* Engine::AddRoutineRec(std::unique_ptr<RoutineRec> rec) {
+    rec->ownerKey = rec->owner.RawId();
+    RoutineRec* raw = rec.get();
+    routines_.push_back(std::move(rec));
+    routinesByOwner_[raw->ownerKey].push_back(raw);
+    return raw;
+}
+
 void Engine::StartRoutine(Script* owner, Routine r, const std::string& name) {
     if (!r.Valid()) return;
+    if (!owner || !owner->gameObject() || !owner->gameObject()->ActiveInHierarchy())
+        return;  // a routine cannot start on an inactive object (r frees the coroutine)
     auto rec = std::make_unique<RoutineRec>();
     rec->owner.Reset(owner);
     rec->name = name;
     rec->h = r.Release();
     rec->id = nextRoutineId_++;
-    RoutineRec* raw = rec.get();
-    routines_.push_back(std::move(rec));
-    if (!owner || !owner->gameObject() || !owner->gameObject()->ActiveInHierarchy()) {
-        // a routine cannot start on an inactive object
-        raw->h.destroy();
-        raw->h = {};
-        return;
-    }
-    Resume(*raw);
+    Resume(*AddRoutineRec(std::move(rec)));
 }
 
-Engine::RoutineRec* Engine::FindRoutine(uint64_t id) {
-    for (auto& r : routines_)
-        if (r->id == id) return r.get();
+Engine::RoutineRec* Engine::FindRoutine(uint64_t ownerKey, uint64_t id) {
+    auto it = routinesByOwner_.find(ownerKey);
+    if (it != routinesByOwner_.end())
+        for (RoutineRec* r : it->second)
+            if (r->id == id) return r;
     return nullptr;
 }
 
@@ -216,7 +222,7 @@ void Engine::Resume(RoutineRec& r) {
         routinesDirty_ = true;
         // a routine that awaited this one goes on at once
         if (finished && r.parentId)
-            if (RoutineRec* parent = FindRoutine(r.parentId);
+            if (RoutineRec* parent = FindRoutine(r.ownerKey, r.parentId);
                 parent && parent->h && !parent->cancelled && parent->wait == WaitKind::Child) {
                 parent->wait = WaitKind::None;
                 Resume(*parent);
@@ -235,9 +241,7 @@ void Engine::Resume(RoutineRec& r) {
         child->parentId = r.id;
         r.wait = WaitKind::Child;
         r.serial = serial_++;
-        RoutineRec* raw = child.get();
-        routines_.push_back(std::move(child));
-        Resume(*raw);
+        Resume(*AddRoutineRec(std::move(child)));
         return;
     }
     r.wait = p.wait;
@@ -272,8 +276,13 @@ void Engine::RunRoutines(WaitKind kind) {
 }
 
 void Engine::StopRoutines(Script* owner, const std::string* name) {
-    for (auto& r : routines_) {
-        if (!r->h || r->owner.Get() != owner) continue;
+    if (!owner) return;
+    auto it = routinesByOwner_.find(owner->Id());
+    if (it == routinesByOwner_.end()) return;
+    std::vector<RoutineRec*>& list = it->second;  // ending a routine may start another
+    for (size_t i = 0; i < list.size(); ++i) {
+        RoutineRec* r = list[i];
+        if (!r->h) continue;
         if (name && r->name != *name) continue;
         if (r->running) {
             r->cancelled = true;
@@ -286,38 +295,45 @@ void Engine::StopRoutines(Script* owner, const std::string* name) {
 }
 
 int Engine::CountRoutines(const Script* owner) const {
+    if (!owner) return 0;
+    auto it = routinesByOwner_.find(owner->Id());
+    if (it == routinesByOwner_.end()) return 0;
     int n = 0;
-    for (auto& r : routines_)
-        if (r->h && !r->cancelled && r->owner.Get() == owner) ++n;
+    for (const RoutineRec* r : it->second)
+        if (r->h && !r->cancelled) ++n;
     return n;
 }
 
 // ---- delayed calls ----------------------------------------------------------------------------
 void Engine::AddInvoke(Script* owner, const std::string& method, double delay, double rate) {
-    InvokeRec r;
-    r.owner.Reset(owner);
-    r.method = method;
-    r.at = time.time + std::max(0.0, delay);
-    r.rate = rate;
-    r.serial = serial_++;
+    if (!owner) return;
+    auto r = std::make_unique<InvokeRec>();
+    r->owner.Reset(owner);
+    r->ownerKey = owner->Id();
+    r->method = method;
+    r->at = time.time + std::max(0.0, delay);
+    r->rate = rate;
+    r->serial = serial_++;
+    invokesByOwner_[r->ownerKey].push_back(r.get());
     invokes_.push_back(std::move(r));
 }
 
 void Engine::RunInvokes() {
     const uint64_t limit = serial_;
     for (size_t i = 0; i < invokes_.size(); ++i) {
-        if (invokes_[i].cancelled || invokes_[i].serial >= limit) continue;
-        if (time.time + kTimeEpsilon < invokes_[i].at) continue;
-        Script* s = invokes_[i].owner.Get();
+        InvokeRec& r = *invokes_[i];  // the list may grow while we go; the record stays put
+        if (r.cancelled || r.serial >= limit) continue;
+        if (time.time + kTimeEpsilon < r.at) continue;
+        Script* s = r.owner.Get();
         if (!s) {
-            invokes_[i].cancelled = true;
+            r.cancelled = true;
             continue;
         }
-        std::string method = invokes_[i].method;
-        if (invokes_[i].rate >= 0)
-            invokes_[i].at += std::max(invokes_[i].rate, 1e-4);
+        std::string method = r.method;
+        if (r.rate >= 0)
+            r.at += std::max(r.rate, 1e-4);
         else
-            invokes_[i].cancelled = true;
+            r.cancelled = true;
         if (!s->CallMethod(method))
             Log("Trying to Invoke method: " + s->ClassName() + "." + method +
                 " couldn't be called.");
@@ -332,22 +348,45 @@ void Engine::RunInvokes() {
 }
 
 void Engine::CancelInvokes(Script* owner, const std::string* method) {
-    for (auto& r : invokes_)
-        if (r.owner.Get() == owner && (!method || r.method == *method)) r.cancelled = true;
+    if (!owner) return;
+    auto it = invokesByOwner_.find(owner->Id());
+    if (it == invokesByOwner_.end()) return;
+    for (InvokeRec* r : it->second)
+        if (!method || r->method == *method) r->cancelled = true;
 }
 
 bool Engine::HasInvoke(const Script* owner, const std::string* method) const {
-    for (auto& r : invokes_)
-        if (!r.cancelled && r.owner.Get() == owner && (!method || r.method == *method)) return true;
+    if (!owner) return false;
+    auto it = invokesByOwner_.find(owner->Id());
+    if (it == invokesByOwner_.end()) return false;
+    for (const InvokeRec* r : it->second)
+        if (!r->cancelled && (!method || r->method == *method)) return true;
     return false;
 }
 
+namespace {
+// Forgets finished records: from the run order and from their owner's list.
+template <class Rec, class Dead>
+void Forget(std::vector<std::unique_ptr<Rec>>& all,
+            std::unordered_map<uint64_t, std::vector<Rec*>>& byOwner, Dead dead) {
+    std::erase_if(all, [&](const std::unique_ptr<Rec>& r) {
+        if (!dead(*r)) return false;
+        auto it = byOwner.find(r->ownerKey);
+        if (it != byOwner.end()) {
+            std::erase(it->second, r.get());
+            if (it->second.empty()) byOwner.erase(it);
+        }
+        return true;
+    });
+}
+}  // namespace
+
 void Engine::Compact() {
     if (routinesDirty_) {
-        std::erase_if(routines_, [](const std::unique_ptr<RoutineRec>& r) { return !r->h; });
+        Forget(routines_, routinesByOwner_, [](const RoutineRec& r) { return !r.h; });
         routinesDirty_ = false;
     }
-    std::erase_if(invokes_, [](const InvokeRec& r) { return r.cancelled; });
+    Forget(invokes_, invokesByOwner_, [](const InvokeRec& r) { return r.cancelled; });
     if (time.frameCount % 60 == 0)
         std::erase_if(scripts_, [](const Handle<Script>& h) { return !h; });
 }

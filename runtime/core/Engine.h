@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/core/Routine.h"
@@ -131,8 +132,11 @@ class Engine {
     }
 
   private:
+    // Routines and delayed calls are kept in order of start (the order they run in) and, for
+    // stopping, counting and cancelling, in a list per owner keyed by the owner's object id.
     struct RoutineRec {
         Handle<Script> owner;
+        uint64_t ownerKey = 0;
         std::string name;
         Routine::Handle h;
         WaitKind wait = WaitKind::None;
@@ -142,10 +146,11 @@ class Engine {
         uint64_t id = 0, parentId = 0;  // parentId: the routine awaiting this one to end
         bool running = false, cancelled = false;
     };
-    RoutineRec* FindRoutine(uint64_t id);
+    RoutineRec* FindRoutine(uint64_t ownerKey, uint64_t id);
     uint64_t nextRoutineId_ = 1;
     struct InvokeRec {
         Handle<Script> owner;
+        uint64_t ownerKey = 0;
         std::string method;
         double at = 0, rate = -1;
         uint64_t serial = 0;
@@ -175,8 +180,11 @@ class Engine {
     Scene persistent_{"DontDestroyOnLoad"};
     std::vector<Handle<Script>> scripts_;
     std::vector<Handle<Script>> pendingStart_;
+    RoutineRec* AddRoutineRec(std::unique_ptr<RoutineRec> rec);
     std::vector<std::unique_ptr<RoutineRec>> routines_;
-    std::vector<InvokeRec> invokes_;
+    std::unordered_map<uint64_t, std::vector<RoutineRec*>> routinesByOwner_;
+    std::vector<std::unique_ptr<InvokeRec>> invokes_;
+    std::unordered_map<uint64_t, std::vector<InvokeRec*>> invokesByOwner_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> destroyComponents_;

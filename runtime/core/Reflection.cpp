@@ -47,6 +47,16 @@ void LoadContext::Warn(const std::string& msg) const {
     if (warnings) warnings->push_back(line);
 }
 
+void AssetCheck::Problem(const std::string& line) const {
+    if (problems) problems->push_back(line);
+}
+
+void AssetCheck::Problem(const Component& c, const std::string& what) const {
+    Problem(file + ": " + (c.gameObject() ? c.gameObject()->Path() + ": " : "") + what);
+}
+
+bool AssetCheck::Once(const std::string& key) const { return !done || done->insert(key).second; }
+
 bool ReadColor(Color& c, const json& j) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         for (auto& e : j)

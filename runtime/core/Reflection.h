@@ -28,6 +28,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/core/Handle.h"
@@ -75,6 +76,17 @@ struct LoadContext {
     std::vector<std::function<void()>> deferred;              // run once every object exists
     void Error(const std::string& msg) const;
     void Warn(const std::string& msg) const;
+};
+
+// ---- the asset check (`nursery --check-assets`): a class that names other files (a sound, an
+// animation controller) registers a check for its components with ClassBuilder::Check --------
+struct AssetCheck {
+    std::string file;                              // the scene or prefab file being checked
+    std::vector<std::string>* problems = nullptr;  // one line each
+    std::unordered_set<std::string>* done = nullptr;
+    void Problem(const std::string& line) const;  // a whole line ("anims/x.json: missing")
+    void Problem(const Component& c, const std::string& what) const;  // "file: path: what"
+    bool Once(const std::string& key) const;  // true the first time in this check
 };
 
 // Maps objects of a template to their copies (Instantiate) so inner references follow the copy.
@@ -285,6 +297,7 @@ struct ClassInfo {
     std::function<std::unique_ptr<Component>()> make;
     std::vector<FieldInfo> fields;
     std::unordered_map<std::string, MethodInfo> methods;
+    std::function<void(const Component&, AssetCheck&)> check;  // what its components name exists
     uint32_t handlers = 0;  // HandlerBits of the pointer hooks the class overrides
     bool isScript = false;
     const FieldInfo* FindField(const std::string& n) const {
@@ -469,6 +482,12 @@ class ClassBuilder {
             m.call = [fn](Component* c, const Arg& a) { (static_cast<T*>(c)->*fn)(D::Get(a)); };
         }
         ci_.methods[name] = std::move(m);
+        return *this;
+    }
+
+    // The asset check of one component of this class.
+    ClassBuilder& Check(void (*fn)(const T&, AssetCheck&)) {
+        ci_.check = [fn](const Component& c, AssetCheck& a) { fn(static_cast<const T&>(c), a); };
         return *this;
     }
 

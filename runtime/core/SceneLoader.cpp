@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <unordered_set>
 
-#include "runtime/anim/AnimLibrary.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Script.h"
@@ -307,10 +307,6 @@ std::vector<std::pair<std::string, std::string>>& ExpectedObjects() {
     static std::vector<std::pair<std::string, std::string>> v;
     return v;
 }
-std::vector<std::pair<std::string, std::string>>& ExpectedStates() {
-    static std::vector<std::pair<std::string, std::string>> v;
-    return v;
-}
 }  // namespace
 
 std::unique_ptr<Scene> BuildScene(const std::string& sceneName, const std::string& text,
@@ -361,15 +357,20 @@ std::unique_ptr<GameObject> LoadPrefab(const std::string& prefabName, LoadReport
 void ExpectObject(const std::string& scene, const std::string& path) {
     ExpectedObjects().push_back({scene, path});
 }
-void ExpectState(const std::string& controller, const std::string& state) {
-    ExpectedStates().push_back({controller, state});
-}
 
-AnimLibrary* AnimationLibrary();  // Animator.cpp
+namespace {
+// Runs the asset check of every component below `root` that has one.
+void CheckComponents(GameObject* root, AssetCheck& check) {
+    std::vector<Component*> all;
+    root->GetComponentsInChildren<Component>(all, true);
+    for (Component* c : all)
+        if (const ClassInfo* ci = c->Class(); ci && ci->check) ci->check(*c, check);
+}
+}  // namespace
 
 std::vector<std::string> CheckAllAssets() {
     std::vector<std::string> problems;
-    std::set<std::string> controllers;
+    std::unordered_set<std::string> done;
     std::map<std::string, std::unique_ptr<Scene>> scenes;
     std::set<std::string> seen;
     for (auto& root : Assets::Roots()) {
@@ -382,32 +383,14 @@ std::vector<std::string> CheckAllAssets() {
                 std::string key = std::string(dir) + "/" + stem;
                 if (!seen.insert(key).second) continue;
                 LoadReport rep;
+                AssetCheck check{key + ".json", &problems, &done};
                 if (std::string(dir) == "scenes") {
-                    auto s = LoadSceneFile(stem, rep);
-                    if (s) {
-                        std::vector<Component*> all;
-                        for (auto& r : s->Roots()) r->GetComponentsInChildren<Component>(all, true);
-                        for (Component* c : all) {
-                            const ClassInfo* ci = c->Class();
-                            if (ci && ci->name == "AudioSource") {
-                                std::string clip =
-                                    ci->FindField("clip")->write(c).get<std::string>();
-                                if (!clip.empty() && !Assets::Find(clip + ".ogg") &&
-                                    !Assets::Find(clip + ".wav"))
-                                    problems.push_back("scenes/" + stem +
-                                                       ".json: " + c->gameObject()->Path() +
-                                                       ": missing sound \"" + clip + "\"");
-                            }
-                            if (ci && ci->name == "Animator") {
-                                const FieldInfo* f = ci->FindField("controller");
-                                std::string name = f->write(c).get<std::string>();
-                                if (!name.empty()) controllers.insert(name);
-                            }
-                        }
+                    if (auto s = LoadSceneFile(stem, rep)) {
+                        for (auto& r : s->Roots()) CheckComponents(r.get(), check);
                         scenes[stem] = std::move(s);
                     }
-                } else {
-                    LoadPrefab(stem, rep);
+                } else if (auto go = LoadPrefab(stem, rep)) {
+                    CheckComponents(go.get(), check);
                 }
                 for (auto& m : rep.errors) problems.push_back(m);
                 for (auto& m : rep.warnings) problems.push_back(m);
@@ -420,29 +403,6 @@ std::vector<std::string> CheckAllAssets() {
         if (!it->second->FindPath(path))
             problems.push_back("scenes/" + scene + ".json: missing object \"" + path +
                                "\" that the scripts look up");
-    }
-    AnimLibrary* lib = AnimationLibrary();
-    if (!lib)
-        for (auto& name : controllers)
-            problems.push_back("anims/" + name +
-                               ".controller.json: missing (there is no anims folder)");
-    if (lib) {
-        for (auto& name : controllers) {
-            auto res = lib->Controller(name);
-            if (!res)
-                problems.push_back(res.error.empty() ? "anims/" + name + ".controller.json: missing"
-                                                     : res.error);
-        }
-        for (auto& [ctrl, state] : ExpectedStates()) {
-            auto res = lib->Controller(ctrl);
-            if (!res) continue;
-            bool found = false;
-            for (auto& s : res.value->States())
-                if (s.name == state) found = true;
-            if (!found)
-                problems.push_back("anims/" + ctrl + ".controller.json: missing state \"" + state +
-                                   "\" that the scripts play");
-        }
     }
     for (auto& p : CheckSheetFiles()) problems.push_back(p);  // indexes, pages, rectangles
     return problems;

@@ -30,13 +30,13 @@ bool SceneLoadable(const std::string& sceneName);
 // Builds one object tree from a prefab file, not attached to any scene.
 std::unique_ptr<GameObject> LoadPrefab(const std::string& prefabName, LoadReport& report);
 
-// The validator behind `nursery --check-assets`: loads every scene and prefab file and every
-// animation controller they name; returns one line per problem ("file: where: what").
+// The validator behind `nursery --check-assets`: loads every scene and prefab file and runs
+// the asset check each component's class registered (ClassBuilder::Check: the sound of an audio
+// source, the controller of an animator, ...); returns one line per problem ("file: where:
+// what").
 std::vector<std::string> CheckAllAssets();
 
-// Expectations the game registers for the validator: objects its scripts look up by name in a
-// scene, and animation states they play on a controller.
+// An object the game's scripts look up by path in a scene: the validator expects it there.
 void ExpectObject(const std::string& scene, const std::string& path);
-void ExpectState(const std::string& controller, const std::string& state);
 
 }  // namespace rt
