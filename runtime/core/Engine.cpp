@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/core/Log.h"
+#include "runtime/core/SceneLoader.h"
 
 namespace rt {
 namespace {
@@ -92,6 +93,7 @@ void Engine::Reset() {
     loadedListeners_.clear();
     sceneLoadFailures.clear();
     sceneExists = nullptr;
+    ForgetCheckedScenes();
     time = TimeState{};
     persistent_.SetLive(true);
 }

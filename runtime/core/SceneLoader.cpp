@@ -321,27 +321,65 @@ std::unique_ptr<Scene> BuildScene(const std::string& sceneName, const std::strin
     return Build(sceneName, j, file, report);
 }
 
+namespace {
+// Scenes found loadable, kept so that opening one right after the check (the transition checks
+// its target before the curtain closes) does not build it a second time. The last two are kept
+// (a transition checks the target and the scene between), each with the text it was built from:
+// a file changed since is built afresh. Prefab files are assumed unchanged in between.
+struct CheckedScene {
+    std::string name, text;
+    std::unique_ptr<Scene> scene;
+    std::vector<std::string> warnings;
+};
+constexpr size_t kKeptChecked = 2;
+std::vector<CheckedScene>& CheckedScenes() {
+    static std::vector<CheckedScene> v;
+    return v;
+}
+std::string SceneFileName(const std::string& sceneName) { return "scenes/" + sceneName + ".json"; }
+}  // namespace
+
 std::unique_ptr<Scene> LoadSceneFile(const std::string& sceneName, LoadReport& report) {
-    std::string rel = "scenes/" + sceneName + ".json";
+    std::string rel = SceneFileName(sceneName);
     auto text = Assets::ReadText(rel);
     if (!text) {
         report.errors.push_back(rel + ": no such scene file");
         return nullptr;
     }
+    auto& kept = CheckedScenes();
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->name != sceneName) continue;
+        CheckedScene c = std::move(*it);
+        kept.erase(it);
+        if (c.text != *text) break;
+        report.warnings.insert(report.warnings.end(), c.warnings.begin(), c.warnings.end());
+        return std::move(c.scene);
+    }
     return BuildScene(sceneName, *text, rel, report);
 }
 
 bool SceneExists(const std::string& sceneName) {
-    return Assets::Find("scenes/" + sceneName + ".json").has_value();
+    return Assets::Find(SceneFileName(sceneName)).has_value();
 }
 
 bool SceneLoadable(const std::string& sceneName) {
-    if (!SceneExists(sceneName)) return false;
+    std::string rel = SceneFileName(sceneName);
+    auto text = Assets::ReadText(rel);
+    if (!text) return false;
+    auto& kept = CheckedScenes();
+    for (auto& c : kept)
+        if (c.name == sceneName && c.text == *text) return true;
     LoadReport rep;
-    std::unique_ptr<Scene> trial = LoadSceneFile(sceneName, rep);  // built, never woken
+    std::unique_ptr<Scene> trial = BuildScene(sceneName, *text, rel, rep);  // built, never woken
     for (auto& e : rep.errors) Log(e);
-    return trial != nullptr;
+    if (!trial) return false;
+    std::erase_if(kept, [&](const CheckedScene& c) { return c.name == sceneName; });
+    kept.push_back({sceneName, std::move(*text), std::move(trial), std::move(rep.warnings)});
+    if (kept.size() > kKeptChecked) kept.erase(kept.begin());
+    return true;
 }
+
+void ForgetCheckedScenes() { CheckedScenes().clear(); }
 
 std::unique_ptr<GameObject> LoadPrefab(const std::string& prefabName, LoadReport& report) {
     Builder b{report, "prefabs/" + prefabName + ".json"};

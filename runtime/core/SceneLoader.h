@@ -25,8 +25,12 @@ std::unique_ptr<Scene> BuildScene(const std::string& sceneName, const std::strin
 // Whether a scene file of that name is part of the game's assets.
 bool SceneExists(const std::string& sceneName);
 // Whether the scene can be opened: its file exists and builds without a structural fault. A
-// damaged file's problems are logged (one line each, naming the file); nothing is kept.
+// damaged file's problems are logged (one line each, naming the file). A scene found loadable
+// is kept, never woken, and the next LoadSceneFile of that name takes it instead of building it
+// again (unless the file changed); the last two checked are kept.
 bool SceneLoadable(const std::string& sceneName);
+// Drops the scenes kept by SceneLoadable (Engine::Reset).
+void ForgetCheckedScenes();
 // Builds one object tree from a prefab file, not attached to any scene.
 std::unique_ptr<GameObject> LoadPrefab(const std::string& prefabName, LoadReport& report);
 

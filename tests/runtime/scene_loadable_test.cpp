@@ -1,6 +1,6 @@
 // Whether a scene can be opened before the game leaves for it: a good file yes, a missing one no
 // (silently: the caller says what it does instead), a damaged one no with its problem logged once,
-// naming the file.
+// naming the file. A scene found loadable is built once: opening it takes the checked build.
 #include <gtest/gtest.h>
 
 #include "runtime/core/Log.h"
@@ -8,6 +8,15 @@
 #include "tests/runtime/TestScripts.h"
 
 namespace {
+
+// Counts how often the loader makes one.
+class BuildCounter : public rt::Script {
+  public:
+    static inline int made = 0;
+    BuildCounter() { ++made; }
+    static void Reflect(rt::ClassBuilder<BuildCounter>&) {}
+};
+inline const bool kBuildCounter = rt::Registry::Register<BuildCounter>("BuildCounter");
 
 class SceneLoadable : public tst::EngineTest {};
 
@@ -32,6 +41,48 @@ TEST_F(SceneLoadable, GoodMissingAndDamagedScenes) {
         }
     }
     EXPECT_EQ(rt::E().ActiveScene(), nullptr) << "a trial build never becomes the scene";
+}
+
+TEST_F(SceneLoadable, ACheckedSceneIsBuiltOnce) {
+    tst::TempAssets assets;
+    const char* text = R"({"objects": [{"name": "Crib", "components": [
+        {"type": "BuildCounter"}, {"type": "RefHolder", "inner": "Nowhere"}]}]})";
+    assets.Write("scenes/Playroom.json", text);
+    assets.Write("scenes/Bath.json", text);
+    assets.Write("scenes/Garden.json", text);
+    rt::E().sceneFactory = [](const std::string& name) {
+        rt::LoadReport rep;
+        auto s = rt::LoadSceneFile(name, rep);
+        // the warnings of the checked build are not lost
+        EXPECT_EQ(rep.warnings.size(), 1u) << name;
+        return s;
+    };
+    BuildCounter::made = 0;
+    ASSERT_TRUE(rt::SceneLoadable("Playroom"));
+    ASSERT_TRUE(rt::SceneLoadable("Playroom"));  // asked again: still the one build
+    EXPECT_EQ(BuildCounter::made, 1);
+    ASSERT_TRUE(rt::E().LoadSceneNow("Playroom"));
+    EXPECT_EQ(BuildCounter::made, 1);
+    EXPECT_TRUE(rt::E().Find("Crib")->GetComponent<BuildCounter>()->started == false);
+    Frames(1);
+    EXPECT_TRUE(rt::E().Find("Crib")->GetComponent<BuildCounter>()->started);
+    // taken: a second load builds afresh
+    ASSERT_TRUE(rt::E().LoadSceneNow("Playroom"));
+    EXPECT_EQ(BuildCounter::made, 2);
+
+    // a file changed after its check is built from the new text
+    ASSERT_TRUE(rt::SceneLoadable("Bath"));
+    assets.Write("scenes/Bath.json", R"({"objects": [{"name": "Tub", "components": [
+        {"type": "BuildCounter"}, {"type": "RefHolder", "inner": "Nowhere"}]}]})");
+    ASSERT_TRUE(rt::E().LoadSceneNow("Bath"));
+    EXPECT_NE(rt::E().Find("Tub"), nullptr);
+    EXPECT_EQ(BuildCounter::made, 4);
+
+    // only the last two checked are kept
+    BuildCounter::made = 0;
+    for (const char* s : {"Playroom", "Bath", "Garden"}) ASSERT_TRUE(rt::SceneLoadable(s));
+    for (const char* s : {"Bath", "Garden", "Playroom"}) ASSERT_TRUE(rt::E().LoadSceneNow(s));
+    EXPECT_EQ(BuildCounter::made, 4);
 }
 
 }  // namespace
