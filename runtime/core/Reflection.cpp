@@ -1,7 +1,9 @@
 #include "runtime/core/Reflection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "runtime/core/GameObject.h"
 
@@ -11,8 +13,8 @@ Arg::Arg(GameObject* g) : kind(ArgKind::Object), o(g) {}
 
 Arg Arg::FromJson(const json& j) {
     if (j.is_boolean()) return Arg(j.get<bool>());
-    if (j.is_number_integer()) return Arg(j.get<int>());
-    if (j.is_number()) return Arg(j.get<float>());
+    if (int i; j.is_number_integer() && ReadNumber(j, i)) return Arg(i);
+    if (float f; ReadNumber(j, f)) return Arg(f);
     if (j.is_string()) return Arg(j.get<std::string>());
     return Arg();
 }
@@ -57,12 +59,43 @@ void AssetCheck::Problem(const Component& c, const std::string& what) const {
 
 bool AssetCheck::Once(const std::string& key) const { return !done || done->insert(key).second; }
 
+bool ReadNumber(const json& j, float& v) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return false;
+    v = float(d);
+    return true;
+}
+
+bool ReadNumber(const json& j, int& v) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > uint64_t(std::numeric_limits<int>::max())) return false;
+        v = int(j.get<uint64_t>());
+        return true;
+    }
+    if (j.is_number_integer()) {
+        int64_t i = j.get<int64_t>();
+        if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+            return false;
+        v = int(i);
+        return true;
+    }
+    if (!j.is_number()) return false;
+    double d = j.get<double>();  // a whole number written as 3.0, or a fraction cut off
+    if (!(d >= double(std::numeric_limits<int>::min()) &&
+          d <= double(std::numeric_limits<int>::max())))
+        return false;
+    v = int(d);
+    return true;
+}
+
 bool ReadColor(Color& c, const json& j) {
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-        for (auto& e : j)
-            if (!e.is_number()) return false;
-        c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-             j.size() == 4 ? j[3].get<float>() : 1.0f};
+        Color r{0, 0, 0, 1};
+        if (!ReadNumber(j[0], r.r) || !ReadNumber(j[1], r.g) || !ReadNumber(j[2], r.b) ||
+            (j.size() == 4 && !ReadNumber(j[3], r.a)))
+            return false;
+        c = r;
         return true;
     }
     if (j.is_string()) {

@@ -105,18 +105,18 @@ struct RemapTable {
 template <class T, class = void>
 struct FieldCodec;  // specialised per field type: Read, Write, Remap
 
+// A number that fits the field: finite and within range (1e39 is no float, 3e9 no int).
+bool ReadNumber(const json& j, float& v);
+bool ReadNumber(const json& j, int& v);
+
 template <>
 struct FieldCodec<int> {
     static bool Read(int& v, const json& j, LoadContext&) {
-        if (j.is_number_integer() || j.is_boolean()) {
-            v = j.get<int>();
+        if (j.is_boolean()) {
+            v = j.get<bool>();
             return true;
         }
-        if (j.is_number()) {
-            v = int(j.get<double>());
-            return true;
-        }
-        return false;
+        return ReadNumber(j, v);
     }
     static json Write(const int& v) { return v; }
     static void Remap(int&, const RemapTable&) {}
@@ -124,11 +124,7 @@ struct FieldCodec<int> {
 };
 template <>
 struct FieldCodec<float> {
-    static bool Read(float& v, const json& j, LoadContext&) {
-        if (!j.is_number()) return false;
-        v = j.get<float>();
-        return true;
-    }
+    static bool Read(float& v, const json& j, LoadContext&) { return ReadNumber(j, v); }
     static json Write(const float& v) { return v; }
     static void Remap(float&, const RemapTable&) {}
     static const char* Name() { return "float"; }
@@ -140,8 +136,8 @@ struct FieldCodec<bool> {
             v = j.get<bool>();
             return true;
         }
-        if (j.is_number_integer()) {
-            v = j.get<int>() != 0;
+        if (int i; ReadNumber(j, i) && j.is_number_integer()) {
+            v = i != 0;
             return true;
         }
         return false;
@@ -164,9 +160,7 @@ struct FieldCodec<std::string> {
 template <>
 struct FieldCodec<Vec2> {
     static bool Read(Vec2& v, const json& j, LoadContext&) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-        v = {j[0].get<float>(), j[1].get<float>()};
-        return true;
+        return j.is_array() && j.size() == 2 && ReadNumber(j[0], v.x) && ReadNumber(j[1], v.y);
     }
     static json Write(const Vec2& v) { return json::array({v.x, v.y}); }
     static void Remap(Vec2&, const RemapTable&) {}
@@ -176,9 +170,11 @@ template <>
 struct FieldCodec<Vec3> {
     static bool Read(Vec3& v, const json& j, LoadContext&) {
         if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
-        for (auto& e : j)
-            if (!e.is_number()) return false;
-        v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+        Vec3 r{0, 0, 0};
+        if (!ReadNumber(j[0], r.x) || !ReadNumber(j[1], r.y) ||
+            (j.size() > 2 && !ReadNumber(j[2], r.z)))
+            return false;
+        v = r;
         return true;
     }
     static json Write(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
@@ -430,8 +426,8 @@ class ClassBuilder {
         f.name = name;
         f.type = "enum";
         f.read = [member, names](Component* c, const json& j, LoadContext&) {
-            if (j.is_number_integer()) {
-                static_cast<T*>(c)->*member = E(j.get<int>());
+            if (int i; j.is_number_integer() && ReadNumber(j, i)) {
+                static_cast<T*>(c)->*member = E(i);
                 return true;
             }
             if (j.is_string())

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -13,12 +14,147 @@
 namespace rt {
 namespace {
 
+// Objects deeper than this in one file are refused (the builder recurses once per level).
+constexpr int kMaxDepth = 64;
+constexpr int kMaxPrefabNesting = 8;
+
+// The text of a json exception without its "[json.exception.type_error.302] " prefix.
+std::string Reason(const std::exception& e) {
+    std::string w = e.what();
+    if (!w.empty() && w[0] == '[')
+        if (size_t close = w.find("] "); close != std::string::npos) w.erase(0, close + 2);
+    return w;
+}
+
+// A short form of a deep object path for messages: the first names and the last.
+std::string ShortPath(const std::string& path) {
+    size_t cut = 0;
+    for (int i = 0; i < 3 && cut != std::string::npos; ++i) cut = path.find('/', cut + 1);
+    size_t last = path.rfind('/');
+    if (cut == std::string::npos || last == std::string::npos || last <= cut) return path;
+    return path.substr(0, cut) + "/.../" + path.substr(last + 1);
+}
+
+// Follows a file that failed to parse, to say where: the line, the object path (the names of
+// the scene objects around the fault) and the field below the innermost one.
+class FaultFinder : public json::json_sax_t {
+  public:
+    // `rootIsObject`: a prefab file, whose outermost JSON object is its root object
+    FaultFinder(const std::string& text, bool rootIsObject)
+        : text_(text), rootIsObject_(rootIsObject) {}
+    std::string message;  // "line 3: Room/Duck: position[0]: number out of range (1e400)"
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t& v) override {
+        if (!stack_.empty() && stack_.back().object && stack_.back().key == "name")
+            stack_.back().name = v;
+        return Value();
+    }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        Level l;
+        l.object = true;
+        size_t n = stack_.size();
+        l.sceneObject = (n == 0 && rootIsObject_) ||
+                        (n >= 2 && !stack_[n - 1].object && stack_[n - 2].object &&
+                         (stack_[n - 2].key == "objects" || stack_[n - 2].key == "children"));
+        stack_.push_back(l);
+        return true;
+    }
+    bool key(string_t& k) override {
+        stack_.back().key = k;
+        return true;
+    }
+    bool end_object() override {
+        stack_.pop_back();
+        return Value();
+    }
+    bool start_array(std::size_t) override {
+        stack_.push_back(Level{});
+        return true;
+    }
+    bool end_array() override {
+        stack_.pop_back();
+        return Value();
+    }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& ex) override {
+        size_t line = 1;
+        for (size_t i = 0; i < position && i < text_.size(); ++i) line += text_[i] == '\n';
+        std::string what;
+        if (ex.id == 406) {
+            what = "number out of range (" + token + ")";
+        } else {
+            what = Reason(ex);
+            if (size_t c = what.find(", column "); c != std::string::npos)
+                if (size_t colon = what.find(": ", c); colon != std::string::npos)
+                    what.erase(0, colon + 2);
+            what = "not valid JSON at byte " + std::to_string(position) + ": " + what;
+        }
+        message = "line " + std::to_string(line) + ": " + Where() + what;
+        return false;
+    }
+
+  private:
+    struct Level {
+        bool object = false, sceneObject = false;
+        std::string key, name;
+        size_t index = 0;  // arrays: the element being read
+    };
+    bool Value() {
+        if (!stack_.empty() && !stack_.back().object) ++stack_.back().index;
+        return true;
+    }
+    std::string Where() const {
+        std::string path, field;
+        size_t inner = 0;
+        for (size_t i = 0; i < stack_.size(); ++i)
+            if (stack_[i].sceneObject) {
+                std::string n = stack_[i].name;
+                if (n.empty() && i > 0) n = "#" + std::to_string(stack_[i - 1].index);
+                path += (path.empty() ? "" : "/") + n;
+                inner = i;
+            }
+        for (size_t i = path.empty() ? 0 : inner; i < stack_.size(); ++i) {
+            const Level& l = stack_[i];
+            if (l.object && !l.key.empty())
+                field += (field.empty() ? "" : ".") + l.key;
+            else if (!l.object)
+                field += "[" + std::to_string(l.index) + "]";
+        }
+        std::string out;
+        if (!path.empty()) out += ShortPath(path) + ": ";
+        if (!field.empty()) out += field + ": ";
+        return out;
+    }
+    const std::string& text_;
+    bool rootIsObject_;
+    std::vector<Level> stack_;
+};
+
+// Parses a scene or prefab file; on failure one line naming the file, the line, the object and
+// the field.
+std::optional<json> ParseFile(const std::string& text, const std::string& file, bool prefab,
+                              std::string& error) {
+    try {
+        return json::parse(text);
+    } catch (const json::exception& e) {
+        FaultFinder finder(text, prefab);
+        json::sax_parse(text, &finder);
+        error = file + ": " + (finder.message.empty() ? Reason(e) : finder.message);
+        return std::nullopt;
+    }
+}
+
 struct Builder {
     LoadReport& report;
     std::string file;
     std::vector<std::unique_ptr<LoadContext>> contexts;  // one per file root (scene, each prefab)
-    int depth = 0;
-    std::map<std::string, std::string>* prefabCache = nullptr;
+    int prefabDepth = 0;
 
     LoadContext* NewContext(const std::string& f) {
         auto c = std::make_unique<LoadContext>();
@@ -29,10 +165,8 @@ struct Builder {
         return contexts.back().get();
     }
 
-    bool ReadVec2(const json& j, Vec2& v) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-        v = {j[0].get<float>(), j[1].get<float>()};
-        return true;
+    static bool ReadVec2(const json& j, Vec2& v) {
+        return j.is_array() && j.size() == 2 && ReadNumber(j[0], v.x) && ReadNumber(j[1], v.y);
     }
 
     void ApplyTransform(GameObject* go, const json& j, LoadContext& ctx) {
@@ -57,7 +191,9 @@ struct Builder {
                 for (auto& [k, v] : r.items()) {
                     Vec2 val;
                     if (k == "stretch") {
-                        if (v.get<bool>()) {
+                        if (!v.is_boolean())
+                            ctx.Error("rect.stretch must be true or false, got " + v.dump());
+                        else if (v.get<bool>()) {
                             rd.anchorMin = {0, 0};
                             rd.anchorMax = {1, 1};
                             rd.sizeDelta = {0, 0};
@@ -65,7 +201,7 @@ struct Builder {
                         continue;
                     }
                     if (!ReadVec2(v, val)) {
-                        ctx.Error("rect." + k + " must be [x, y]");
+                        ctx.Error("rect." + k + " must be [x, y], got " + v.dump());
                         continue;
                     }
                     if (k == "anchor")
@@ -89,7 +225,7 @@ struct Builder {
             Vec3 p;
             LoadContext dummy;
             if (!FieldCodec<Vec3>::Read(p, j["position"], dummy))
-                ctx.Error("\"position\" must be [x, y] or [x, y, z]");
+                ctx.Error("\"position\" must be [x, y] or [x, y, z], got " + j["position"].dump());
             else if (go->HasRect()) {
                 go->SetAnchoredPosition({p.x, p.y});
                 Vec3 lp = go->LocalPosition();
@@ -99,27 +235,30 @@ struct Builder {
                 go->SetLocalPosition(p);
         }
         if (j.contains("rotation")) {
-            if (!j["rotation"].is_number())
-                ctx.Error("\"rotation\" must be a number (degrees)");
+            float r;
+            if (!ReadNumber(j["rotation"], r))
+                ctx.Error("\"rotation\" must be a number (degrees), got " + j["rotation"].dump());
             else
-                go->SetLocalRotation(j["rotation"].get<float>());
+                go->SetLocalRotation(r);
         }
         if (j.contains("scale")) {
             const json& s = j["scale"];
-            if (s.is_number())
-                go->SetLocalScale({s.get<float>(), s.get<float>(), 1});
-            else {
-                Vec2 v;
-                if (!ReadVec2(s, v))
-                    ctx.Error("\"scale\" must be a number or [x, y]");
-                else
-                    go->SetLocalScale({v.x, v.y, 1});
-            }
+            Vec2 v;
+            if (float f; ReadNumber(s, f))
+                go->SetLocalScale({f, f, 1});
+            else if (ReadVec2(s, v))
+                go->SetLocalScale({v.x, v.y, 1});
+            else
+                ctx.Error("\"scale\" must be a number or [x, y], got " + s.dump());
         }
     }
 
     void ReadFields(Component* c, const ClassInfo* ci, const json& cj, LoadContext& ctx,
                     bool allowType) {
+        if (!cj.is_object()) {
+            ctx.Error(ci->name + ": the values must be an object, got " + cj.dump());
+            return;
+        }
         for (auto& [k, v] : cj.items()) {
             if (k == "type" && allowType) continue;
             if (k == "enabled") {
@@ -134,8 +273,14 @@ struct Builder {
                 ctx.Error(ci->name + " has no field \"" + k + "\"");
                 continue;
             }
-            if (!f->read(c, v, ctx))
-                ctx.Error(ci->name + "." + k + ": expected " + f->type + ", got " + v.dump());
+            bool ok = false;
+            try {
+                ok = f->read(c, v, ctx);
+            } catch (const std::exception& e) {  // a codec that met a value it cannot take
+                ctx.Error(ci->name + "." + k + ": " + Reason(e));
+                continue;
+            }
+            if (!ok) ctx.Error(ci->name + "." + k + ": expected " + f->type + ", got " + v.dump());
         }
     }
 
@@ -161,9 +306,9 @@ struct Builder {
     }
 
     std::unique_ptr<GameObject> Build(const json& j, LoadContext& ctx,
-                                      const std::string& parentPath) {
+                                      const std::string& parentPath, int depth) {
         if (!j.is_object()) {
-            ctx.Error("an object must be a JSON object");
+            ctx.Error("an object under \"" + parentPath + "\" must be a JSON object");
             return nullptr;
         }
         if (!j.contains("name") || !j["name"].is_string()) {
@@ -172,6 +317,13 @@ struct Builder {
         }
         std::string name = j["name"].get<std::string>();
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        if (depth >= kMaxDepth) {
+            std::string saved = ctx.where;
+            ctx.where = ShortPath(path);
+            ctx.Error("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+            ctx.where = saved;
+            return nullptr;
+        }
         std::string saved = ctx.where;
         ctx.where = path;
         std::unique_ptr<GameObject> go;
@@ -187,40 +339,50 @@ struct Builder {
         }
         ApplyTransform(go.get(), j, ctx);
         if (j.contains("components")) AddComponents(go.get(), j["components"], ctx);
-        if (j.contains("set")) {
-            // overrides on a prefab instance: {"Path/Below": {"Type": {field: value}}} or {"Type":
-            // {...}}
-            for (auto& [key, val] : j["set"].items()) {
-                GameObject* target = go.get();
-                std::string typeName = key;
-                json fields = val;
-                if (!Registry::Get().Find(key)) {
-                    target = key == "." ? go.get() : go->Find(key);
-                    if (!target) {
-                        ctx.Error("\"set\": no object \"" + key + "\" in the instance");
-                        continue;
-                    }
-                    for (auto& [tn, fj] : val.items()) Override(target, tn, fj, ctx);
-                    continue;
-                }
-                Override(target, typeName, fields, ctx);
-            }
-        }
+        if (j.contains("set")) ApplyOverrides(go.get(), j["set"], ctx);
         if (j.contains("children")) {
             if (!j["children"].is_array())
                 ctx.Error("\"children\" must be a list");
             else
                 for (auto& cj : j["children"])
-                    if (auto child = Build(cj, ctx, path)) go->AddChild(std::move(child));
+                    if (auto child = Build(cj, ctx, path, depth + 1))
+                        go->AddChild(std::move(child));
         }
         ctx.where = saved;
         return go;
     }
 
+    // Overrides on a prefab instance: {"Path/Below": {"Type": {field: value}}} or {"Type": {...}}
+    void ApplyOverrides(GameObject* go, const json& set, LoadContext& ctx) {
+        if (!set.is_object()) {
+            ctx.Error("\"set\" must be an object, got " + set.dump());
+            return;
+        }
+        for (auto& [key, val] : set.items()) {
+            if (Registry::Get().Find(key)) {
+                Override(go, key, val, ctx);
+                continue;
+            }
+            GameObject* target = key == "." ? go : go->Find(key);
+            if (!target) {
+                ctx.Error("\"set\": no object \"" + key + "\" in the instance");
+                continue;
+            }
+            if (!val.is_object()) {
+                ctx.Error("\"set\": \"" + key + "\" must be an object, got " + val.dump());
+                continue;
+            }
+            for (auto& [tn, fj] : val.items()) Override(target, tn, fj, ctx);
+        }
+    }
+
     void Override(GameObject* target, const std::string& typeName, const json& fields,
                   LoadContext& ctx) {
         if (typeName == "transform") {
-            ApplyTransform(target, fields, ctx);
+            if (!fields.is_object())
+                ctx.Error("\"set\": transform must be an object, got " + fields.dump());
+            else
+                ApplyTransform(target, fields, ctx);
             return;
         }
         const ClassInfo* ci = Registry::Get().Find(typeName);
@@ -247,29 +409,27 @@ struct Builder {
             return nullptr;
         }
         std::string pname = pj.get<std::string>();
-        if (++depth > 8) {
+        if (prefabDepth >= kMaxPrefabNesting) {
             outer.Error("prefab \"" + pname + "\" nests too deep");
-            --depth;
             return nullptr;
         }
         std::string rel = "prefabs/" + pname + ".json";
         auto text = Assets::ReadText(rel);
         if (!text) {
             outer.Error("missing prefab \"" + pname + "\"");
-            --depth;
             return nullptr;
         }
-        json pjson;
-        try {
-            pjson = json::parse(*text);
-        } catch (const json::parse_error& e) {
-            outer.Error("prefab " + rel + ": not valid JSON at byte " + std::to_string(e.byte));
-            --depth;
+        std::string error;
+        std::optional<json> pjson = ParseFile(*text, rel, true, error);
+        if (!pjson) {
+            report.errors.push_back(error + " (the prefab of " + outer.file + ": " + outer.where +
+                                    ")");
             return nullptr;
         }
         LoadContext* pc = NewContext(rel);
-        auto go = Build(pjson, *pc, "");
-        --depth;
+        ++prefabDepth;
+        auto go = Build(*pjson, *pc, "", 0);
+        --prefabDepth;
         if (!go) return nullptr;
         GameObject* root = go.get();
         pc->findPath = [root](const std::string& p) -> GameObject* {
@@ -278,7 +438,29 @@ struct Builder {
         };
         return go;
     }
+
+    // References are resolved once every object exists (the contexts outlive the build).
+    void ResolveReferences() {
+        for (auto& c : contexts) {
+            c->where.clear();
+            for (size_t i = 0; i < c->deferred.size(); ++i) c->deferred[i]();
+            c->deferred.clear();
+        }
+    }
 };
+
+// Anything a value could still throw while building (a codec's own parser, an allocation)
+// refuses the file with one line instead of leaving the loader.
+template <class F>
+bool Guarded(LoadReport& report, const std::string& file, F&& build) {
+    try {
+        build();
+        return true;
+    } catch (const std::exception& e) {
+        report.errors.push_back(file + ": " + Reason(e));
+        return false;
+    }
+}
 
 std::unique_ptr<Scene> Build(const std::string& name, const json& j, const std::string& file,
                              LoadReport& report) {
@@ -289,17 +471,14 @@ std::unique_ptr<Scene> Build(const std::string& name, const json& j, const std::
         return nullptr;
     }
     auto scene = std::make_unique<Scene>(name);
-    for (auto& oj : j["objects"])
-        if (auto go = b.Build(oj, *ctx, "")) scene->AddRoot(std::move(go));
-    Scene* raw = scene.get();
-    ctx->findPath = [raw](const std::string& p) { return raw->FindPath(p); };
-    // references are resolved once every object exists (the contexts outlive this loop)
-    for (auto& c : b.contexts) {
-        c->where.clear();
-        for (size_t i = 0; i < c->deferred.size(); ++i) c->deferred[i]();
-        c->deferred.clear();
-    }
-    if (!report.errors.empty()) return nullptr;
+    bool built = Guarded(report, file, [&] {
+        for (auto& oj : j["objects"])
+            if (auto go = b.Build(oj, *ctx, "", 0)) scene->AddRoot(std::move(go));
+        Scene* raw = scene.get();
+        ctx->findPath = [raw](const std::string& p) { return raw->FindPath(p); };
+        b.ResolveReferences();
+    });
+    if (!built || !report.errors.empty()) return nullptr;
     return scene;
 }
 
@@ -311,14 +490,13 @@ std::vector<std::pair<std::string, std::string>>& ExpectedObjects() {
 
 std::unique_ptr<Scene> BuildScene(const std::string& sceneName, const std::string& text,
                                   const std::string& file, LoadReport& report) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        report.errors.push_back(file + ": not valid JSON at byte " + std::to_string(e.byte));
+    std::string error;
+    std::optional<json> j = ParseFile(text, file, false, error);
+    if (!j) {
+        report.errors.push_back(error);
         return nullptr;
     }
-    return Build(sceneName, j, file, report);
+    return Build(sceneName, *j, file, report);
 }
 
 namespace {
@@ -384,11 +562,12 @@ void ForgetCheckedScenes() { CheckedScenes().clear(); }
 std::unique_ptr<GameObject> LoadPrefab(const std::string& prefabName, LoadReport& report) {
     Builder b{report, "prefabs/" + prefabName + ".json"};
     LoadContext* ctx = b.NewContext(b.file);
-    auto go = b.Instance(json(prefabName), *ctx);
-    for (auto& c : b.contexts) {
-        for (size_t i = 0; i < c->deferred.size(); ++i) c->deferred[i]();
-        c->deferred.clear();
-    }
+    std::unique_ptr<GameObject> go;
+    if (!Guarded(report, b.file, [&] {
+            go = b.Instance(json(prefabName), *ctx);
+            b.ResolveReferences();
+        }))
+        return nullptr;
     return go;
 }
 

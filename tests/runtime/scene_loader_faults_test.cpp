@@ -1,0 +1,109 @@
+// Damaged scene and prefab files (tests/runtime/fixtures/loader): whatever the JSON reader or a
+// field meets (a number out of range, a wrong kind of value, a missing member, a syntax error,
+// objects nested past the limit) the file is refused with one line naming the file, the object
+// and the field, the scene counts as not loadable, and nothing is thrown past the loader.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/core/Assets.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/SceneLoader.h"
+#include "tests/runtime/TestScripts.h"
+
+namespace {
+
+const char* kFixtures = NURSERY_SOURCE_ASSETS "/../tests/runtime/fixtures/loader";
+
+class SceneLoaderFaults : public tst::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        old_ = rt::Assets::Roots();
+        rt::Assets::SetRoots({kFixtures});
+    }
+    void TearDown() override {
+        rt::Assets::SetRoots(old_);
+        EngineTest::TearDown();
+    }
+    std::vector<std::filesystem::path> old_;
+};
+
+TEST_F(SceneLoaderFaults, EveryFaultIsOneLineNamingFileObjectAndField) {
+    struct Case {
+        const char* scene;
+        std::vector<const char*> mentions;
+    } cases[] = {
+        {"PositionOutOfRange",
+         {"scenes/PositionOutOfRange.json", "line 3", "Room/Duck", "position[0]", "1e400"}},
+        {"StretchNotTrueOrFalse", {"scenes/StretchNotTrueOrFalse.json", "Canvas/Panel", "stretch"}},
+        {"RotationBeyondFloat", {"RotationBeyondFloat.json", "Room", "rotation", "1e+39"}},
+        {"IntFieldOutOfRange", {"IntFieldOutOfRange.json", "Crib", "RefHolder.count"}},
+        {"IntFieldHugeFloat", {"IntFieldHugeFloat.json", "Crib", "RefHolder.count"}},
+        {"ColorBeyondFloat", {"ColorBeyondFloat.json", "Canvas/Sky", "Image.color"}},
+        {"BindingWithoutMethod", {"BindingWithoutMethod.json", "Canvas/Play", "Button.onClick"}},
+        {"SetNotAnObject", {"SetNotAnObject.json", "Room", "\"set\""}},
+        {"SetTargetNotAnObject", {"SetTargetNotAnObject.json", "Room", "\".\""}},
+        {"ComponentValuesNotAnObject", {"ComponentValuesNotAnObject.json", "Crib", "RefHolder"}},
+        {"SyntaxError", {"scenes/SyntaxError.json", "line 3", "Room", "not valid JSON"}},
+        {"PrefabOutOfRange",
+         {"prefabs/BrokenToy.json", "line 2", "BrokenToy/Wheel", "scale[1]", "1e400",
+          "scenes/PrefabOutOfRange.json", "Room/Toy"}},
+        {"PrefabWrongType", {"prefabs/WrongToy.json", "WrongToy/Wheel", "active"}},
+    };
+    for (const Case& c : cases) {
+        rt::LogCapture cap;
+        EXPECT_FALSE(rt::SceneLoadable(c.scene)) << c.scene;
+        ASSERT_EQ(cap.lines.size(), 1u) << c.scene << ": " << ::testing::PrintToString(cap.lines);
+        const std::string& line = cap.lines[0];
+        for (const char* m : c.mentions)
+            EXPECT_NE(line.find(m), std::string::npos)
+                << c.scene << ": \"" << line << "\" lacks " << m;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        // the loader itself says the same, and builds nothing
+        rt::LoadReport report;
+        EXPECT_EQ(rt::LoadSceneFile(c.scene, report), nullptr) << c.scene;
+        EXPECT_EQ(report.errors, cap.lines) << c.scene;
+    }
+}
+
+TEST_F(SceneLoaderFaults, DeepNestingIsRefusedAtTheLimit) {
+    // objects nested n deep: "Level0" at the top
+    auto nested = [](int n, bool prefab) {
+        std::string open = "{\"name\": \"Level0\"", close = "}";
+        for (int i = 1; i < n; ++i) {
+            open += ", \"children\": [{\"name\": \"Level" + std::to_string(i) + "\"";
+            close += "]}";
+        }
+        std::string objects = open + close;
+        return prefab ? objects : "{\"objects\": [" + objects + "]}";
+    };
+    struct Case {
+        int depth;
+        bool loads;
+    } cases[] = {{64, true}, {65, false}, {20000, false}};
+    for (const Case& c : cases) {
+        rt::LoadReport report;
+        auto scene = rt::BuildScene("Deep", nested(c.depth, false), "scenes/Deep.json", report);
+        EXPECT_EQ(scene != nullptr, c.loads) << c.depth;
+        if (c.loads) continue;
+        ASSERT_EQ(report.errors.size(), 1u) << c.depth;
+        EXPECT_NE(report.errors[0].find("scenes/Deep.json: Level0/Level1/Level2/.../Level64"),
+                  std::string::npos)
+            << report.errors[0];
+        EXPECT_NE(report.errors[0].find("deeper than 64 levels"), std::string::npos)
+            << report.errors[0];
+    }
+    // a prefab file is held to the same limit
+    tst::TempAssets assets;
+    assets.Write("prefabs/Tower.json", nested(20000, true));
+    assets.Write("scenes/Tower.json", R"({"objects": [{"name": "Room", "prefab": "Tower"}]})");
+    rt::LogCapture cap;
+    EXPECT_FALSE(rt::SceneLoadable("Tower"));
+    ASSERT_EQ(cap.lines.size(), 1u) << ::testing::PrintToString(cap.lines);
+    EXPECT_NE(cap.lines[0].find("prefabs/Tower.json: Level0/Level1/Level2/.../Level64"),
+              std::string::npos)
+        << cap.lines[0];
+}
+
+}  // namespace
