@@ -25,10 +25,12 @@
 // a raw pointer or a view (std::string_view, std::span) would dangle once the caller's
 // temporary or the object it points to is gone, and is refused when the routine is compiled;
 // an object is passed as rt::Handle<T>, which reads as empty once the object is destroyed.
-// Routines are methods of a script (or component): the script itself is the one reference
-// allowed, since its routines end when it is destroyed. Lambda and free-function routines
-// follow the same rule, so a lambda routine (whose closure is its first, reference, argument)
-// is refused.
+// Routines are methods of a script, a component, or a part a script holds (a minigame's
+// contract): that object is the one reference allowed, since it lives as long as the script
+// whose routines end with it. The compiler hands a method's object over as a first reference
+// parameter, so the rule lets a first reference to a class through unless it is a string, a
+// view or a scene object (GameObject); a free function's later parameters are checked like a
+// method's.
 #pragma once
 #include <coroutine>
 #include <cstdint>
@@ -41,6 +43,7 @@
 namespace rt {
 
 class Component;
+class Object;
 
 enum class WaitKind : uint8_t { None, Seconds, NextFrame, FixedStep, EndOfFrame, Child, Done };
 
@@ -135,10 +138,16 @@ template <class P>
 inline constexpr bool kKeepableRoutineArg =
     !std::is_reference_v<P> && !std::is_pointer_v<P> && !IsView<std::remove_cv_t<P>>::value;
 
-// The object parameter of a routine method: a reference to the component it belongs to.
-template <class P>
+template <class T>
+struct IsString : std::false_type {};
+template <class C, class Tr, class A>
+struct IsString<std::basic_string<C, Tr, A>> : std::true_type {};
+
+// The object parameter of a routine method: the script, component or part it belongs to.
+template <class P, class X = std::remove_cvref_t<P>>
 inline constexpr bool kRoutineOwnerArg =
-    std::is_lvalue_reference_v<P>&& std::is_base_of_v<Component, std::remove_cvref_t<P>>;
+    std::is_lvalue_reference_v<P>&& std::is_class_v<X> && !IsString<X>::value &&
+    !IsView<X>::value && (std::is_base_of_v<Component, X> || !std::is_base_of_v<Object, X>);
 
 template <class... P>
 struct RoutineArgs {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "runtime/core/Assets.h"
+#include "runtime/core/JsonParse.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Script.h"
 #include "runtime/render/Sprite.h"
@@ -17,14 +18,6 @@ namespace {
 // Objects deeper than this in one file are refused (the builder recurses once per level).
 constexpr int kMaxDepth = 64;
 constexpr int kMaxPrefabNesting = 8;
-
-// The text of a json exception without its "[json.exception.type_error.302] " prefix.
-std::string Reason(const std::exception& e) {
-    std::string w = e.what();
-    if (!w.empty() && w[0] == '[')
-        if (size_t close = w.find("] "); close != std::string::npos) w.erase(0, close + 2);
-    return w;
-}
 
 // A short form of a deep object path for messages: the first names and the last.
 std::string ShortPath(const std::string& path) {
@@ -89,7 +82,7 @@ class FaultFinder : public json::json_sax_t {
         if (ex.id == 406) {
             what = "number out of range (" + token + ")";
         } else {
-            what = Reason(ex);
+            what = JsonErrorText(ex);
             if (size_t c = what.find(", column "); c != std::string::npos)
                 if (size_t colon = what.find(": ", c); colon != std::string::npos)
                     what.erase(0, colon + 2);
@@ -140,14 +133,17 @@ class FaultFinder : public json::json_sax_t {
 // the field.
 std::optional<json> ParseFile(const std::string& text, const std::string& file, bool prefab,
                               std::string& error) {
+    std::string why;
+    std::optional<json> doc = ParseJson(text, why);
+    if (doc) return doc;
+    FaultFinder finder(text, prefab);
     try {
-        return json::parse(text);
-    } catch (const json::exception& e) {
-        FaultFinder finder(text, prefab);
         json::sax_parse(text, &finder);
-        error = file + ": " + (finder.message.empty() ? Reason(e) : finder.message);
-        return std::nullopt;
+    } catch (const std::exception&) {  // out of memory: say what the parser said
+        finder.message.clear();
     }
+    error = file + ": " + (finder.message.empty() ? why : finder.message);
+    return std::nullopt;
 }
 
 struct Builder {
@@ -277,7 +273,7 @@ struct Builder {
             try {
                 ok = f->read(c, v, ctx);
             } catch (const std::exception& e) {  // a codec that met a value it cannot take
-                ctx.Error(ci->name + "." + k + ": " + Reason(e));
+                ctx.Error(ci->name + "." + k + ": " + JsonErrorText(e));
                 continue;
             }
             if (!ok) ctx.Error(ci->name + "." + k + ": expected " + f->type + ", got " + v.dump());
@@ -457,7 +453,7 @@ bool Guarded(LoadReport& report, const std::string& file, F&& build) {
         build();
         return true;
     } catch (const std::exception& e) {
-        report.errors.push_back(file + ": " + Reason(e));
+        report.errors.push_back(file + ": " + JsonErrorText(e));
         return false;
     }
 }

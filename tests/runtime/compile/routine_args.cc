@@ -37,6 +37,14 @@ class Controller : public rt::Script {
     }
 };
 
+#if defined(REFUSED_FREE)
+// a free routine's first reference is no object of its own
+[[maybe_unused]] rt::Routine Announce(const std::string& phase) {
+    co_await rt::NextFrame();
+    (void)phase;
+}
+#endif
+
 [[maybe_unused]] const bool kRegistered = rt::Registry::Register<Controller>("Controller");
 
 }  // namespace
