@@ -11,8 +11,8 @@
 //      0.02 s: FixedUpdate of every script, then routines waiting for a fixed step, then start
 //      hooks of scripts created during that step
 //   5. Update of every active script
-//   6. routines waiting for the next frame or for seconds of game time, in order of their last
-//      suspension (a wait that falls due in the same frame as a delayed call runs before it)
+//   6. routines waiting for the next frame or for seconds of game time, in the order they were
+//      started (a wait that falls due in the same frame as a delayed call runs before it)
 //   7. delayed and repeating calls (Invoke) in order of scheduling, then delayed destroys
 //   8. animate systems: animations are advanced and their events called, then particles
 //   9. LateUpdate of every active script
