@@ -83,6 +83,41 @@ TEST_F(EngineFrame, ASecondsWaitAndADelayedCallDueInOneFrameRunRoutineFirst) {
     }
 }
 
+// Routines and delayed calls are kept per owner: a script sees only its own, and a script made
+// in the slot of a destroyed one (same slot, new generation) starts with none.
+TEST_F(EngineFrame, RoutinesAndCallsBelongToTheirOwnerAlone) {
+    auto* a = rt::E().CreateObject("A")->AddComponent<tst::TimerProbe>();
+    auto* b = rt::E().CreateObject("B")->AddComponent<tst::TimerProbe>();
+    Frames(1);
+    a->StartCoroutine(a->Loop("a"), "L");
+    a->StartCoroutine(a->Wait(5), "W");
+    a->Invoke("Ping", 5);
+    b->StartCoroutine(b->Wait(0.05), "W");
+    EXPECT_EQ(a->RunningRoutines(), 2);
+    EXPECT_EQ(b->RunningRoutines(), 1);
+    EXPECT_TRUE(a->IsInvoking("Ping"));
+    EXPECT_FALSE(b->IsInvoking());
+    Frames(10);  // b's wait ends and is forgotten
+    EXPECT_EQ(b->RunningRoutines(), 0);
+    b->StopAllCoroutines();
+    b->CancelInvoke();
+    EXPECT_EQ(a->RunningRoutines(), 2);
+    EXPECT_TRUE(a->IsInvoking("Ping"));
+
+    const uint32_t slot = a->SlotIndex();
+    rt::E().DestroyImmediate(a->gameObject());
+    Frames(1);
+    rt::GameObject* c = rt::E().CreateObject("C");
+    auto* fresh = c->AddComponent<tst::TimerProbe>();
+    ASSERT_EQ(fresh->SlotIndex(), slot);  // the freed slot is reused, with a new generation
+    EXPECT_EQ(fresh->RunningRoutines(), 0);
+    EXPECT_FALSE(fresh->IsInvoking());
+    Trace().clear();
+    Frames(400);
+    EXPECT_EQ(fresh->pings, 0);
+    EXPECT_TRUE(Trace().empty());
+}
+
 TEST_F(EngineFrame, TimedWaitResumesOnTheFirstFrameAtOrAfterItsTime) {
     struct Case {
         double seconds;
