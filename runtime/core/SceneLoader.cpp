@@ -10,6 +10,7 @@
 #include "runtime/core/JsonParse.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Script.h"
+#include "runtime/core/Utf8.h"
 #include "runtime/render/Sprite.h"
 
 namespace rt {
@@ -18,6 +19,18 @@ namespace {
 // Objects deeper than this in one file are refused (the builder recurses once per level).
 constexpr int kMaxDepth = 64;
 constexpr int kMaxPrefabNesting = 8;
+
+// A value as a message shows it: invalid UTF-8 replaced, long values cut.
+std::string Shown(const json& v) {
+    std::string d = v.dump(-1, ' ', false, json::error_handler_t::replace);
+    constexpr size_t kMax = 80;
+    if (d.size() > kMax) {
+        size_t cut = kMax;
+        while (cut > 0 && (static_cast<unsigned char>(d[cut]) & 0xC0) == 0x80) --cut;
+        d = d.substr(0, cut) + "...";
+    }
+    return d;
+}
 
 // A short form of a deep object path for messages: the first names and the last.
 std::string ShortPath(const std::string& path) {
@@ -88,7 +101,7 @@ class FaultFinder : public json::json_sax_t {
                     what.erase(0, colon + 2);
             what = "not valid JSON at byte " + std::to_string(position) + ": " + what;
         }
-        message = "line " + std::to_string(line) + ": " + Where() + what;
+        message = ReplaceInvalidUtf8("line " + std::to_string(line) + ": " + Where() + what);
         return false;
     }
 
@@ -188,7 +201,7 @@ struct Builder {
                     Vec2 val;
                     if (k == "stretch") {
                         if (!v.is_boolean())
-                            ctx.Error("rect.stretch must be true or false, got " + v.dump());
+                            ctx.Error("rect.stretch must be true or false, got " + Shown(v));
                         else if (v.get<bool>()) {
                             rd.anchorMin = {0, 0};
                             rd.anchorMax = {1, 1};
@@ -197,7 +210,7 @@ struct Builder {
                         continue;
                     }
                     if (!ReadVec2(v, val)) {
-                        ctx.Error("rect." + k + " must be [x, y], got " + v.dump());
+                        ctx.Error("rect." + k + " must be [x, y], got " + Shown(v));
                         continue;
                     }
                     if (k == "anchor")
@@ -221,7 +234,7 @@ struct Builder {
             Vec3 p;
             LoadContext dummy;
             if (!FieldCodec<Vec3>::Read(p, j["position"], dummy))
-                ctx.Error("\"position\" must be [x, y] or [x, y, z], got " + j["position"].dump());
+                ctx.Error("\"position\" must be [x, y] or [x, y, z], got " + Shown(j["position"]));
             else if (go->HasRect()) {
                 go->SetAnchoredPosition({p.x, p.y});
                 Vec3 lp = go->LocalPosition();
@@ -233,7 +246,7 @@ struct Builder {
         if (j.contains("rotation")) {
             float r;
             if (!ReadNumber(j["rotation"], r))
-                ctx.Error("\"rotation\" must be a number (degrees), got " + j["rotation"].dump());
+                ctx.Error("\"rotation\" must be a number (degrees), got " + Shown(j["rotation"]));
             else
                 go->SetLocalRotation(r);
         }
@@ -245,14 +258,14 @@ struct Builder {
             else if (ReadVec2(s, v))
                 go->SetLocalScale({v.x, v.y, 1});
             else
-                ctx.Error("\"scale\" must be a number or [x, y], got " + s.dump());
+                ctx.Error("\"scale\" must be a number or [x, y], got " + Shown(s));
         }
     }
 
     void ReadFields(Component* c, const ClassInfo* ci, const json& cj, LoadContext& ctx,
                     bool allowType) {
         if (!cj.is_object()) {
-            ctx.Error(ci->name + ": the values must be an object, got " + cj.dump());
+            ctx.Error(ci->name + ": the values must be an object, got " + Shown(cj));
             return;
         }
         for (auto& [k, v] : cj.items()) {
@@ -276,7 +289,7 @@ struct Builder {
                 ctx.Error(ci->name + "." + k + ": " + JsonErrorText(e));
                 continue;
             }
-            if (!ok) ctx.Error(ci->name + "." + k + ": expected " + f->type + ", got " + v.dump());
+            if (!ok) ctx.Error(ci->name + "." + k + ": expected " + f->type + ", got " + Shown(v));
         }
     }
 
@@ -351,7 +364,7 @@ struct Builder {
     // Overrides on a prefab instance: {"Path/Below": {"Type": {field: value}}} or {"Type": {...}}
     void ApplyOverrides(GameObject* go, const json& set, LoadContext& ctx) {
         if (!set.is_object()) {
-            ctx.Error("\"set\" must be an object, got " + set.dump());
+            ctx.Error("\"set\" must be an object, got " + Shown(set));
             return;
         }
         for (auto& [key, val] : set.items()) {
@@ -365,7 +378,7 @@ struct Builder {
                 continue;
             }
             if (!val.is_object()) {
-                ctx.Error("\"set\": \"" + key + "\" must be an object, got " + val.dump());
+                ctx.Error("\"set\": \"" + key + "\" must be an object, got " + Shown(val));
                 continue;
             }
             for (auto& [tn, fj] : val.items()) Override(target, tn, fj, ctx);
@@ -376,7 +389,7 @@ struct Builder {
                   LoadContext& ctx) {
         if (typeName == "transform") {
             if (!fields.is_object())
-                ctx.Error("\"set\": transform must be an object, got " + fields.dump());
+                ctx.Error("\"set\": transform must be an object, got " + Shown(fields));
             else
                 ApplyTransform(target, fields, ctx);
             return;

@@ -9,6 +9,7 @@
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/SceneLoader.h"
+#include "runtime/core/Utf8.h"
 #include "tests/runtime/TestScripts.h"
 
 namespace {
@@ -50,6 +51,7 @@ TEST_F(SceneLoaderFaults, EveryFaultIsOneLineNamingFileObjectAndField) {
          {"prefabs/BrokenToy.json", "line 2", "BrokenToy/Wheel", "scale[1]", "1e400",
           "scenes/PrefabOutOfRange.json", "Room/Toy"}},
         {"PrefabWrongType", {"prefabs/WrongToy.json", "WrongToy/Wheel", "active"}},
+        {"TextNotUtf8", {"TextNotUtf8.json", "line 1", "Crib", "components[0].count", "UTF-8"}},
     };
     for (const Case& c : cases) {
         rt::LogCapture cap;
@@ -60,6 +62,7 @@ TEST_F(SceneLoaderFaults, EveryFaultIsOneLineNamingFileObjectAndField) {
             EXPECT_NE(line.find(m), std::string::npos)
                 << c.scene << ": \"" << line << "\" lacks " << m;
         EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_TRUE(rt::IsValidUtf8(line)) << line;
         // the loader itself says the same, and builds nothing
         rt::LoadReport report;
         EXPECT_EQ(rt::LoadSceneFile(c.scene, report), nullptr) << c.scene;
