@@ -80,8 +80,7 @@ class TopMenuItem : public rt::Script {
             .Field("testPointOffset", &TopMenuItem::testPointOffset)
             .Field("TopMovementLimit", &TopMenuItem::TopMovementLimit)
             .Method("TestEndDrag", &TopMenuItem::TestEndDrag)
-            .Method("FadeFlower", &TopMenuItem::FadeFlower)
-            .Handles(rt::kDragHandlers);
+            .Method("FadeFlower", &TopMenuItem::FadeFlower);
     }
 
   private:

@@ -22,9 +22,11 @@
 // next suspension point, never in the middle of a segment.
 //
 // Arguments: a routine lives across frames, so it takes its arguments by value. A reference,
-// a raw pointer or a view (std::string_view, std::span) would dangle once the caller's
-// temporary or the object it points to is gone, and is refused when the routine is compiled;
-// an object is passed as rt::Handle<T>, which reads as empty once the object is destroyed.
+// a view (std::string_view, std::span), a C string or a raw pointer to a scene object or
+// component would dangle once the caller's temporary or the object is gone, and is refused when
+// the routine is compiled; an object is passed as rt::Handle<T>, which reads as empty once the
+// object is destroyed. Pointers to what lives for the whole run (a sprite of the sprite library,
+// rt::SpriteRef) are fine.
 // Routines are methods of a script, a component, or a part a script holds (a minigame's
 // contract): that object is the one reference allowed, since it lives as long as the script
 // whose routines end with it. The compiler hands a method's object over as a first reference
@@ -136,7 +138,10 @@ struct IsView<std::span<T, N>> : std::true_type {};
 // Whether a routine may keep a parameter of type P across frames.
 template <class P>
 inline constexpr bool kKeepableRoutineArg =
-    !std::is_reference_v<P> && !std::is_pointer_v<P> && !IsView<std::remove_cv_t<P>>::value;
+    !std::is_reference_v<P> && !IsView<std::remove_cv_t<P>>::value &&
+    !(std::is_pointer_v<P> &&
+      (std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<P>>> ||
+       std::is_same_v<std::remove_cv_t<std::remove_pointer_t<P>>, char>));
 
 template <class T>
 struct IsString : std::false_type {};
