@@ -110,8 +110,7 @@ rt::Routine DragItem::MoveBack() {
     bMovingBack = false;
 }
 
-rt::Routine DragItem::SnapToTarget(rt::GameObject* targetObject) {
-    rt::Handle<rt::GameObject> target(targetObject);
+rt::Routine DragItem::SnapToTarget(rt::Handle<rt::GameObject> target) {
     OneItemEnabledNo = 0;  // closed while the delivery runs
     bDrag = false;
     CancelInvoke("TestTarget");

@@ -42,7 +42,7 @@ class DragItem : public rt::Script {
 
     rt::Routine StartSeq();
     void TestTarget();
-    rt::Routine SnapToTarget(rt::GameObject* target);
+    rt::Routine SnapToTarget(rt::Handle<rt::GameObject> target);
     rt::Routine MoveBack();
     void StartMoveBack();
 
@@ -69,8 +69,7 @@ class DragItem : public rt::Script {
             .Method("TestTarget", &DragItem::TestTarget)
             .Method("SnapToTarget", &DragItem::SnapToTarget)
             .Method("MoveBack", &DragItem::MoveBack)
-            .Method("StartMoveBack", &DragItem::StartMoveBack)
-            .Handles(rt::kBeginDrag | rt::kEndDrag);
+            .Method("StartMoveBack", &DragItem::StartMoveBack);
     }
 
   private:

@@ -89,8 +89,7 @@ class Spoon : public rt::Script {
             .Method("StartSeq", &Spoon::StartSeq)
             .Method("TestTarget", &Spoon::TestTarget)
             .Method("MoveBack", &Spoon::MoveBack)
-            .Method("StartMoveBack", &Spoon::StartMoveBack)
-            .Handles(rt::kDragHandlers);
+            .Method("StartMoveBack", &Spoon::StartMoveBack);
     }
 
   private:

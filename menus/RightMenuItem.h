@@ -89,8 +89,7 @@ class RightMenuItem : public rt::Script {
             .Method("SnapToTarget", &RightMenuItem::SnapToTarget)
             .Method("HideTissueAnim", &RightMenuItem::HideTissueAnim)
             .Method("HideToothbrushAnim", &RightMenuItem::HideToothbrushAnim)
-            .Method("HideTissue", &RightMenuItem::HideTissue)
-            .Handles(rt::kBeginDrag | rt::kEndDrag);
+            .Method("HideTissue", &RightMenuItem::HideTissue);
     }
 
   private:
