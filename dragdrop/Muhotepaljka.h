@@ -32,8 +32,7 @@ class Muhotepaljka : public rt::Script {
             .Field("TestPoint", &Muhotepaljka::TestPoint)
             .Field("TopMovementLimit", &Muhotepaljka::TopMovementLimit)
             .Method("AnimSmackEnd", &Muhotepaljka::AnimSmackEnd)
-            .Method("Hide", &Muhotepaljka::Hide)
-            .Handles(rt::kPointerClick);
+            .Method("Hide", &Muhotepaljka::Hide);
     }
 };
 
