@@ -71,8 +71,7 @@ class DirtyClothes : public rt::Script {
             .Method("SnapToParent", &DirtyClothes::SnapToParent)
             .Method("MoveBack", &DirtyClothes::MoveBack)
             .Method("ShowFlower", &DirtyClothes::ShowFlower)
-            .Method("HideFlower", &DirtyClothes::HideFlower)
-            .Handles(rt::kBeginDrag | rt::kEndDrag);
+            .Method("HideFlower", &DirtyClothes::HideFlower);
     }
 };
 
