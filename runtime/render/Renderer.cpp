@@ -4,7 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "runtime/components/ParticleSystem.h"
 #include "runtime/core/Assets.h"
@@ -43,7 +45,21 @@ TTF_Font* GameFont(int px) {
     return f;
 }
 
+namespace {
+// The window shown again, uncovered or resized: its contents must be drawn anew.
+int WatchWindow(void* self, SDL_Event* ev) {
+    if (ev->type == SDL_WINDOWEVENT && ev->window.event != SDL_WINDOWEVENT_MOVED)
+        static_cast<Renderer*>(self)->Invalidate();
+    else if (ev->type == SDL_RENDER_TARGETS_RESET || ev->type == SDL_RENDER_DEVICE_RESET ||
+             ev->type == SDL_APP_DIDENTERFOREGROUND)
+        static_cast<Renderer*>(self)->Invalidate();
+    return 1;
+}
+}  // namespace
+
 bool Renderer::InitWindow(const std::string& title, int w, int h) {
+    dirty_ = true;
+    SDL_AddEventWatch(WatchWindow, this);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
@@ -58,6 +74,7 @@ bool Renderer::InitWindow(const std::string& title, int w, int h) {
 }
 
 bool Renderer::InitOffscreen(int w, int h) {
+    dirty_ = true;
     target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!target_) return false;
     renderer_ = SDL_CreateSoftwareRenderer(target_);
@@ -67,11 +84,17 @@ bool Renderer::InitOffscreen(int w, int h) {
 }
 
 void Renderer::Resize(int w, int h) {
+    dirty_ = true;
     Screen::width = w;
     Screen::height = h;
 }
 
 void Renderer::Shutdown() {
+    if (renderer_)
+        Log("frames drawn " + std::to_string(framesDrawn) + ", unchanged " +
+            std::to_string(framesSkipped) + ", shown " + std::to_string(presents));
+    SDL_DelEventWatch(WatchWindow, this);
+    dirty_ = true;
     SpriteLibrary::Get().ReleaseTextures();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -84,46 +107,183 @@ void Renderer::Shutdown() {
 namespace {
 Uint8 U8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+// Where a sprite lands on screen: the part of its page, the screen rectangle, rotation, mirror.
+struct Placement {
+    SDL_Rect src{0, 0, 1, 1};
+    SDL_FRect dst{};
+    double angle = 0;
+    int flip = SDL_FLIP_NONE;
+    bool visible = false;
+};
+
+float PixelsPerUnit() {
+    if (Camera* cam = Camera::Main()) return cam->PixelsPerUnit();
+    return Screen::height / 10.0f;
+}
+
+Placement Place(SpriteRef s, const Affine& world, Rect local, float fill) {
+    Placement p;
+    Vec2 sc = world.Scale();
+    float ppu = PixelsPerUnit();
+    if (s) p.src = s->rect;
+    if (fill < 1) {
+        fill = std::max(0.0f, fill);
+        local.w *= fill;
+        p.src.w = std::max(0, int(std::lround(p.src.w * fill)));
+        if (p.src.w == 0 || local.w <= 0) return p;
+    }
+    Vec2 centre = world.Apply({local.x + local.w * 0.5f, local.y + local.h * 0.5f});
+    Vec2 cs = WorldToScreenPx(centre);
+    float w = local.w * std::fabs(sc.x) * ppu, h = local.h * std::fabs(sc.y) * ppu;
+    if (w < 0.5f || h < 0.5f) return p;
+    p.dst = {cs.x - w * 0.5f, cs.y - h * 0.5f, w, h};
+    if (sc.x < 0) p.flip |= SDL_FLIP_HORIZONTAL;
+    if (sc.y < 0) p.flip |= SDL_FLIP_VERTICAL;
+    p.angle = -world.RotationDeg();
+    if (sc.x < 0) p.angle = -std::atan2(-world.b, -world.a) * 180.0 / 3.14159265358979;
+    p.visible = true;
+    return p;
+}
+
+// The image's rectangle in its object's space, narrowed to the picture's aspect if it keeps it.
+Rect ImageRect(const Image* img, SpriteRef s) {
+    Rect lr = img->gameObject()->LocalRect();
+    if (img->preserveAspect && s && s->size.x > 0 && s->size.y > 0 && lr.w > 0 && lr.h > 0) {
+        float ar = s->size.x / s->size.y;
+        if (lr.w / lr.h > ar) {
+            float w = lr.h * ar;
+            lr.x += (lr.w - w) * 0.5f;
+            lr.w = w;
+        } else {
+            float h = lr.w / ar;
+            lr.y += (lr.h - h) * 0.5f;
+            lr.h = h;
+        }
+    }
+    return lr;
+}
+
 void DrawSprite(SDL_Renderer* r, SpriteRef s, const Affine& world, Rect local, float fill,
                 const Color& c, float alpha, int& calls) {
     SDL_Texture* tex = s ? s->Texture(r) : nullptr;
     if (s && !tex) return;
     float a = c.a * alpha;
     if (a <= 0.002f) return;
-    Vec2 sc = world.Scale();
-    float ppu = Screen::height / 10.0f;
-    if (Camera* cam = Camera::Main()) ppu = cam->PixelsPerUnit();
-    SDL_Rect src = s ? s->rect : SDL_Rect{0, 0, 1, 1};
-    if (fill < 1) {
-        fill = std::max(0.0f, fill);
-        local.w *= fill;
-        src.w = std::max(0, int(std::lround(src.w * fill)));
-        if (src.w == 0 || local.w <= 0) return;
-    }
-    Vec2 centre = world.Apply({local.x + local.w * 0.5f, local.y + local.h * 0.5f});
-    Vec2 cs = WorldToScreenPx(centre);
-    float w = local.w * std::fabs(sc.x) * ppu, h = local.h * std::fabs(sc.y) * ppu;
-    if (w < 0.5f || h < 0.5f) return;
-    SDL_FRect dst{cs.x - w * 0.5f, cs.y - h * 0.5f, w, h};
-    int flip = SDL_FLIP_NONE;
-    if (sc.x < 0) flip |= SDL_FLIP_HORIZONTAL;
-    if (sc.y < 0) flip |= SDL_FLIP_VERTICAL;
-    double angle = -world.RotationDeg();
-    if (sc.x < 0) angle = -std::atan2(-world.b, -world.a) * 180.0 / 3.14159265358979;
+    Placement p = Place(s, world, local, fill);
+    if (!p.visible) return;
     if (!tex) {
         SDL_SetRenderDrawColor(r, U8(c.r), U8(c.g), U8(c.b), U8(a));
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        SDL_RenderFillRectF(r, &dst);
+        SDL_RenderFillRectF(r, &p.dst);
         ++calls;
         return;
     }
     SDL_SetTextureColorMod(tex, U8(c.r), U8(c.g), U8(c.b));
     SDL_SetTextureAlphaMod(tex, U8(a));
-    if (std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE)
-        SDL_RenderCopyF(r, tex, &src, &dst);
+    if (std::fabs(p.angle) < 0.01 && p.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(r, tex, &p.src, &p.dst);
     else
-        SDL_RenderCopyExF(r, tex, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+        SDL_RenderCopyExF(r, tex, &p.src, &p.dst, p.angle, nullptr, SDL_RendererFlip(p.flip));
     ++calls;
+}
+
+// Every pixel of the sprite fully opaque (asked once per sprite, from its page's alpha).
+bool SpriteOpaque(SpriteRef s) {
+    static std::unordered_map<SpriteRef, bool> known;
+    auto it = known.find(s);
+    if (it != known.end()) return it->second;
+    bool opaque = s->rect.w > 0 && s->rect.h > 0;
+    for (int y = 0; opaque && y < s->rect.h; ++y)
+        for (int x = 0; opaque && x < s->rect.w; ++x)
+            opaque = s->AlphaAt((x + 0.5f) / s->rect.w, 1 - (y + 0.5f) / s->rect.h) >= 1.0f;
+    known[s] = opaque;
+    return opaque;
+}
+
+// An image that hides the whole screen: fully opaque, unrotated, covering every pixel.
+bool CoversScreen(const DrawItem& it) {
+    auto* img = dynamic_cast<Image*>(it.graphic);
+    if (!img || img->color.a * it.alpha < 1.0f) return false;
+    SpriteRef s = img->ActiveSprite();
+    float fill = img->type == Image::Type::Filled ? img->fillAmount : 1.0f;
+    if (fill < 1) return false;
+    Placement p = Place(s, it.world, ImageRect(img, s), fill);
+    if (!p.visible || std::fabs(p.angle) >= 0.01) return false;
+    if (p.dst.x > 0 || p.dst.y > 0 || p.dst.x + p.dst.w < Screen::width ||
+        p.dst.y + p.dst.h < Screen::height)
+        return false;
+    return !s || SpriteOpaque(s);
+}
+
+// What the frame would show, as one number: equal numbers draw equal frames.
+struct Fingerprint {
+    uint64_t h = 1469598103934665603ull;
+    void Add(uint64_t v) {
+        h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h *= 1099511628211ull;
+    }
+    void Add(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, 4);
+        Add(uint64_t(u));
+    }
+    void Add(const void* p) { Add(uint64_t(reinterpret_cast<uintptr_t>(p))); }
+    void Add(const Color& c) {
+        Add(c.r);
+        Add(c.g);
+        Add(c.b);
+        Add(c.a);
+    }
+    void Add(const Rect& r) {
+        Add(r.x);
+        Add(r.y);
+        Add(r.w);
+        Add(r.h);
+    }
+};
+
+uint64_t FrameFingerprint(const DrawList& dl, const Color& bg) {
+    Fingerprint f;
+    f.Add(uint64_t(Screen::width) << 32 | uint32_t(Screen::height));
+    f.Add(bg);
+    for (Vec2 w : {Vec2{0, 0}, Vec2{1, 1}}) {  // the camera's place and zoom
+        Vec2 s = WorldToScreenPx(w);
+        f.Add(s.x);
+        f.Add(s.y);
+    }
+    for (auto& it : dl.items) {
+        f.Add(it.world.a);
+        f.Add(it.world.b);
+        f.Add(it.world.c);
+        f.Add(it.world.d);
+        f.Add(it.world.tx);
+        f.Add(it.world.ty);
+        f.Add(it.alpha);
+        if (it.particles) {
+            f.Add(it.particles);
+            const ParticleSim* sim = it.particles->Sim();
+            size_t alive = sim ? sim->AliveCount() : 0;
+            f.Add(uint64_t(alive));
+            // live particles move every frame
+            if (alive > 0) f.Add(Engine::Get().time.frameCount);
+            continue;
+        }
+        f.Add(it.graphic);
+        f.Add(it.graphic->color);
+        f.Add(it.graphic->gameObject()->LocalRect());
+        if (auto* img = dynamic_cast<Image*>(it.graphic)) {
+            f.Add(img->ActiveSprite());
+            f.Add(img->type == Image::Type::Filled ? img->fillAmount : 1.0f);
+            f.Add(uint64_t(img->preserveAspect));
+        } else if (auto* t = dynamic_cast<Text*>(it.graphic)) {
+            f.Add(uint64_t(std::hash<std::string>{}(t->text)));
+            f.Add(t->fontSize);
+            f.Add(uint64_t(t->alignment));
+            f.Add(t->outlineColor);
+            f.Add(t->outlineWidth);
+        }
+    }
+    return f.h;
 }
 
 void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& calls) {
@@ -131,8 +291,7 @@ void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& c
     float a = t->color.a * alpha;
     if (a <= 0.002f) return;
     Vec2 sc = world.Scale();
-    float ppu = Screen::height / 10.0f;
-    if (Camera* cam = Camera::Main()) ppu = cam->PixelsPerUnit();
+    float ppu = PixelsPerUnit();
     float pxPerUnit = std::fabs(sc.y) * ppu;
     int px = int(std::lround(t->fontSize * pxPerUnit));
     Rect lr = t->gameObject()->LocalRect();
@@ -218,8 +377,7 @@ void DrawParticles(SDL_Renderer* r, ParticleSystem* ps, float alpha, int& calls)
     const ParticleSim* sim = ps->Sim();
     if (!sim || sim->AliveCount() == 0) return;
     const auto& sprites = ps->Sprites();
-    float ppu = Screen::height / 10.0f;
-    if (Camera* cam = Camera::Main()) ppu = cam->PixelsPerUnit();
+    float ppu = PixelsPerUnit();
     for (auto& p : sim->Particles()) {
         float size, rgba[4];
         sim->Evaluate(p, size, rgba);
@@ -246,33 +404,39 @@ void DrawParticles(SDL_Renderer* r, ParticleSystem* ps, float alpha, int& calls)
 
 void Renderer::Draw() {
     if (!renderer_) return;
-    drawCalls = 0;
     Color bg{0.96f, 0.93f, 0.88f, 1};
     if (Camera* cam = Camera::Main()) bg = cam->background;
-    SDL_SetRenderDrawColor(renderer_, U8(bg.r), U8(bg.g), U8(bg.b), 255);
-    SDL_RenderClear(renderer_);
     const DrawList& dl = DrawList::Build(false);
-    for (auto& it : dl.items) {
+    uint64_t print = FrameFingerprint(dl, bg);
+    drewLast_ = dirty_ || print != lastPrint_;
+    if (!drewLast_) {
+        ++framesSkipped;
+        return;
+    }
+    dirty_ = false;
+    lastPrint_ = print;
+    presented_ = false;
+    ++framesDrawn;
+    drawCalls = 0;
+    // start at the topmost picture that hides the whole screen: nothing under it shows (the
+    // bottom picture is not asked: nothing is under it to leave out)
+    size_t first = dl.items.size();
+    while (first > 1 && !CoversScreen(dl.items[first - 1])) --first;
+    if (first > 1) {
+        --first;
+    } else {
+        first = 0;
+        SDL_SetRenderDrawColor(renderer_, U8(bg.r), U8(bg.g), U8(bg.b), 255);
+        SDL_RenderClear(renderer_);
+    }
+    for (size_t i = first; i < dl.items.size(); ++i) {
+        const DrawItem& it = dl.items[i];
         if (it.particles) {
             DrawParticles(renderer_, it.particles, it.alpha, drawCalls);
         } else if (auto* img = dynamic_cast<Image*>(it.graphic)) {
             SpriteRef s = img->ActiveSprite();
-            Rect lr = img->gameObject()->LocalRect();
-            if (img->preserveAspect && s && s->size.x > 0 && s->size.y > 0 && lr.w > 0 &&
-                lr.h > 0) {
-                float ar = s->size.x / s->size.y;
-                if (lr.w / lr.h > ar) {
-                    float w = lr.h * ar;
-                    lr.x += (lr.w - w) * 0.5f;
-                    lr.w = w;
-                } else {
-                    float h = lr.w / ar;
-                    lr.y += (lr.h - h) * 0.5f;
-                    lr.h = h;
-                }
-            }
             if (!s && img->color.a <= 0) continue;
-            DrawSprite(renderer_, s, it.world, lr,
+            DrawSprite(renderer_, s, it.world, ImageRect(img, s),
                        img->type == Image::Type::Filled ? img->fillAmount : 1.0f, img->color,
                        it.alpha, drawCalls);
         } else if (auto* txt = dynamic_cast<Text*>(it.graphic)) {
@@ -282,11 +446,19 @@ void Renderer::Draw() {
 }
 
 void Renderer::Present() {
-    if (renderer_ && window_) SDL_RenderPresent(renderer_);
+    if (!renderer_ || !window_ || presented_) return;
+    SDL_RenderPresent(renderer_);
+    presented_ = true;
+    ++presents;
 }
 
 bool Renderer::SavePng(const std::string& path) {
     if (!renderer_) return false;
+    if (window_ && !drewLast_) {
+        // a window's back buffer holds no defined picture once shown: draw the frame again
+        Invalidate();
+        Draw();
+    }
     int w = Screen::width, h = Screen::height;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return false;

@@ -16,18 +16,29 @@ class Renderer {
     bool InitOffscreen(int w, int h);                         // software renderer on a surface
     void Shutdown();
     bool Ready() const { return renderer_ != nullptr; }
-    void Draw();  // whole frame
-    void Present();
+    // Draws the whole frame, unless what it would draw is exactly what the last drawn frame
+    // showed (same pictures, places, colours, fades, fills, texts, camera and screen size, and
+    // no live particles): then the target still holds that frame and nothing is drawn. Pictures
+    // under the topmost opaque picture covering the whole screen are not drawn.
+    void Draw();
+    void Present();  // shows the frame; does nothing when Draw drew nothing new
+    void Invalidate() { dirty_ = true; }  // the next Draw draws (window exposed, target lost)
     bool SavePng(const std::string& path);
     SDL_Renderer* Sdl() const { return renderer_; }
     SDL_Window* Window() const { return window_; }
     void Resize(int w, int h);
-    int drawCalls = 0;
+    int drawCalls = 0;           // of the last drawn frame
+    uint64_t framesDrawn = 0;    // Draw calls that drew
+    uint64_t framesSkipped = 0;  // Draw calls that found the screen unchanged
+    uint64_t presents = 0;       // frames shown in the window
+    bool DrewLastFrame() const { return drewLast_; }
 
   private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr;
+    uint64_t lastPrint_ = 0;  // fingerprint of the last drawn frame
+    bool dirty_ = true, drewLast_ = false, presented_ = true;
 };
 
 // The game font at a pixel size (cached); nullptr if the font file is missing.
