@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -214,14 +215,28 @@ double WallClockStep() {
     return std::clamp(dt, 0.0, 0.1);
 }
 
+// The display's refresh rate in frames a second (60 when the display does not say).
+double RefreshRate() {
+    SDL_DisplayMode mode;
+    SDL_Window* w = Renderer::Get().Window();
+    int display = w ? SDL_GetWindowDisplayIndex(w) : 0;
+    if (SDL_GetCurrentDisplayMode(std::max(display, 0), &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 void Present() {
-    Renderer::Get().Present();
-    // without vsync (a software renderer) the loop would spin: keep to about 60 frames a
-    // second so a phone or laptop is not kept busy for nothing
+    Renderer& r = Renderer::Get();
+    const bool shown = r.DrewLastFrame();
+    r.Present();
+    // keep to the display's refresh rate: without vsync (a software renderer), or on a frame
+    // with nothing new to show (no present to wait on), the loop would spin and keep a phone
+    // busy for nothing. A shown frame waits a little less so vsync sets the pace.
     static Uint64 lastPresent = SDL_GetPerformanceCounter();
+    const double period = 1.0 / RefreshRate() * (shown ? 0.97 : 1.0);
     const double frame =
         double(SDL_GetPerformanceCounter() - lastPresent) / SDL_GetPerformanceFrequency();
-    if (frame < 1.0 / 62) SDL_Delay(Uint32((1.0 / 62 - frame) * 1000));
+    if (frame < period) SDL_Delay(Uint32((period - frame) * 1000));
     lastPresent = SDL_GetPerformanceCounter();
 }
 

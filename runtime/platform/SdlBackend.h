@@ -26,7 +26,7 @@ bool Windowed();
 // Windowed or not: a caught SIGTERM or SIGINT becomes a quit request.
 void PumpEvents();
 double WallClockStep();  // seconds since the last call (the first call: 0), at most 0.1
-void Present();          // shows the drawn frame, keeping to about 60 frames a second
+void Present();          // shows a newly drawn frame, keeping to the display's refresh rate
 void CloseDisplay();
 void Stop();
 // What to do when the display is lost for good (save, dump); the process ends after it.
