@@ -193,10 +193,27 @@ void BM_Render_Renderer300(benchmark::State& st) {
     UseScratchRoots();
     InstallScene(SyntheticScene(300, 0, false));
     rt::Renderer::Get().Draw();  // textures made
-    for (auto _ : st) rt::Renderer::Get().Draw();
+    for (auto _ : st) {
+        rt::Renderer::Get().Invalidate();  // a still scene would draw once: draw every frame
+        rt::Renderer::Get().Draw();
+    }
     st.counters["draws"] = rt::Renderer::Get().drawCalls;
 }
 BENCHMARK(BM_Render_Renderer300)->Unit(benchmark::kMicrosecond);
+
+// The same still screen on the real loop: after its first frame nothing changes, so a frame
+// costs the fingerprint of the draw list and no drawing.
+void BM_Render_Renderer300Still(benchmark::State& st) {
+    if (!RenderReady()) {
+        st.SkipWithError("no offscreen renderer");
+        return;
+    }
+    UseScratchRoots();
+    InstallScene(SyntheticScene(300, 0, false));
+    rt::Renderer::Get().Draw();
+    for (auto _ : st) rt::Renderer::Get().Draw();
+}
+BENCHMARK(BM_Render_Renderer300Still)->Unit(benchmark::kMicrosecond);
 
 // The same quads as the renderer draws for the scene, straight through SDL.
 void BM_Render_BareSdl300(benchmark::State& st) {
@@ -451,6 +468,8 @@ int main(int argc, char** argv) {
          rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
     double r = rep.Ms("BM_Render_Renderer300"), b = rep.Ms("BM_Render_BareSdl300");
     Line("draw 300 pictures at 1920x1080", r, b, "ms", "ratio <= 1.2");
+    Line("300 pictures, still screen (nothing drawn)", rep.Ms("BM_Render_Renderer300Still"), r,
+         "ms", "ratio <= 0.1");
     Line("load 300-object scene, warm", rep.Ms("BM_LoadScene_300Objects"),
          rep.Ms("BM_LoadScene_JsonParseOnly"), "ms", "< 30 ms");
     auto cold = rep.counters.find("BM_LoadScene_300Objects.cold_ms");
