@@ -23,8 +23,15 @@ Renderer& Renderer::Get() {
     return r;
 }
 
-TTF_Font* GameFont(int px) {
+namespace {
+std::map<int, TTF_Font*>& Fonts() {  // by pixel size, open until the renderer shuts down
     static std::map<int, TTF_Font*> fonts;
+    return fonts;
+}
+}  // namespace
+
+TTF_Font* GameFont(int px) {
+    auto& fonts = Fonts();
     static bool tried = false, ok = false;
     static std::string file;
     if (!tried) {
@@ -96,6 +103,9 @@ void Renderer::Shutdown() {
     SDL_DelEventWatch(WatchWindow, this);
     dirty_ = true;
     SpriteLibrary::Get().ReleaseTextures();
+    for (auto& [px, f] : Fonts())
+        if (f) TTF_CloseFont(f);
+    Fonts().clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (target_) SDL_FreeSurface(target_);
