@@ -294,4 +294,14 @@ Picture ReadPicture(const std::string& path) {
     return p;
 }
 
+bool Active(const json& dump, const std::string& path) {
+    const json* o = Find(dump, path);
+    return o && o->value("active", false);
+}
+
+double Fill(const json& dump) {
+    const json* fill = Find(dump, "Canvas/ProgressBar/Fill");
+    return fill ? fill->value("fill", -1.0) : -1.0;
+}
+
 }  // namespace e2e

@@ -72,6 +72,10 @@ json ReadJson(const std::string& path, std::string* error = nullptr);
 // An object of a dump by its path of names below the scene roots ("Canvas/TopBar/BtnExit");
 // nullptr if there is none. Searches "objects" (or "persistent" when persistent is set).
 const json* Find(const json& dump, const std::string& path, bool persistent = false);
+// Whether the dump's object at path is active (false when there is none).
+bool Active(const json& dump, const std::string& path);
+// The fill of the minigame's progress bar ("Canvas/ProgressBar/Fill"), -1 without one.
+double Fill(const json& dump);
 // Every object named name anywhere in the tree below root.
 void FindAllNamed(const json& root, const std::string& name, std::vector<const json*>& out);
 bool HasComponent(const json& obj, const std::string& component);

@@ -14,16 +14,6 @@
 namespace e2e {
 namespace {
 
-bool Active(const json& dump, const std::string& path) {
-    const json* o = Find(dump, path);
-    return o && o->value("active", false);
-}
-
-double Fill(const json& dump) {
-    const json* fill = Find(dump, "Canvas/ProgressBar/Fill");
-    return fill ? fill->value("fill", -1.0) : -1.0;
-}
-
 // Finished: the line for the advert layer, the full bar, Next instead of Home.
 void ExpectFinished(const RunResult& r, const std::string& scene) {
     ASSERT_EQ(r.exitCode, 0) << r.log;

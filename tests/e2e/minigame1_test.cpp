@@ -12,10 +12,6 @@ namespace {
 
 const std::vector<std::string> kDressing = {"--scene", "Minigame 1", "--slot", "0"};
 
-double Fill(const json& dump) {
-    const json* fill = Find(dump, "Canvas/ProgressBar/Fill");
-    return fill ? fill->value("fill", -1.0) : -1.0;
-}
 double X(const json& dump, const std::string& path) {
     const json* o = Find(dump, path);
     return o ? (*o)["position"][0].get<double>() : 1e9;

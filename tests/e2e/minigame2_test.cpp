@@ -12,14 +12,6 @@ namespace {
 
 const std::vector<std::string> kBath = {"--scene", "Minigame 2", "--slot", "0"};
 
-bool Active(const json& dump, const std::string& path) {
-    const json* o = Find(dump, path);
-    return o && o->value("active", false);
-}
-double Fill(const json& dump) {
-    const json* fill = Find(dump, "Canvas/ProgressBar/Fill");
-    return fill ? fill->value("fill", -1.0) : -1.0;
-}
 std::vector<double> Where(const json& dump, const std::string& path) {
     const json* o = Find(dump, path);
     return o ? o->value("position", std::vector<double>{}) : std::vector<double>{};

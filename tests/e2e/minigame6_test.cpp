@@ -93,11 +93,6 @@ void ExpectAllPutAway(const json& dump, bool barFull = true) {
     }
 }
 
-bool Active(const json& dump, const std::string& path) {
-    const json* o = Find(dump, path);
-    return o && o->value("active", false);
-}
-
 // ---- autoplay ----------------------------------------------------------------------------
 
 class E2eToysAutoplay : public ::testing::TestWithParam<unsigned long long> {};

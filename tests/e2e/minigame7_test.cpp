@@ -12,15 +12,6 @@ namespace {
 
 const std::vector<std::string> kMosquitoes = {"--scene", "Minigame 7", "--slot", "0"};
 
-bool Active(const json& dump, const std::string& path) {
-    const json* o = Find(dump, path);
-    return o && o->value("active", false);
-}
-double Fill(const json& dump) {
-    const json* fill = Find(dump, "Canvas/ProgressBar/Fill");
-    return fill ? fill->value("fill", -1.0) : -1.0;
-}
-
 class E2eMosquitoesAutoplay : public ::testing::TestWithParam<int> {};
 
 TEST_P(E2eMosquitoesAutoplay, EveryBabyIsFreedOfTheMosquitoesAndFallsAsleep) {

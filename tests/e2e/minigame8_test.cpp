@@ -11,11 +11,6 @@ namespace {
 
 const std::vector<std::string> kLullaby = {"--scene", "Minigame 8", "--slot", "0", "--baby", "2"};
 
-bool Active(const json& dump, const std::string& path) {
-    const json* o = Find(dump, path);
-    return o && o->value("active", false);
-}
-
 class E2eLullabyAutoplay : public ::testing::TestWithParam<int> {};
 
 TEST_P(E2eLullabyAutoplay, EveryBabyFallsAsleepToTheMusicAndNextShowsASecondAfterTheEnd) {

@@ -27,11 +27,6 @@ std::pair<std::string, std::string> LangEntry(const std::string& key) {
     return {};
 }
 
-bool Active(const json& dump, const std::string& path) {
-    const json* o = Find(dump, path);
-    return o && o->value("active", false);
-}
-
 std::string TextOf(const json& dump, const std::string& path) {
     const json* o = Find(dump, path);
     return o ? o->value("text", "") : "<no " + path + ">";
