@@ -26,13 +26,7 @@ class QuickDrags : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::Assets::SetRoots(rt::Assets::FindRoots());
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::LoadSceneFile(name, rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        UseShippedScenes();
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 6"));
         mg_ = rt::E().FindObjectOfType<Minigame6>();
         ASSERT_NE(mg_, nullptr);

@@ -38,14 +38,8 @@ class Meal : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::Assets::SetRoots(rt::Assets::FindRoots());
         nursery::GameData::bCompletedMinigame = false;
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::LoadSceneFile(name, rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        UseShippedScenes();
     }
     void Open(const std::string& scene) {
         ASSERT_TRUE(rt::E().LoadSceneNow(scene));

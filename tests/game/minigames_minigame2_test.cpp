@@ -27,14 +27,8 @@ class Bath : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::Assets::SetRoots(rt::Assets::FindRoots());
         nursery::GameData::bCompletedMinigame = false;
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::LoadSceneFile(name, rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        UseShippedScenes();
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 2"));
         Frames(80);  // the opening
         mg_ = rt::E().FindObjectOfType<Minigame2>();

@@ -25,17 +25,11 @@ class Lullaby : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::Assets::SetRoots(rt::Assets::FindRoots());
         rt::AudioEngine::Get().Init(rt::AudioMode::Loopback);
         SoundManager::soundOn = 1;
         SoundManager::musicOn = 1;
         nursery::GameData::bCompletedMinigame = false;
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::LoadSceneFile(name, rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        UseShippedScenes();
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 8"));
         // the shared sound manager with the game music playing at its scene volume
         rt::GameObject* sounds = rt::E().CreateObject("Sounds");

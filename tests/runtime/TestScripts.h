@@ -14,6 +14,7 @@
 
 #include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
+#include "runtime/core/SceneLoader.h"
 #include "runtime/core/Script.h"
 #include "runtime/platform/Input.h"
 #include "runtime/ui/Image.h"
@@ -43,6 +44,16 @@ class EngineTest : public ::testing::Test {
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) rt::E().Frame(1.0 / 60);
+    }
+    // Scenes come from the game's own asset roots, as shipped; a load error fails the test.
+    static void UseShippedScenes() {
+        rt::Assets::SetRoots(rt::Assets::FindRoots());
+        rt::E().sceneFactory = [](const std::string& name) {
+            rt::LoadReport rep;
+            auto s = rt::LoadSceneFile(name, rep);
+            for (auto& e : rep.errors) ADD_FAILURE() << e;
+            return s;
+        };
     }
 };
 
