@@ -2,14 +2,19 @@
 top bar and the home pop-ups."""
 from baby import baby_instance
 from kit import (STRETCH, TOP_LEFT, TOP_RIGHT, WHITE, background, camera, canvas, comp, image,
-                 obj, on_click, rect, svg_size, text)
+                 obj, on_click, rect, text)
 from pieces import block_all, clicks, curtain, label_button, popup
 
 NAME = "HomeScene"
 
 
+SERVICE_SIZE = (120, 120)
+
+
 def service_button(name, sprite, kind, method, pos, anchor, children=(), clickable=True):
-    b = obj(name, rect(pos, svg_size(sprite), anchor), [comp("Image", sprite=sprite)], children)
+    # one size for the whole row: the larger more-games disc of the selection screen would
+    # reach down onto the title banner on a 4:3 screen
+    b = obj(name, rect(pos, SERVICE_SIZE, anchor), [comp("Image", sprite=sprite)], children)
     if clickable:  # the service button's own ButtonMgr answers the tap
         b["components"].append(comp("Button", onClick=[on_click(b, method)]))
     b["components"].append(comp("ButtonMgr", name=kind))
