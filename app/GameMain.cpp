@@ -108,7 +108,7 @@ nlohmann::json GameState() {
 
 }  // namespace
 
-int RunGame(int argc, char** argv) {
+rt::GameHooks Hooks() {
     rt::GameHooks hooks;
     hooks.firstScene = "Boot";
     hooks.checkOptions = CheckPickOptions;
@@ -119,7 +119,9 @@ int RunGame(int argc, char** argv) {
     };
     hooks.dumpState = [] { return GameState(); };
     hooks.autoplayFrame = [] { AutoplayFrame(); };
-    return rt::RunApp(argc, argv, hooks);
+    return hooks;
 }
+
+int RunGame(int argc, char** argv) { return rt::RunApp(argc, argv, Hooks()); }
 
 }  // namespace nursery

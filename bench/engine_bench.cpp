@@ -1,13 +1,15 @@
-// Engine benchmarks: one frame of game logic on a busy synthetic scene (and, from
-// minigame_bench.cpp, on the real "Minigame 6"), drawing 300 pictures at
-// 1920x1080 against bare SDL calls on the same textures, loading a 300-object scene file with
-// its pictures, and the nursery binary headless (60 s of play, start to first frame). Each
-// result is printed next to a baseline measured in the same process, with the ratio and goal.
+// Engine benchmarks: one frame of game logic on a busy synthetic scene against the same work
+// in a plain C++ loop (and, from minigame_bench.cpp, frames of the real minigames), drawing 300
+// pictures at 1920x1080 against bare SDL calls on the same textures, loading a 300-object scene
+// file with its pictures, and the nursery binary's start to its first frame; play_bench.cpp
+// plays the game for 60 s against a bare replay of its frames. Each result is printed next to
+// a baseline measured in the same process, with the ratio and goal.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <coroutine>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -178,6 +180,105 @@ void BM_FrameLogic_300Images40Scripts(benchmark::State& st) {
     st.counters["animators"] = c.animators;
 }
 BENCHMARK(BM_FrameLogic_300Images40Scripts)->Unit(benchmark::kMicrosecond);
+
+// The same frame's work by the shortest road, in plain C++: the layout walk over the 301
+// objects (each asked whether it is active and has a layout group among its components), 40
+// virtual updates moving their object, 40 coroutines resumed, 40 clips of three curves
+// (rotation, scale, alpha; three keys each, looping) sampled and written to their object.
+struct PlainObject {
+    float x = 0, y = 0, z = 0, rotation = 0, sx = 1, sy = 1, alpha = 1;
+    bool active = true;
+    std::vector<int> components;  // kinds; 2: a layout group
+};
+
+struct PlainScript {
+    virtual ~PlainScript() = default;
+    virtual void Update(float dt) = 0;
+};
+
+struct PlainMover : PlainScript {
+    PlainObject* object = nullptr;
+    float phase = 0;
+    void Update(float dt) override {
+        phase += dt;
+        object->z = std::sin(phase);
+    }
+};
+
+struct PlainRoutine {
+    struct promise_type {
+        PlainRoutine get_return_object() {
+            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> h;
+};
+
+PlainRoutine PlainTicks(int& ticks) {
+    for (;;) {
+        ++ticks;
+        co_await std::suspend_always{};
+    }
+}
+
+struct PlainKey {
+    float t, v[2];
+};
+float PlainSample(const std::vector<PlainKey>& keys, float t, int i) {
+    for (size_t k = 1; k < keys.size(); ++k)
+        if (t <= keys[k].t) {
+            const PlainKey &a = keys[k - 1], &b = keys[k];
+            float u = (t - a.t) / (b.t - a.t);
+            return a.v[i] + (b.v[i] - a.v[i]) * u;
+        }
+    return keys.back().v[i];
+}
+
+void BM_FrameLogic_PlainLoop300Images40Scripts(benchmark::State& st) {
+    std::vector<PlainObject> objects(301);
+    for (size_t i = 0; i < objects.size(); ++i) objects[i].components = {i < 1 ? 1 : 0};
+    std::vector<std::unique_ptr<PlainScript>> scripts;
+    std::vector<PlainRoutine> routines;
+    int ticks = 0;
+    for (int i = 0; i < 40; ++i) {
+        auto m = std::make_unique<PlainMover>();
+        m->object = &objects[size_t(i) + 1];
+        scripts.push_back(std::move(m));
+        routines.push_back(PlainTicks(ticks));
+    }
+    const std::vector<PlainKey> rotation = {{0, {0, 0}}, {0.5f, {8, 0}}, {1, {0, 0}}};
+    const std::vector<PlainKey> scale = {{0, {1, 1}}, {0.5f, {1.1f, 0.9f}}, {1, {1, 1}}};
+    const std::vector<PlainKey> alpha = {{0, {1, 0}}, {0.5f, {0.8f, 0}}, {1, {1, 0}}};
+    float clock = 0;
+    const float dt = 1.0f / 60;
+    for (auto _ : st) {
+        int layouts = 0;
+        for (PlainObject& o : objects) {
+            if (!o.active) continue;
+            for (int k : o.components) layouts += k == 2;
+        }
+        benchmark::DoNotOptimize(layouts);
+        for (auto& s : scripts) s->Update(dt);
+        for (auto& r : routines) r.h.resume();
+        clock += dt;
+        float t = std::fmod(clock, 1.0f);
+        for (int i = 0; i < 40; ++i) {
+            PlainObject& o = objects[size_t(i) + 1];
+            o.rotation = PlainSample(rotation, t, 0);
+            o.sx = PlainSample(scale, t, 0);
+            o.sy = PlainSample(scale, t, 1);
+            o.alpha = PlainSample(alpha, t, 0);
+        }
+        benchmark::ClobberMemory();
+    }
+    for (auto& r : routines) r.h.destroy();
+    if (ticks < 40) st.SkipWithError("the routines did not run");
+}
+BENCHMARK(BM_FrameLogic_PlainLoop300Images40Scripts)->Unit(benchmark::kMicrosecond);
 
 // ---- 2. drawing at 1920x1080 -------------------------------------------------------------------
 bool RenderReady() {
@@ -370,31 +471,6 @@ BENCHMARK(BM_Process_StartToFirstFrame)
     ->Iterations(5)
     ->UseRealTime();
 
-void BM_Process_Headless60s(benchmark::State& st) {
-    std::string bin = NurseryBinary();
-    if (!fs::exists(bin)) {
-        st.SkipWithError("no nursery binary");
-        return;
-    }
-    std::string dump = (ScratchRoot() / "play.json").string();
-    std::string cmd = bin + " --headless --size 960x540 --seconds 60 " + PlayArgs() +
-                      " --data-dir " + (ScratchRoot() / "data").string() + " --dump " + dump;
-    for (auto _ : st)
-        if (RunQuiet(cmd) != 0) {
-            st.SkipWithError(("failed: " + cmd).c_str());
-            return;
-        }
-    // the run really played its scene for 60 s
-    std::ifstream in(dump);
-    nlohmann::json d = nlohmann::json::parse(in, nullptr, false);
-    if (d.is_discarded() || d.value("time", 0.0) < 59.9 || d.value("scene", "").empty()) {
-        st.SkipWithError("the headless run did not play 60 s of its scene");
-        return;
-    }
-    st.counters["frames"] = d.value("frame", 0.0);
-}
-BENCHMARK(BM_Process_Headless60s)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
-
 // ---- the summary --------------------------------------------------------------------------------
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
@@ -412,6 +488,16 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     double Ms(const std::string& n) const {  // by name, before any "/iterations:..." suffix
         for (auto& [k, v] : ns)
             if (k == n || k.rfind(n + "/", 0) == 0) return v / 1e6;
+        return -1;
+    }
+    double Counter(const std::string& n, const std::string& counter) const {  // the same
+        for (auto& [k, v] : counters) {
+            if (k.size() < counter.size() + 1 ||
+                k.compare(k.size() - counter.size() - 1, std::string::npos, "." + counter) != 0)
+                continue;
+            std::string name = k.substr(0, k.size() - counter.size() - 1);
+            if (name == n || name.rfind(n + "/", 0) == 0) return v;
+        }
         return -1;
     }
 };
@@ -445,27 +531,26 @@ int main(int argc, char** argv) {
     SummaryReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     std::printf("\n---- summary ----\n");
+    Line("frame logic, empty scene", rep.Ms("BM_FrameLogic_EmptyScene"), -1, "ms", "< 0.01 ms");
     Line("frame logic, 300 images + 40 scripts", rep.Ms("BM_FrameLogic_300Images40Scripts"),
-         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.3 ms");
-    Line("frame logic, Minigame 6 playing", rep.Ms("BM_Minigame6_Frame"),
-         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
-    Line("frame logic, Minigame 6 with confetti", rep.Ms("BM_Minigame6_FrameCelebrating"),
-         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
-    Line("frame logic, Minigame 3 playing", rep.Ms("BM_Minigame3_Frame"),
-         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
-    Line("frame logic, Minigame 8 with a record on", rep.Ms("BM_Minigame8_FrameMusic"),
-         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
+         rep.Ms("BM_FrameLogic_PlainLoop300Images40Scripts"), "ms", "< 0.3 ms");
+    Line("frame logic, Minigame 6 playing", rep.Ms("BM_Minigame6_Frame"), -1, "ms", "< 0.5 ms");
+    Line("frame logic, Minigame 6 with confetti", rep.Ms("BM_Minigame6_FrameCelebrating"), -1, "ms",
+         "< 0.5 ms");
+    Line("frame logic, Minigame 3 playing", rep.Ms("BM_Minigame3_Frame"), -1, "ms", "< 0.5 ms");
+    Line("frame logic, Minigame 8 with a record on", rep.Ms("BM_Minigame8_FrameMusic"), -1, "ms",
+         "< 0.5 ms");
     auto longest = rep.counters.find("BM_TopMenu_TwentyItemsScrolling.max_frame_ms");
     Line("strip of 20 items scrolling, longest frame",
          longest == rep.counters.end() ? -1 : longest->second, -1, "ms", "< 16 ms");
-    Line("frame logic, Minigame 5A blending", rep.Ms("BM_Minigame5A_FrameBlending"),
-         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
-    Line("frame logic, Minigame 5B feeding", rep.Ms("BM_Minigame5B_FrameFeeding"),
-         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
-    Line("frame logic, Minigame 2 shower over bubbles", rep.Ms("BM_Minigame2_FrameShower"),
-         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
+    Line("frame logic, Minigame 5A blending", rep.Ms("BM_Minigame5A_FrameBlending"), -1, "ms",
+         "< 0.5 ms");
+    Line("frame logic, Minigame 5B feeding", rep.Ms("BM_Minigame5B_FrameFeeding"), -1, "ms",
+         "< 0.5 ms");
+    Line("frame logic, Minigame 2 shower over bubbles", rep.Ms("BM_Minigame2_FrameShower"), -1,
+         "ms", "< 0.5 ms");
     Line("frame logic, Minigame 7 twelve mosquitoes", rep.Ms("BM_Minigame7_FrameTwelveMosquitoes"),
-         rep.Ms("BM_FrameLogic_EmptyScene"), "ms", "< 0.5 ms");
+         -1, "ms", "< 0.5 ms");
     double r = rep.Ms("BM_Render_Renderer300"), b = rep.Ms("BM_Render_BareSdl300");
     Line("draw 300 pictures at 1920x1080", r, b, "ms", "ratio <= 1.2");
     Line("300 pictures, still screen (nothing drawn)", rep.Ms("BM_Render_Renderer300Still"), r,
@@ -477,8 +562,15 @@ int main(int argc, char** argv) {
          -1, "ms", "< 30 ms");
     Line("process start to first frame", rep.Ms("BM_Process_StartToFirstFrame"),
          rep.Ms("BM_Process_Baseline"), "ms", "< 300 ms");
-    Line("headless 60 s of play at 960x540", rep.Ms("BM_Process_Headless60s"),
-         rep.Ms("BM_Process_StartToFirstFrame"), "ms", "< 3000 ms");
+    for (const char* size : {"960/540", "1920/1080"}) {
+        const std::string name = std::string("BM_Play60s/") + size;
+        std::string what = std::string("60 s of play at ") + size;
+        what.replace(what.find('/'), 1, "x");
+        Line((what + ", every frame drawn").c_str(), rep.Ms(name), rep.Counter(name, "bare_ms"),
+             "ms", "ratio <= 1.2");
+        Line(("  of which drawing, " + what).c_str(), rep.Counter(name, "draw_ms"),
+             rep.Counter(name, "bare_ms"), "ms", "ratio <= 1.1");
+    }
     benchmark::Shutdown();
     rt::E().Reset();
     rt::Renderer::Get().Shutdown();

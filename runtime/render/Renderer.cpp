@@ -117,6 +117,11 @@ void Renderer::Shutdown() {
 namespace {
 Uint8 U8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
+std::vector<DrawCall>* gRecord = nullptr;  // Renderer::RecordCalls
+void Note(const DrawCall& c) {
+    if (gRecord) gRecord->push_back(c);
+}
+
 // Where a sprite lands on screen: the part of its page, the screen rectangle, rotation, mirror.
 struct Placement {
     SDL_Rect src{0, 0, 1, 1};
@@ -185,15 +190,24 @@ void DrawSprite(SDL_Renderer* r, SpriteRef s, const Affine& world, Rect local, f
         SDL_SetRenderDrawColor(r, U8(c.r), U8(c.g), U8(c.b), U8(a));
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         SDL_RenderFillRectF(r, &p.dst);
+        Note({.kind = DrawCall::Fill, .dst = p.dst, .color = {U8(c.r), U8(c.g), U8(c.b), U8(a)}});
         ++calls;
         return;
     }
     SDL_SetTextureColorMod(tex, U8(c.r), U8(c.g), U8(c.b));
     SDL_SetTextureAlphaMod(tex, U8(a));
-    if (std::fabs(p.angle) < 0.01 && p.flip == SDL_FLIP_NONE)
+    const bool plain = std::fabs(p.angle) < 0.01 && p.flip == SDL_FLIP_NONE;
+    if (plain)
         SDL_RenderCopyF(r, tex, &p.src, &p.dst);
     else
         SDL_RenderCopyExF(r, tex, &p.src, &p.dst, p.angle, nullptr, SDL_RendererFlip(p.flip));
+    Note({.kind = plain ? DrawCall::Copy : DrawCall::CopyEx,
+          .texture = tex,
+          .src = p.src,
+          .dst = p.dst,
+          .angle = p.angle,
+          .flip = SDL_RendererFlip(p.flip),
+          .color = {U8(c.r), U8(c.g), U8(c.b), U8(a)}});
     ++calls;
 }
 
@@ -376,10 +390,21 @@ void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& c
     float y = corner0.y + (row == 0 ? 0 : row == 1 ? (rh - t->cacheH) * 0.5f : rh - t->cacheH);
     SDL_FRect dst{x, y, float(t->cacheW), float(t->cacheH)};
     double angle = -world.RotationDeg();
-    if (std::fabs(angle) < 0.01)
+    const bool plain = std::fabs(angle) < 0.01;
+    if (plain)
         SDL_RenderCopyF(r, t->cache, nullptr, &dst);
     else
         SDL_RenderCopyExF(r, t->cache, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    if (gRecord) {
+        Uint8 mod[3] = {255, 255, 255};
+        SDL_GetTextureColorMod(t->cache, &mod[0], &mod[1], &mod[2]);
+        Note({.kind = plain ? DrawCall::Copy : DrawCall::CopyEx,
+              .texture = t->cache,
+              .wholeTexture = true,
+              .dst = dst,
+              .angle = angle,
+              .color = {mod[0], mod[1], mod[2], U8(a)}});
+    }
     ++calls;
 }
 
@@ -403,9 +428,18 @@ void DrawParticles(SDL_Renderer* r, ParticleSystem* ps, float alpha, int& calls)
             SDL_SetTextureColorMod(tex, U8(rgba[0]), U8(rgba[1]), U8(rgba[2]));
             SDL_SetTextureAlphaMod(tex, a);
             SDL_RenderCopyExF(r, tex, &s->rect, &dst, -p.rot, nullptr, SDL_FLIP_NONE);
+            Note({.kind = DrawCall::CopyEx,
+                  .texture = tex,
+                  .src = s->rect,
+                  .dst = dst,
+                  .angle = -p.rot,
+                  .color = {U8(rgba[0]), U8(rgba[1]), U8(rgba[2]), a}});
         } else {
             SDL_SetRenderDrawColor(r, U8(rgba[0]), U8(rgba[1]), U8(rgba[2]), a);
             SDL_RenderFillRectF(r, &dst);
+            Note({.kind = DrawCall::Fill,
+                  .dst = dst,
+                  .color = {U8(rgba[0]), U8(rgba[1]), U8(rgba[2]), a}});
         }
         ++calls;
     }
@@ -438,6 +472,7 @@ void Renderer::Draw() {
         first = 0;
         SDL_SetRenderDrawColor(renderer_, U8(bg.r), U8(bg.g), U8(bg.b), 255);
         SDL_RenderClear(renderer_);
+        Note({.kind = DrawCall::Clear, .color = {U8(bg.r), U8(bg.g), U8(bg.b), 255}});
     }
     for (size_t i = first; i < dl.items.size(); ++i) {
         const DrawItem& it = dl.items[i];
@@ -454,6 +489,8 @@ void Renderer::Draw() {
         }
     }
 }
+
+void Renderer::RecordCalls(std::vector<DrawCall>* calls) { gRecord = calls; }
 
 void Renderer::Present() {
     if (!renderer_ || !window_ || presented_) return;

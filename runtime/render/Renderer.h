@@ -6,8 +6,23 @@
 #include <SDL_ttf.h>
 
 #include <string>
+#include <vector>
 
 namespace rt {
+
+// One SDL call of a drawn frame, as the renderer made it: kept while a recording is on, so a
+// benchmark can play the same calls straight through SDL and price the renderer against them.
+struct DrawCall {
+    enum Kind : uint8_t { Clear, Fill, Copy, CopyEx };
+    Kind kind = Copy;
+    SDL_Texture* texture = nullptr;
+    SDL_Rect src{};
+    bool wholeTexture = false;  // no source rectangle (texts)
+    SDL_FRect dst{};
+    double angle = 0;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_Color color{255, 255, 255, 255};  // colour and alpha mod, or the fill's colour
+};
 
 class Renderer {
   public:
@@ -32,6 +47,8 @@ class Renderer {
     uint64_t framesSkipped = 0;  // Draw calls that found the screen unchanged
     uint64_t presents = 0;       // frames shown in the window
     bool DrewLastFrame() const { return drewLast_; }
+    // Every SDL call of the frames drawn from now on is appended to `calls` (nullptr: off).
+    void RecordCalls(std::vector<DrawCall>* calls);
 
   private:
     SDL_Window* window_ = nullptr;
