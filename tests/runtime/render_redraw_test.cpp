@@ -1,10 +1,13 @@
 // The renderer draws a frame only when something on screen changed since the last drawn one
 // (every kind of change a scene can make is one row of the table), leaves the target as it was
-// otherwise, and draws nothing under an opaque picture that covers the whole screen.
+// otherwise, and draws nothing under an opaque picture that covers the whole screen. The SDL
+// calls it records for the benchmarks, played again bare, draw the very same frame.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
+#include "bench/replay.h"
 #include "runtime/core/SceneLoader.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/ui/Camera.h"
@@ -62,6 +65,11 @@ class Redraw : public tst::EngineTest {
         SDL_Rect r{x, y, 1, 1};
         SDL_RenderReadPixels(R().Sdl(), &r, SDL_PIXELFORMAT_ARGB8888, &p, 4);
         return p & 0xffffff;
+    }
+    static std::vector<uint32_t> Pixels() {
+        std::vector<uint32_t> p(192 * 108);
+        SDL_RenderReadPixels(R().Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, p.data(), 192 * 4);
+        return p;
     }
     // one frame of the loop; true when it drew
     static bool FrameDraws() {
@@ -140,6 +148,27 @@ TEST_F(Redraw, NothingUnderAnOpaqueFullScreenPictureIsDrawn) {
     Find("Canvas/Cover")->RectT().sizeDelta = {-20, 0};  // a pixel short of each side
     ASSERT_TRUE(FrameDraws());
     EXPECT_EQ(R().drawCalls, all + 1) << "a cover short of the edges hides nothing";
+}
+
+TEST_F(Redraw, TheRecordedCallsReplayedBareDrawTheSameFrame) {
+    Find("Canvas/Bar")->GetComponent<rt::Image>()->fillAmount = 0.5f;
+    Find("Canvas/Red")->GetComponent<rt::Image>()->color = {1, 0.5f, 0, 0.6f};
+    Find("Canvas/Group")->GetComponent<rt::CanvasGroup>()->alpha = 0.5f;
+    std::vector<rt::DrawCall> calls;
+    R().RecordCalls(&calls);
+    ASSERT_TRUE(FrameDraws());
+    R().RecordCalls(nullptr);
+    ASSERT_GE(calls.size(), size_t(R().drawCalls));
+    const std::vector<uint32_t> drawn = Pixels();
+    const size_t recorded = calls.size();
+    R().Invalidate();
+    R().Draw();
+    EXPECT_EQ(calls.size(), recorded) << "a frame drawn after the recording ended was kept";
+
+    SDL_SetRenderDrawColor(R().Sdl(), 0, 0, 0, 255);
+    SDL_RenderClear(R().Sdl());
+    bench::ReplayCalls(R().Sdl(), calls);
+    EXPECT_TRUE(Pixels() == drawn) << "the bare replay drew another picture";
 }
 
 }  // namespace
