@@ -89,7 +89,8 @@ std::vector<std::string> SpritePaths() {
     return v;
 }
 
-// 300 pictures on a canvas (a 20 x 15 grid), `scripts` of them also moving and animated.
+// Pictures on a canvas in a 20 x 15 grid (more than 300 start the grid again over the first),
+// `scripts` of them also moving and animated.
 std::string SyntheticScene(int images, int scripts, bool animated) {
     using nlohmann::json;
     std::vector<std::string> sprites = SpritePaths();
@@ -97,7 +98,8 @@ std::string SyntheticScene(int images, int scripts, bool animated) {
     for (int i = 0; i < images; ++i) {
         json o;
         o["name"] = "Pic" + std::to_string(i);
-        o["rect"] = {{"pos", {-900 + (i % 20) * 95, -500 + (i / 20) * 70}}, {"size", {90, 90}}};
+        o["rect"] = {{"pos", {-900 + (i % 20) * 95, -500 + (i / 20 % 15) * 70}},
+                     {"size", {90, 90}}};
         json comps = json::array();
         json img = {{"type", "Image"}};
         if (!sprites.empty()) img["sprite"] = sprites[size_t(i) % sprites.size()];
@@ -403,7 +405,111 @@ void BM_LoadScene_300Objects(benchmark::State& st) {
 }
 BENCHMARK(BM_LoadScene_300Objects)->Unit(benchmark::kMicrosecond);
 
-// ---- 4./5. the nursery binary -----------------------------------------------------------------
+// ---- 4. growth: 100, 300, 1000 and 3000 pictures -----------------------------------------------
+// Scene load, frame logic, drawing and the still screen's check at each size, with the cost per
+// picture: a cost that grows with the scene stays flat per picture. A tenth of the pictures have
+// a moving script and an animator, as in the game's scenes.
+std::string GrowthScene(int pictures) {
+    static std::map<int, std::string> made;
+    auto it = made.find(pictures);
+    if (it != made.end()) return it->second;
+    UseScratchRoots();
+    std::string name = "Growth" + std::to_string(pictures);
+    std::ofstream(ScratchRoot() / ("scenes/" + name + ".json"))
+        << SyntheticScene(pictures, pictures / 10, true);
+    made[pictures] = name;
+    return name;
+}
+
+// The scene of that size installed as the game loads it (from its file), stepped a few frames.
+bool InstallGrowth(benchmark::State& st) {
+    const int n = int(st.range(0));
+    const std::string name = GrowthScene(n);
+    UseScratchRoots();
+    rt::E().Reset();
+    rt::E().sceneFactory = [](const std::string& scene) {
+        rt::LoadReport report;
+        auto s = rt::LoadSceneFile(scene, report);
+        for (auto& e : report.errors) std::fprintf(stderr, "%s\n", e.c_str());
+        return s;
+    };
+    if (!rt::E().LoadSceneNow(name)) {
+        st.SkipWithError("the growth scene did not load");
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) rt::E().Frame(1.0 / 60);
+    SceneCounts c = Count();
+    if (c.images != n || c.withSprite != n || c.movers != n / 10 || c.animators != n / 10) {
+        st.SkipWithError("the growth scene did not build as asked");
+        return false;
+    }
+    return true;
+}
+
+void PerPicture(benchmark::State& st) {  // seconds per picture
+    st.counters["per_picture"] =
+        benchmark::Counter(double(st.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                    benchmark::Counter::kInvert);
+}
+
+// Opening the scene: the previous one freed, the file read and built, every object awake and
+// laid out (pictures already have their textures).
+void BM_Growth_Load(benchmark::State& st) {
+    if (!InstallGrowth(st)) return;
+    const std::string name = GrowthScene(int(st.range(0)));
+    for (auto _ : st)
+        if (!rt::E().LoadSceneNow(name)) {
+            st.SkipWithError("the growth scene did not load");
+            return;
+        }
+    PerPicture(st);
+}
+
+void BM_Growth_FrameLogic(benchmark::State& st) {
+    if (!InstallGrowth(st)) return;
+    for (auto _ : st) rt::E().Frame(1.0 / 60);
+    PerPicture(st);
+}
+
+void BM_Growth_Draw(benchmark::State& st) {
+    if (!RenderReady()) {
+        st.SkipWithError("no offscreen renderer");
+        return;
+    }
+    if (!InstallGrowth(st)) return;
+    rt::Renderer& r = rt::Renderer::Get();
+    r.Draw();  // textures made
+    for (auto _ : st) {
+        r.Invalidate();
+        r.Draw();
+        SDL_RenderFlush(r.Sdl());
+    }
+    PerPicture(st);
+}
+
+// The frame of a still screen: the draw list built and found unchanged.
+void BM_Growth_Still(benchmark::State& st) {
+    if (!RenderReady()) {
+        st.SkipWithError("no offscreen renderer");
+        return;
+    }
+    if (!InstallGrowth(st)) return;
+    rt::Renderer::Get().Draw();
+    for (auto _ : st) rt::Renderer::Get().Draw();
+    PerPicture(st);
+}
+
+BENCHMARK(BM_Growth_Load)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Growth_FrameLogic)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Growth_Draw)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Growth_Still)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
+// ---- 5. the nursery binary -----------------------------------------------------------------
 std::string NurseryBinary() {
     if (const char* p = std::getenv("NURSERY_BIN")) return p;
     return rt::Assets::FindRoots().front().parent_path() / "nursery";  // beside this binary
@@ -560,6 +666,23 @@ int main(int argc, char** argv) {
     auto cold = rep.counters.find("BM_LoadScene_300Objects.cold_ms");
     Line("load 300-object scene, first (pictures)", cold == rep.counters.end() ? -1 : cold->second,
          -1, "ms", "< 30 ms");
+    std::printf("\n%-28s %17s %17s %17s %17s\n", "growth: us per picture / ms", "100", "300",
+                "1000", "3000");
+    for (auto [kind, what] : {std::pair{"Load", "scene load"},
+                              {"FrameLogic", "frame logic"},
+                              {"Draw", "draw at 1920x1080"},
+                              {"Still", "still screen"}}) {
+        std::printf("%-28s", what);
+        for (int n : {100, 300, 1000, 3000}) {
+            double ms = rep.Ms(std::string("BM_Growth_") + kind + "/" + std::to_string(n));
+            if (ms < 0)
+                std::printf(" %17s", "-");
+            else
+                std::printf("  %7.3f / %-7.3f", ms * 1000 / n, ms);
+        }
+        std::printf("\n");
+    }
+    std::printf("\n");
     Line("process start to first frame", rep.Ms("BM_Process_StartToFirstFrame"),
          rep.Ms("BM_Process_Baseline"), "ms", "< 300 ms");
     for (const char* size : {"960/540", "1920/1080"}) {
