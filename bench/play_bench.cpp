@@ -11,10 +11,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Autoplay.h"
@@ -64,14 +68,16 @@ void DrawAndReplay() {
     gRun->calls += gCalls.size();
 }
 
-bool PlayHere(int w, int h, PlayRun& run, std::string& why) {
+fs::path DataFolder() {
+    return fs::temp_directory_path() / ("nursery_play_" + std::to_string(::getpid()));
+}
+
+// The game started in this process as `nursery ARGS --seed 3 --data-dir (a fresh folder)`.
+bool StartGame(std::vector<std::string> args, std::string& why) {
     rt::Renderer::Get().Shutdown();  // another benchmark's offscreen target
-    fs::path data = fs::temp_directory_path() / ("nursery_play_" + std::to_string(::getpid()));
-    std::vector<std::string> args = {
-        "nursery",    "--headless", "--autoplay",
-        "--seed",     "3",          "--seconds",
-        "60",         "--size",     std::to_string(w) + "x" + std::to_string(h),
-        "--data-dir", data.string()};
+    args.insert(args.begin(), "nursery");
+    for (std::string a : {"--seed", "3", "--data-dir"}) args.push_back(a);
+    args.push_back(DataFolder().string());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     auto opt = rt::ParseCommandLine(int(argv.size()), argv.data());
@@ -86,6 +92,20 @@ bool PlayHere(int w, int h, PlayRun& run, std::string& why) {
         why = "the game's first scene did not load";
         return false;
     }
+    return true;
+}
+
+void StopGame() {
+    rt::ShutdownRuntime();
+    std::error_code ec;
+    fs::remove_all(DataFolder(), ec);
+}
+
+bool PlayHere(int w, int h, PlayRun& run, std::string& why) {
+    if (!StartGame({"--headless", "--autoplay", "--seconds", "60", "--size",
+                    std::to_string(w) + "x" + std::to_string(h)},
+                   why))
+        return false;
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
@@ -107,9 +127,7 @@ bool PlayHere(int w, int h, PlayRun& run, std::string& why) {
     gRun = nullptr;
     rt::Renderer::Get().RecordCalls(nullptr);
     const double played = rt::E().time.time;
-    rt::ShutdownRuntime();
-    std::error_code ec;
-    fs::remove_all(data, ec);
+    StopGame();
     if (played + 1e-6 < 60 || run.frames < 3500) {
         why = "the game stopped after " + std::to_string(played) + " s";
         return false;
@@ -122,8 +140,10 @@ bool PlayHere(int w, int h, PlayRun& run, std::string& why) {
     return true;
 }
 
-// The run in a child process; its figures come back through a pipe.
-bool Play(int w, int h, PlayRun& run, std::string& why) {
+// `run(figures, why)` in a child process; the figures (plain data with a `why` text) come back
+// through a pipe.
+template <class Figures, class Run>
+bool InChild(Figures& out, std::string& why, Run run) {
     int fds[2];
     if (pipe(fds) != 0) {
         why = "no pipe";
@@ -133,24 +153,29 @@ bool Play(int w, int h, PlayRun& run, std::string& why) {
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        PlayRun mine;
+        Figures mine;
         std::string failed;
-        if (!PlayHere(w, h, mine, failed))
+        if (!run(mine, failed))
             std::snprintf(mine.why, sizeof mine.why, "%s", failed.empty() ? "?" : failed.c_str());
         ssize_t n = write(fds[1], &mine, sizeof mine);
         _exit(n == ssize_t(sizeof mine) ? 0 : 1);
     }
     close(fds[1]);
-    ssize_t got = pid > 0 ? read(fds[0], &run, sizeof run) : -1;
+    ssize_t got = pid > 0 ? read(fds[0], &out, sizeof out) : -1;
     close(fds[0]);
     int status = 0;
     if (pid > 0) waitpid(pid, &status, 0);
-    if (got != ssize_t(sizeof run)) {
+    if (got != ssize_t(sizeof out)) {
         why = "the game's run ended without its figures";
         return false;
     }
-    why = run.why;
+    why = out.why;
     return why.empty();
+}
+
+bool Play(int w, int h, PlayRun& run, std::string& why) {
+    return InChild(
+        run, why, [&](PlayRun& mine, std::string& failed) { return PlayHere(w, h, mine, failed); });
 }
 
 void BM_Play60s(benchmark::State& st) {
@@ -176,5 +201,148 @@ BENCHMARK(BM_Play60s)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseManualTime();
+
+// ---- the home scene idle in a window ------------------------------------------------------------
+// The home scene in a real window (it needs a display; Xvfb will do) on the game's own loop,
+// which paces itself to the display: the CPU time of the whole process (every thread, the GL
+// driver's too) per frame over 10 s, against the same window then redrawing the frames the game
+// drew, call for call, at the same rate, with nothing of the engine in between: a bare SDL loop
+// of replay, present and wait.
+constexpr int kIdleFrames = 600;
+
+struct IdleRun {
+    double gameCpuNs = 0, gameMainNs = 0, gameWallNs = 0;
+    double bareCpuNs = 0, bareMainNs = 0, bareWallNs = 0;
+    double pictureCpuNs = 0, pictureWallNs = 0;
+    int frames = 0, drawn = 0;
+    char why[200] = "";
+};
+
+double CpuNs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+bool IdleHere(IdleRun& run, std::string& why) {
+    if (!std::getenv("DISPLAY")) {
+        why = "no display (run it under xvfb-run)";
+        return false;
+    }
+    if (!StartGame({"--scene", "HomeScene", "--size", "1920x1080"}, why)) return false;
+    if (!rt::backend::Windowed()) {
+        StopGame();
+        why = "no window";
+        return false;
+    }
+    rt::Renderer& r = rt::Renderer::Get();
+    for (int i = 0; i < 120; ++i) rt::StepFrame();  // textures made, the opening over
+    // every drawn frame's calls one after the other, and where each frame's calls end
+    std::vector<rt::DrawCall> calls;
+    calls.reserve(size_t(kIdleFrames) * 256);
+    std::vector<size_t> ends(kIdleFrames, 0);
+    std::vector<char> drew(kIdleFrames, 0);
+    r.RecordCalls(&calls);
+    double c0 = CpuNs(CLOCK_PROCESS_CPUTIME_ID), m0 = CpuNs(CLOCK_THREAD_CPUTIME_ID);
+    auto w0 = Clock::now();
+    for (int i = 0; i < kIdleFrames && !rt::Device::QuitRequested(); ++i) {
+        rt::StepFrame();
+        ends[size_t(i)] = calls.size();
+        drew[size_t(i)] = r.DrewLastFrame();
+        run.drawn += r.DrewLastFrame();
+        ++run.frames;
+    }
+    run.gameWallNs = Ns(w0);
+    run.gameCpuNs = CpuNs(CLOCK_PROCESS_CPUTIME_ID) - c0;
+    run.gameMainNs = CpuNs(CLOCK_THREAD_CPUTIME_ID) - m0;
+    r.RecordCalls(nullptr);
+    if (run.frames < kIdleFrames) {
+        StopGame();
+        why = "the window closed";
+        return false;
+    }
+    // a text that changed freed its old picture: only the last drawn frame's texts surely live
+    auto begin = [&](int i) { return i > 0 ? ends[size_t(i) - 1] : size_t(0); };
+    int last = kIdleFrames - 1;
+    while (last > 0 && !drew[size_t(last)]) --last;
+    std::vector<SDL_Texture*> texts;
+    for (size_t k = begin(last); k < calls.size(); ++k)
+        if (calls[k].wholeTexture) texts.push_back(calls[k].texture);
+    for (const rt::DrawCall& c : calls)
+        if (c.wholeTexture && std::find(texts.begin(), texts.end(), c.texture) == texts.end()) {
+            StopGame();
+            why = "a text changed while the home scene was idle";
+            return false;
+        }
+
+    const auto period = std::chrono::nanoseconds(int64_t(run.gameWallNs / kIdleFrames));
+    std::vector<rt::DrawCall> frame;
+    frame.reserve(1024);
+    c0 = CpuNs(CLOCK_PROCESS_CPUTIME_ID);
+    m0 = CpuNs(CLOCK_THREAD_CPUTIME_ID);
+    w0 = Clock::now();
+    auto next = w0;
+    for (int i = 0; i < kIdleFrames; ++i) {
+        if (drew[size_t(i)]) {
+            frame.assign(calls.begin() + ptrdiff_t(begin(i)),
+                         calls.begin() + ptrdiff_t(ends[size_t(i)]));
+            bench::ReplayCalls(r.Sdl(), frame);
+            SDL_RenderPresent(r.Sdl());
+        }
+        next += period;
+        std::this_thread::sleep_until(next);
+    }
+    run.bareWallNs = Ns(w0);
+    run.bareCpuNs = CpuNs(CLOCK_PROCESS_CPUTIME_ID) - c0;
+    run.bareMainNs = CpuNs(CLOCK_THREAD_CPUTIME_ID) - m0;
+
+    // the least a window showing this screen can do: the finished frame as one picture,
+    // copied and shown at the same rate
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r.Sdl(), &w, &h);
+    bench::ReplayCalls(r.Sdl(), frame);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_RenderReadPixels(r.Sdl(), nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch);
+    SDL_Texture* picture = SDL_CreateTextureFromSurface(r.Sdl(), shot);
+    SDL_FreeSurface(shot);
+    c0 = CpuNs(CLOCK_PROCESS_CPUTIME_ID);
+    w0 = Clock::now();
+    next = w0;
+    for (int i = 0; i < kIdleFrames; ++i) {
+        if (drew[size_t(i)]) {
+            SDL_RenderCopy(r.Sdl(), picture, nullptr, nullptr);
+            SDL_RenderPresent(r.Sdl());
+        }
+        next += period;
+        std::this_thread::sleep_until(next);
+    }
+    run.pictureWallNs = Ns(w0);
+    run.pictureCpuNs = CpuNs(CLOCK_PROCESS_CPUTIME_ID) - c0;
+    SDL_DestroyTexture(picture);
+    StopGame();
+    return true;
+}
+
+void BM_Window_HomeIdle(benchmark::State& st) {
+    for (auto _ : st) {
+        IdleRun run;
+        std::string why;
+        if (!InChild(run, why, IdleHere)) {
+            st.SkipWithError(why.c_str());
+            return;
+        }
+        st.SetIterationTime(run.gameCpuNs / run.frames / 1e9);  // CPU per frame
+        st.counters["bare_cpu_ms"] = run.bareCpuNs / run.frames / 1e6;
+        st.counters["picture_cpu_ms"] = run.pictureCpuNs / run.frames / 1e6;
+        st.counters["main_ms"] = run.gameMainNs / run.frames / 1e6;
+        st.counters["bare_main_ms"] = run.bareMainNs / run.frames / 1e6;
+        st.counters["fps"] = run.frames / (run.gameWallNs / 1e9);
+        st.counters["bare_fps"] = run.frames / (run.bareWallNs / 1e9);
+        st.counters["cores"] = run.gameCpuNs / run.gameWallNs;
+        st.counters["bare_cores"] = run.bareCpuNs / run.bareWallNs;
+        st.counters["drawn"] = run.drawn;
+    }
+}
+BENCHMARK(BM_Window_HomeIdle)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 }  // namespace
