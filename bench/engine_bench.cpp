@@ -694,6 +694,13 @@ int main(int argc, char** argv) {
         Line(("  of which drawing, " + what).c_str(), rep.Counter(name, "draw_ms"),
              rep.Counter(name, "bare_ms"), "ms", "ratio <= 1.1");
     }
+    const char* idle = "BM_Window_HomeIdle";
+    Line("home idle in a window, CPU per frame", rep.Ms(idle), rep.Counter(idle, "bare_cpu_ms"),
+         "ms", "ratio <= 1.1");
+    Line("  against the frame as one picture", rep.Ms(idle), rep.Counter(idle, "picture_cpu_ms"),
+         "ms", "(the least a window can do)");
+    Line("  main thread only (a real GPU)", rep.Counter(idle, "main_ms"),
+         rep.Counter(idle, "bare_main_ms"), "ms", "ratio <= 1.5");
     benchmark::Shutdown();
     rt::E().Reset();
     rt::Renderer::Get().Shutdown();
