@@ -3,13 +3,12 @@
 #include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
 #include "guidance/Tutorial.h"
+#include "minigames/Minigame4.h"
 #include "runtime/core/Engine.h"
 #include "runtime/platform/Input.h"
 
 namespace nursery {
 RT_REGISTER(RightMenuItem);
-
-int (*RightMenuItem::minigame4Count)() = nullptr;
 
 namespace {
 bool InMinigame4() { return rt::E().ActiveSceneName() == "Minigame 4"; }
@@ -39,7 +38,7 @@ void RightMenuItem::Fade(const rt::Handle<rt::Image>& img, float alpha) {
 
 void RightMenuItem::OnBeginDrag(rt::PointerEvent& e) {
     if (!bEnableDrag || !bSelectable) return;
-    if (InMinigame4() && minigame4Count && itemPhaseNo != minigame4Count()) return;
+    if (InMinigame4() && itemPhaseNo != Minigame4::CompletedActionNo) return;
     if (!TopMovementLimit.Get())
         TopMovementLimit = rt::Handle<rt::GameObject>(rt::E().Find("TopMovementLimit"));
     if (bSnaping) return;
@@ -58,7 +57,7 @@ void RightMenuItem::OnBeginDrag(rt::PointerEvent& e) {
     TestDistance();
     InvokeRepeating("TestDistance", 0.2, 0.2);
     WithSound([](SoundManager& sm) { sm.StopAndPlay_Sound(sm.ButtonClick2); });
-    if (InMinigame4() && !(minigame4Count && minigame4Count() == 3))
+    if (InMinigame4() && Minigame4::CompletedActionNo != 3)
         if (auto* t = Tutorial::Instance.Get()) t->PauseTutorial("RightMenu ");
 }
 

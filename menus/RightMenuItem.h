@@ -43,9 +43,6 @@ class RightMenuItem : public rt::Script {
     rt::Handle<rt::ParticleSystem> psSparklesTeeth;
     rt::Handle<rt::GameObject> TopMovementLimit;
 
-    // the completed-action count of "Minigame 4", the one scene that orders its tools by it
-    static int (*minigame4Count)();
-
     void Start() override;
     void Update() override;
     void OnBeginDrag(rt::PointerEvent& e) override;

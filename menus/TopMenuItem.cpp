@@ -4,6 +4,7 @@
 #include "dragdrop/DragSupport.h"
 #include "guidance/Tutorial.h"
 #include "minigames/MiniGame1.h"
+#include "minigames/Minigame4.h"
 #include "runtime/core/Engine.h"
 #include "runtime/ui/Canvas.h"
 
@@ -214,8 +215,11 @@ rt::Routine TopMenuItem::TestEndDrag() {
             "NextPhase",
             rt::Arg(std::string(place->Name() == "Cucla" ? "GivePacifier" : "GiveToy")), true);
         click();
+    } else if (scene == "Minigame 4") {
+        // only the first fresh item counts; another one put on later is just worn
+        if (Minigame4::CompletedActionNo == 1) drag::TellController("CompletedAction", {}, true);
+        click();
     }
-    // ("Minigame 4" counts its fresh item here; it comes with that minigame.)
 }
 
 rt::Routine TopMenuItem::FadeFlower() {

@@ -114,51 +114,11 @@ rt::Routine Minigame7::Lamp() {
     co_await rt::WaitForSeconds(1.0);
 }
 
-// The spots: the head holder's places first, then the body's; each place's first child.
-void Minigame7::BuildSpotList() {
-    if (!CremeSpots.empty()) return;
-    for (auto* holder : {SpotsHolderHead.Get(), SpotsHolderBody.Get()}) {
-        if (!holder) continue;
-        for (size_t i = 0; i < holder->ChildCount(); ++i)
-            if (rt::GameObject* spot = holder->Child(i)->Child(0))
-                CremeSpots.emplace_back(spot->GetComponent<rt::Image>());
-    }
-}
-
-void Minigame7::SetSpotsAlpha(float a) {
-    for (auto& h : CremeSpots)
-        if (auto* img = h.Get()) img->color = {1, 1, 1, a};
-}
-
-// The spots fade in over half a second, then the rubbing area comes.
-rt::Routine Minigame7::ShowCreamSpots() {
-    co_await rt::WaitForFixedStep();
-    BuildSpotList();
-    for (float a = 0; a < 1;) {
-        a += 2 * rt::FixedDeltaTime();
-        SetSpotsAlpha(a);
-        co_await rt::WaitForFixedStep();
-    }
-    for (auto& h : CremeSpots)
-        if (auto* img = h.Get())
-            if (rt::GameObject* place = img->gameObject()->Parent())
-                if (auto* pic = place->GetComponent<rt::Image>()) pic->SetEnabled(false);
-    if (auto* r = RubCream.Get()) {
-        r->gameObject()->SetActive(true);
-        r->bEnabled = true;
-    }
-}
+rt::Routine Minigame7::ShowCreamSpots() { co_await spots.Show(); }
 
 // The spots fade out; from then on the curtains take taps and drags.
 rt::Routine Minigame7::HideCreamSpots() {
-    for (float a = 1; a > 0;) {
-        a -= 2 * rt::FixedDeltaTime();
-        SetSpotsAlpha(a);
-        co_await rt::WaitForFixedStep();
-    }
-    for (auto& h : CremeSpots)
-        if (auto* img = h.Get())
-            if (rt::GameObject* place = img->gameObject()->Parent()) place->SetActive(false);
+    co_await spots.Hide();
     for (auto* c : {Curtains1.Get(), Curtains2.Get()})
         if (c)
             if (auto* ignore = c->GetComponent<GraphicIgnoreRaycast>()) rt::E().Destroy(ignore);

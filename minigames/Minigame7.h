@@ -11,6 +11,7 @@
 
 #include "dragdrop/Muhotepaljka.h"
 #include "menus/ItemAction.h"
+#include "minigames/CreamSpots.h"
 #include "minigames/MinigameContract.h"
 #include "runtime/components/Animator.h"
 #include "runtime/ui/Image.h"
@@ -83,8 +84,6 @@ class Minigame7 : public rt::Script {
     void CountMosquitoesThere();
     rt::Routine EnableSwatter();
     void StopSleepParticles();
-    void SetSpotsAlpha(float a);
-    void BuildSpotList();
     rt::Routine MosquitoHit();
     rt::Routine Cream();
     rt::Routine Rubbed();
@@ -97,6 +96,7 @@ class Minigame7 : public rt::Script {
         {"RubCream", kAny, &Minigame7::Rubbed},         {"Curtains", kAny, &Minigame7::Curtains},
         {"LampHandle", kAny, &Minigame7::Lamp},
     };
+    CreamSpots spots{CremeSpots, SpotsHolderHead, SpotsHolderBody, RubCream};
     MinigameContract<Minigame7> contract{*this,
                                          {.beforeLook = &Minigame7::CountMosquitoesThere,
                                           .mood = &BabyController::BabyCryingIdle,

@@ -221,7 +221,8 @@ class MinigameContract {
     rt::Routine WaitNextPhase(std::string phaseState) {
         for (const PhaseRule<C>& r : hooks_.phaseRules) {
             if (phaseState != r.message) continue;
-            if (r.phase != PhaseRule<C>::kAnyPhase && c_.phase != r.phase) continue;
+            if constexpr (requires { c_.phase; })  // a controller without phase has kAnyPhase rules
+                if (r.phase != PhaseRule<C>::kAnyPhase && c_.phase != r.phase) continue;
             if (r.when && !(c_.*r.when)()) continue;
             co_await (c_.*r.steps)();
             co_return;

@@ -10,6 +10,7 @@
 
 #include "dragdrop/AnimationEvents.h"
 #include "menus/RightMenuItem.h"
+#include "minigames/Minigame4.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/SceneLoader.h"
 #include "runtime/platform/Input.h"
@@ -75,6 +76,7 @@ class RightMenu : public tst::EngineTest {
             for (auto& e : rep.errors) ADD_FAILURE() << e;
             return s;
         };
+        nursery::Minigame4::CompletedActionNo = 0;  // both tools have their turn at count 0
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 4"));
         rt::DrawList::Build(true);
         Frames(2);
