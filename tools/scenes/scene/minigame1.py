@@ -3,19 +3,16 @@ over a dirty diaper; the laundry basket stands beside it. The child drops the on
 diaper into the basket; then the top strip opens on the diapers and the right-hand menu's four
 buttons choose the category it lists (diapers, onesies, socks, bibs), and the child dresses the
 baby with one item of each, in that order."""
-import json
-import os
-
 from anim import clip, controller, curve
 from baby import P, baby_instance
-from kit import ART, button, camera, canvas, comp, image, background, instance, invisible_hit_area, obj, rect
-from night import STRIP_Y, item_pref, top_strip
+from kit import button, camera, canvas, comp, image, background, instance, obj, rect
+from laundry import BABY_SCALE, SLOTS, basket as laundry_basket, catalogue_strip, dirty_piece, flower as basket_flower
+from night import STRIP_Y, item_pref
 from pieces import block_all, button_home, button_next, curtain, tutorial
 
 NAME = "Minigame 1"
 
 BABY = (-170, -90)     # the baby's middle
-BABY_SCALE = 0.64      # the scale the wearable items are drawn for (tools/art/menuitems.py)
 BASKET = (300, -300)
 RIGHT_MENU_X = -110    # from the right edge
 RMB_Y = [270, 90, -90, -270]
@@ -23,8 +20,6 @@ ICONS = ["MenuItems/diaper/diaper_1", "MenuItems/Onesie/1", "MenuItems/diaper-2/
          "MenuItems/diaper-2/bib_1"]
 FIRST_ITEM_X = -255    # the strip's first button at scroll position 0
 
-with open(os.path.join(ART, "Baby", "Baby1", "layout.json"), encoding="utf-8") as fh:
-    SLOTS = json.load(fh)["slots"]
 # where each category's item sits on the baby (baby units); the bib hangs under the chin
 PLACES = [("SocksPlace", SLOTS["Socks"]["pos"]), ("DiaperPlace", SLOTS["BabyDiaper"]["pos"]),
           ("ClothesPlace", SLOTS["BabyClothes"]["pos"]),
@@ -37,32 +32,17 @@ def on_baby(pos):
     return (BABY[0] + pos[0] * BABY_SCALE, BABY[1] + pos[1] * BABY_SCALE)
 
 
-def dirty_piece(name, number, sprite, size, at, point, holder, flower, limit):
-    local = (size[0] / BABY_SCALE, size[1] / BABY_SCALE)
-    dirt = image("Dirt", "Baby/Common/dirt", pos=(60, -20 if number == 0 else 10), size=(130, 90))
-    piece = image(name, sprite, pos=at, size=local, raycast=True, children=[dirt])
-    piece["components"].append(comp("DirtyClothes", DirtyItemNo=number, TargetPoint=point, TestPoint=piece,
-                                    ActiveItemHolder=holder, Flower=flower, TopMovementLimit=limit))
-    return piece
-
-
 def build():
     cam = camera()
     holder = obj("ActiveItemHolder", rect((0, 0), (0, 0)))
     top_limit = obj("TopMovementLimit", rect((0, -150), (0, 0), (0.5, 1)))
 
     # the basket with its catch wobble; its point is where the pieces fly to
-    point = obj("Point", rect((0, 30), (0, 0)))
-    basket = image("Basket", "Laundry/basket", pos=BASKET, size=(300, 260), children=[point],
-                   extra=[comp("Animator", controller="laundryBasket")])
-    clip("basket_idle", 0.5, [curve("", "scale", [(0, 1, 1)])], loop=True)
-    clip("basket_catch", 0.6, [curve("", "scale", [(0, 1, 1), (0.15, 1.12, 0.9), (0.3, 0.94, 1.08),
-                                                   (0.45, 1.03, 0.97), (0.6, 1, 1)])])
+    basket, point = laundry_basket(BASKET, "laundryBasket")
     controller("laundryBasket", [], [{"name": "Idle", "clip": "basket_idle"},
                                      {"name": "Basket", "clip": "basket_catch"}],
                [{"from": "Basket", "to": "Idle", "exitTime": 1.0, "duration": 0}], default="Idle")
-    flower = image("Flower", "Laundry/flower", pos=(BASKET[0] + 40, BASKET[1] + 200), size=(140, 140),
-                   color=[1, 1, 1, 0])
+    flower = basket_flower((BASKET[0] + 40, BASKET[1] + 200))
 
     places = {name: obj(name, rect(pos, (0, 0))) for name, pos in PLACES}
     pieces = [dirty_piece("DirtyDiaper", 1, "MenuItems/diaper/diaper_1", (220, 140),
@@ -74,16 +54,9 @@ def build():
 
     # the top strip: the controller fills it with the selected category's items
     pref = item_pref()
-    btn = obj("MenuItemButton", rect((0, 0), (170, 170)),
-              [invisible_hit_area(), comp("TopMenuItem", itemPref=pref, ActiveItemHolder=holder,
-                                          DisposeItemDistance=2.2)],
-              [image("Pic", None, size=(150, 150))], active=False)
-    parked = obj("HidenButtonsHolder", rect((0, 0), (0, 0)), active=False)
-    menu = top_strip([])
-    menu["components"][0].update(
-        btnPref=btn, btnMenuItemPref=btn, HidenButtonsHolder=parked, ActiveItemHolder=holder,
-        DragTargetPositions=[places[MENU_PLACE[m]] for m in (1, 2, 3, 4)],
-        ItemiSprites=["MenuItems/diaper-2/icon_socks_%d" % n for n in range(1, 11)])
+    menu, btn, parked = catalogue_strip(
+        pref, holder, [places[MENU_PLACE[m]] for m in (1, 2, 3, 4)],
+        ["MenuItems/diaper-2/icon_socks_%d" % n for n in range(1, 11)])
 
     # the right-hand menu: four category buttons, sliding in from the right edge
     buttons = [button("Category%d" % (k + 1), "Laundry/rmb_inactive", cam, "RightMenuButtonClicked",
