@@ -54,8 +54,19 @@ void DirtyClothes::OnBeginDrag(rt::PointerEvent&) {
     if (auto* t = Tutorial::Instance.Get()) t->StopTutorial();
 }
 
-void DirtyClothes::OnEndDrag(rt::PointerEvent&) {
+void DirtyClothes::OnEndDrag(rt::PointerEvent& e) {
     if (!OnTurn() || !bDrag || bSnapToTarget) return;
+    // A quick drag lets go while the piece still trails the finger: the catch test is made once
+    // more where the piece would come to rest under the finger.
+    if (const rt::GameObject* test = TestPoint.Get(), *target = TargetPoint.Get(); test && target) {
+        const rt::Vec3 lag = drag::ReleaseLag(*gameObject(), e.position, {}, nullptr);
+        if (drag::PlanarDistance(test->Position() + lag, target->Position()) < SnapDistance) {
+            CancelInvoke("TestDistance");
+            bDrag = false;
+            StartCoroutine("SnapToParent");
+            return;
+        }
+    }
     StartCoroutine("MoveBack");
     CancelInvoke("TestDistance");
 }

@@ -3,7 +3,8 @@
 // against the basket's target point; within SnapDistance (x and y, strictly) it flies into the
 // basket, shrinking to nothing over one second, the basket plays "Basket", and the controller
 // hears "DirtyClothesInBasket" with the piece's number; the piece is destroyed half a second
-// later. Let go elsewhere, it glides back onto the baby at 10 world units a second. In
+// later; let go while it still trails the finger, it is judged where it would rest under the
+// finger. Let go elsewhere, it glides back onto the baby at 10 world units a second. In
 // "Minigame 1" the pieces come off in turn: a piece acts only while its number equals the
 // dressing minigame's count. An optional flower fades in (a quarter second) while a piece is
 // held and out again when it has come back (not after the first piece in "Minigame 1").
