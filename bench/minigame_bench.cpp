@@ -1,6 +1,7 @@
 // One frame of the real minigame scenes as the game ships them: "Minigame 6" (toys on shelves,
 // also with the celebration confetti of a finished round), "Minigame 3" (bedtime: the strip, the
-// cradle, the lamp) and "Minigame 8" (the lullaby with its record turning and notes flying).
+// cradle, the lamp), "Minigame 8" (the lullaby with its record turning and notes flying),
+// "Minigame 1" (dressing from the strip of diapers) and "Minigame 4" (brushing, with the foam).
 // Update hooks, routines, the tutorial hand's and buttons' animations. Each scene is read from
 // the game's assets, stepped past its opening and then timed frame by frame; the summary in
 // engine_bench.cpp prints it against the empty-scene frame measured in the same process. And a
@@ -14,9 +15,12 @@
 #include <vector>
 
 #include "dragdrop/BubblesListHolder.h"
+#include "menus/RightMenuItem.h"
 #include "menus/TopMenu.h"
+#include "minigames/MiniGame1.h"
 #include "minigames/Minigame2.h"
 #include "minigames/Minigame3.h"
+#include "minigames/Minigame4.h"
 #include "minigames/Minigame6.h"
 #include "minigames/Minigame7.h"
 #include "minigames/Minigame8.h"
@@ -221,6 +225,62 @@ void BM_Minigame7_FrameTwelveMosquitoes(benchmark::State& st) {
     rt::AudioEngine::Get().Shutdown();
 }
 BENCHMARK(BM_Minigame7_FrameTwelveMosquitoes)->Unit(benchmark::kMicrosecond);
+
+// Dressing: both dirty pieces are in the basket, the strip shows the diapers, the right-hand
+// menu is in and the hint hand moves.
+void BM_Minigame1_FrameDressing(benchmark::State& st) {
+    std::string why;
+    auto* mg = OpenScene("Minigame 1", 120, why) ? rt::E().FindObjectOfType<nursery::MiniGame1>()
+                                                 : nullptr;
+    if (!mg || !mg->topMenu.Get()) {
+        st.SkipWithError(why.empty() ? "no MiniGame1 with its strip" : why.c_str());
+        return;
+    }
+    mg->DirtyClothesInBasket(0);
+    mg->DirtyClothesInBasket(1);
+    for (int i = 0; i < 120; ++i) rt::E().Frame(kFrame);
+    if (mg->topMenu->itemButtons.size() != 12) {
+        st.SkipWithError("the strip did not fill with the diapers");
+        return;
+    }
+    TimeFrames(st);
+    rt::E().Reset();
+    rt::AudioEngine::Get().Shutdown();
+}
+BENCHMARK(BM_Minigame1_FrameDressing)->Unit(benchmark::kMicrosecond);
+
+// Changing and care at the toothbrush: the strip of diapers, the right-hand menu, the baby
+// waiting with its mouth open, the two foam emitters running at the mouth.
+void BM_Minigame4_FrameBrushing(benchmark::State& st) {
+    std::string why;
+    auto* mg = OpenScene("Minigame 4", 120, why) ? rt::E().FindObjectOfType<nursery::Minigame4>()
+                                                 : nullptr;
+    rt::GameObject* brush = rt::E().Find("Canvas/RightMenu/ButtonsHolder/Toothbrush");
+    auto* tool = brush ? brush->GetComponent<nursery::RightMenuItem>() : nullptr;
+    if (!mg || !tool || !tool->psToothbrush.Get() || !tool->psToothbrush2.Get()) {
+        st.SkipWithError(why.empty() ? "no Minigame4 with its toothbrush and foam" : why.c_str());
+        return;
+    }
+    mg->DirtyClothesInBasket(0);
+    mg->CompletedAction();  // the fresh diaper
+    for (const char* step : {"TissueClean", "Cream", "RubCream"}) {
+        mg->NextPhase(step);
+        for (int i = 0; i < 60; ++i) rt::E().Frame(kFrame);
+    }
+    for (rt::ParticleSystem* foam : {tool->psToothbrush.Get(), tool->psToothbrush2.Get()}) {
+        foam->gameObject()->SetActive(true);
+        foam->SetEmission(true);
+    }
+    for (int i = 0; i < 60; ++i) rt::E().Frame(kFrame);  // the foam is out
+    if (nursery::Minigame4::CompletedActionNo != 5 || tool->psToothbrush->ParticleCount() == 0) {
+        st.SkipWithError("the toothbrush's turn did not come");
+        return;
+    }
+    TimeFrames(st);
+    rt::E().Reset();
+    rt::AudioEngine::Get().Shutdown();
+}
+BENCHMARK(BM_Minigame4_FrameBrushing)->Unit(benchmark::kMicrosecond);
 
 // CPU time of this thread (a frame's own work, without the time other processes took the core).
 double ThreadCpuMs() {
