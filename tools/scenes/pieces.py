@@ -152,9 +152,12 @@ def tutorial_hand_prefab():
 
 def tutorial(starts, ends):
     """The tutorial of a minigame: a marker object per start and end point ((x, y) canvas
-    units), the hand, and the Tutorial script that moves the hand between them."""
-    s = [obj("TutStart%d" % i, rect(p, (0, 0))) for i, p in enumerate(starts)]
-    e = [obj("TutEnd%d" % i, rect(p, (0, 0))) for i, p in enumerate(ends)]
+    units from the middle; (x, y, anchor) from that anchor, e.g. (1, 0.5) for a point of a menu
+    on the right edge), the hand, and the Tutorial script that moves the hand between them."""
+    def marker(name, p):
+        return obj(name, rect(p[:2], (0, 0), *p[2:]))
+    s = [marker("TutStart%d" % i, p) for i, p in enumerate(starts)]
+    e = [marker("TutEnd%d" % i, p) for i, p in enumerate(ends)]
     holder = instance("TutorialHand")
     markers = obj("TutorialMarkers", STRETCH, children=s + e)
     return obj("Tutorial", STRETCH, [comp("Tutorial", animTutorial=holder.at("Hand"),

@@ -174,9 +174,9 @@ def build():
     nxt = button_next(cam)
     particles = instance("Celebration")
     mouth_at, body_at = on_baby(MOUTH), on_baby((0, -130))
-    brush_button = obj("TP5FS", rect((1920 // 2 + RIGHT_MENU_X, BRUSH_Y), (0, 0)))  # on a 1920 wide screen
+    brush_button = obj("TP5FS", rect((RIGHT_MENU_X, BRUSH_Y), (0, 0), (1, 0.5)))  # the menu's, on every screen
     tut = tutorial(
-        starts=[on_baby(SLOTS["BabyDiaper"]["pos"]), (FIRST_ITEM_X, STRIP_Y), (1920 // 2 + RIGHT_MENU_X, TISSUE_Y),
+        starts=[on_baby(SLOTS["BabyDiaper"]["pos"]), (FIRST_ITEM_X, STRIP_Y), (RIGHT_MENU_X, TISSUE_Y, (1, 0.5)),
                 TUBE, (body_at[0] - 130, body_at[1]), (mouth_at[0] - 50, mouth_at[1])],
         ends=[(BASKET[0], BASKET[1] + 30), on_baby(SLOTS["BabyDiaper"]["pos"]), on_baby(CHEEK), TUBE,
               (body_at[0] + 130, body_at[1] + 40), (mouth_at[0] + 50, mouth_at[1])])
