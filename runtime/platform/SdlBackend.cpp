@@ -14,6 +14,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/Device.h"
+#include "runtime/platform/FramePacer.h"
 #include "runtime/platform/Input.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/settings/SettingsStore.h"
@@ -228,16 +229,14 @@ double RefreshRate() {
 void Present() {
     Renderer& r = Renderer::Get();
     const bool shown = r.DrewLastFrame();
+    const double freq = double(SDL_GetPerformanceFrequency());
+    const Uint64 before = SDL_GetPerformanceCounter();
     r.Present();
-    // keep to the display's refresh rate: without vsync (a software renderer), or on a frame
-    // with nothing new to show (no present to wait on), the loop would spin and keep a phone
-    // busy for nothing. A shown frame waits a little less so vsync sets the pace.
-    static Uint64 lastPresent = SDL_GetPerformanceCounter();
-    const double period = 1.0 / RefreshRate() * (shown ? 0.97 : 1.0);
-    const double frame =
-        double(SDL_GetPerformanceCounter() - lastPresent) / SDL_GetPerformanceFrequency();
-    if (frame < period) SDL_Delay(Uint32((period - frame) * 1000));
-    lastPresent = SDL_GetPerformanceCounter();
+    const Uint64 after = SDL_GetPerformanceCounter();
+    static FramePacer pacer;
+    const double wait = pacer.AfterFrame(double(after) / freq, double(after - before) / freq, shown,
+                                         1.0 / RefreshRate());
+    if (wait > 0) SDL_Delay(Uint32(wait * 1000));
 }
 
 void CloseDisplay() {
