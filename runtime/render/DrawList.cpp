@@ -41,7 +41,7 @@ void Walk(GameObject* go, const Affine& parent, float alpha, bool blocks, DrawLi
 }
 
 void LayoutTree(GameObject* go) {
-    if (!go->ActiveSelf()) return;
+    if (!go->ActiveSelf() || !HorizontalLayoutGroup::AnyExist()) return;
     for (size_t i = 0; i < go->ChildCount(); ++i) LayoutTree(go->Child(i));
     if (auto* h = go->GetComponent<HorizontalLayoutGroup>()) h->Layout();
 }

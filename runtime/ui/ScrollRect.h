@@ -33,6 +33,11 @@ class ScrollRect : public Script {
 // Lays children out left to right with spacing; each child keeps its own size.
 class HorizontalLayoutGroup : public Component {
   public:
+    HorizontalLayoutGroup() { ++live_; }
+    ~HorizontalLayoutGroup() override { --live_; }
+    // Any in the process at all: the layout pass walks the canvases only then (most scenes
+    // have none, and looking for one on every object costs a type check per component).
+    static bool AnyExist() { return live_ > 0; }
     float spacing = 0, paddingLeft = 0, paddingRight = 0;
     bool fitContentWidth = true;  // grow the own rectangle to the children
     void Layout();
@@ -42,6 +47,9 @@ class HorizontalLayoutGroup : public Component {
             .Field("paddingRight", &HorizontalLayoutGroup::paddingRight)
             .Field("fitContentWidth", &HorizontalLayoutGroup::fitContentWidth);
     }
+
+  private:
+    static inline int live_ = 0;
 };
 
 }  // namespace rt
