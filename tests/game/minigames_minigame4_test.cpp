@@ -15,6 +15,7 @@
 
 #include "app/GameData.h"
 #include "dragdrop/DirtyClothes.h"
+#include "guidance/Tutorial.h"
 #include "menus/ItemAction.h"
 #include "menus/MenuItems.h"
 #include "menus/RightMenuItem.h"
@@ -133,6 +134,17 @@ TEST_F(Care, TheObjectsTheScriptsFindArePresent) {
     for (const char* s : {"ShowRightMenu", "HideRightMenu", "Basket"})
         EXPECT_TRUE(mg_->animBasket->HasState(s)) << s;
     EXPECT_TRUE(mg_->animRightMenu->HasState("ShowRightMenu"));
+    // a start and an end marker for each of the six hints, the tools' on their buttons once the
+    // right-hand menu is in
+    mg_->animRightMenu->Play("ShowRightMenu");
+    Seconds(0.6);
+    auto* tut = nursery::Tutorial::Instance.Get();
+    ASSERT_NE(tut, nullptr);
+    ASSERT_EQ(tut->tutStartPos.size(), 6u);
+    ASSERT_EQ(tut->tutEndPos.size(), 6u);
+    EXPECT_NEAR(Find("TP5FS")->Position().x, brush_->gameObject()->Position().x, 1e-3f);
+    EXPECT_NEAR(tut->tutStartPos[2]->Position().y, tissue_->gameObject()->Position().y, 1e-3f);
+    EXPECT_NEAR(tut->tutEndPos[2]->Position().x, tissue_->TargetPoint->Position().x, 1e-3f);
     ASSERT_NE(Diaper(), nullptr);
     EXPECT_NE(Diaper()->TestTopMovementLimit.Get(), nullptr);
     EXPECT_EQ(Diaper()->TargetPoint.Get(), Find("Canvas/Basket/Point"));
