@@ -4,9 +4,11 @@
 # target runs on every build and only redoes what changed.
 find_package(PkgConfig REQUIRED)
 find_package(nlohmann_json REQUIRED)
-pkg_check_modules(COOK_DEPS REQUIRED IMPORTED_TARGET sdl2 SDL2_image)
+pkg_check_modules(COOK_DEPS REQUIRED IMPORTED_TARGET sdl2 SDL2_image libzstd zlib)
 pkg_check_modules(SYNTH_DEPS REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 file(GLOB_RECURSE COOK_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/cook/*.cpp)
+# the cooker checks every packed page with the game's own decoder
+list(APPEND COOK_SRC ${CMAKE_SOURCE_DIR}/runtime/render/PageCodec.cpp)
 file(GLOB_RECURSE SYNTH_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/synth/*.cpp)
 set(NURSERY_ASSET_OUT ${CMAKE_BINARY_DIR}/assets)
 

@@ -6,7 +6,7 @@
 add_library(nursery_deps INTERFACE)
 
 if(ANDROID)
-  foreach(dep SDL2 SDL2_IMAGE SDL2_TTF OPENAL BOX2D JSON STB)
+  foreach(dep SDL2 SDL2_IMAGE SDL2_TTF OPENAL BOX2D JSON STB ZSTD)
     if(NOT IS_DIRECTORY "${NURSERY_SOURCE_DIR_${dep}}")
       message(FATAL_ERROR "NURSERY_SOURCE_DIR_${dep} is not set to an unpacked source tree; "
                           "build through android/ (gradlew) which fetches and checks them")
@@ -44,12 +44,20 @@ if(ANDROID)
   add_subdirectory(${NURSERY_SOURCE_DIR_BOX2D} box2d EXCLUDE_FROM_ALL)
   set(JSON_BuildTests OFF CACHE BOOL "" FORCE)
   add_subdirectory(${NURSERY_SOURCE_DIR_JSON} json EXCLUDE_FROM_ALL)
+  # packed sheet pages: only zstd's decoder (the cooker packs on the build machine), in C, with
+  # no assembly (its one .S file is for x86-64)
+  file(GLOB ZSTD_DECODER_SRC ${NURSERY_SOURCE_DIR_ZSTD}/lib/common/*.c
+       ${NURSERY_SOURCE_DIR_ZSTD}/lib/decompress/*.c)
+  add_library(nursery_zstd STATIC ${ZSTD_DECODER_SRC})
+  target_include_directories(nursery_zstd PUBLIC ${NURSERY_SOURCE_DIR_ZSTD}/lib)
+  target_compile_definitions(nursery_zstd PRIVATE ZSTD_DISABLE_ASM XXH_NAMESPACE=ZSTD_)
   target_link_libraries(nursery_deps INTERFACE SDL2::SDL2 SDL2_image::SDL2_image-static
-                        SDL2_ttf::SDL2_ttf-static OpenAL::OpenAL box2d nlohmann_json::nlohmann_json)
+                        SDL2_ttf::SDL2_ttf-static OpenAL::OpenAL box2d nlohmann_json::nlohmann_json
+                        nursery_zstd)
   target_include_directories(nursery_deps INTERFACE ${NURSERY_SOURCE_DIR_STB})
 else()
   find_package(PkgConfig REQUIRED)
-  pkg_check_modules(DEPS REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf openal)
+  pkg_check_modules(DEPS REQUIRED IMPORTED_TARGET sdl2 SDL2_image SDL2_ttf openal libzstd)
   find_package(box2d REQUIRED)
   find_package(nlohmann_json REQUIRED)
   target_link_libraries(nursery_deps INTERFACE PkgConfig::DEPS box2d::box2d nlohmann_json::nlohmann_json)

@@ -23,7 +23,8 @@ seed scene assets/scenes/*.json
 seed prefab assets/prefabs/*.json
 seed anim_clip assets/anims/*.clip.json
 seed anim_controller assets/anims/*.controller.json
-seed sheet_index build/release/assets/sheets/**/*.json
+seed sheet_index build/release/assets/sheets/**/*.json build/release/assets/sheets/Particles.zpx \
+  build/release/assets/sheets/Baby/Common.zpx
 seed language_table assets/resources/My/lang.txt
 seed settings
 seed input_script

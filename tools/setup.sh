@@ -9,7 +9,7 @@ shift || true
 
 packages=(build-essential cmake ninja-build pkg-config ccache python3
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libbox2d-dev
-          nlohmann-json3-dev libstb-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev
+          nlohmann-json3-dev libstb-dev libzstd-dev zlib1g-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev
           clang libclang-rt-14-dev libx11-dev xvfb xdotool)
 missing=()
 for p in "${packages[@]}"; do
@@ -28,7 +28,7 @@ fi
 # through multiarch). Where they cannot be had, one line says so and their tests are skipped.
 jdk_packages=(openjdk-17-jdk-headless)
 arm64_packages=(g++-aarch64-linux-gnu qemu-user libsdl2-dev:arm64 libsdl2-image-dev:arm64
-                libsdl2-ttf-dev:arm64 libopenal-dev:arm64 libbox2d-dev:arm64)
+                libsdl2-ttf-dev:arm64 libopenal-dev:arm64 libbox2d-dev:arm64 libzstd-dev:arm64)
 installed() {
   for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || return 1

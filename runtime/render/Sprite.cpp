@@ -1,6 +1,5 @@
-// Sheet indexes, page pixels and textures. A page loads from its raw copy (mapped where the
-// platform allows, uploaded as is) when the cooker wrote one and it is sound; otherwise the PNG
-// is decoded.
+// Sheet indexes, page pixels and textures. A page loads from its packed copy (PageCodec.h)
+// when the cooker wrote one and it is sound; otherwise the PNG is decoded.
 #include "runtime/render/Sprite.h"
 
 #include <SDL_image.h>
@@ -12,33 +11,47 @@
 #include "runtime/core/Assets.h"
 #include "runtime/core/JsonParse.h"
 #include "runtime/core/Log.h"
+#include "runtime/render/PageCodec.h"
 
 namespace rt {
 
 namespace {
 
-constexpr size_t kRawHeader = 16;  // "NPX1", width, height, row bytes (little-endian uint32)
-
-uint32_t Le32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+// Keeps a decoded page's alpha for hit tests (the pixels go once a texture holds them).
+void KeepAlpha(SheetPage& p, int alphaByte) {
+    const SDL_Surface* surf = p.surface;
+    p.alpha.resize(size_t(p.w) * p.h);
+    for (int y = 0; y < p.h; ++y) {
+        const Uint8* row = static_cast<const Uint8*>(surf->pixels) + y * surf->pitch + alphaByte;
+        uint8_t* out = p.alpha.data() + size_t(y) * p.w;
+        for (int x = 0; x < p.w; ++x) out[x] = row[x * 4];
+    }
 }
 
-// Takes a raw page's bytes if they are sound. Empty text on success, else what is wrong.
-std::string UseRaw(std::unique_ptr<AssetBytes> bytes, SheetPage& p) {
-    if (bytes->Size() < kRawHeader) return "shorter than its header";
-    const uint8_t* b = bytes->Data();
-    uint32_t w = Le32(b + 4), h = Le32(b + 8), pitch = Le32(b + 12);
-    if (std::memcmp(b, "NPX1", 4) != 0) return "not a raw page (no NPX1 header)";
-    if (w == 0 || h == 0 || w > 16384 || h > 16384 || pitch != w * 4)
-        return "bad size " + std::to_string(w) + "x" + std::to_string(h);
-    if (bytes->Size() != kRawHeader + size_t(pitch) * h)
-        return "holds " + std::to_string(bytes->Size()) + " bytes, a " + std::to_string(w) + "x" +
-               std::to_string(h) + " page needs " + std::to_string(kRawHeader + size_t(pitch) * h);
-    p.raw = b;
-    p.rawBytes = bytes->Size();
-    p.rawData = std::move(bytes);
-    p.w = int(w);
-    p.h = int(h);
+// Decodes a packed page into an ARGB8888 surface (B,G,R,A bytes, the rows as stored). Empty
+// text on success, else what is wrong with the file.
+std::string DecodePacked(const AssetBytes& bytes, SheetPage& p) {
+    PackedPage page;
+    if (std::string bad = ReadPackedHeader(bytes.Data(), bytes.Size(), page); !bad.empty())
+        return bad;
+    SDL_Surface* surf =
+        SDL_CreateRGBSurfaceWithFormat(0, page.w, page.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surf) return "no memory for its pixels";
+    if (surf->pitch != page.w * 4) {  // SDL pads nothing at 32 bits a pixel; never decode past
+        SDL_FreeSurface(surf);
+        return "unexpected row padding";
+    }
+    std::string bad =
+        DecodePackedPage(bytes.Data(), bytes.Size(), page, static_cast<uint8_t*>(surf->pixels));
+    if (!bad.empty()) {
+        SDL_FreeSurface(surf);
+        return bad;
+    }
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "packed pages hold little-endian ARGB8888");
+    p.surface = surf;
+    p.w = page.w;
+    p.h = page.h;
+    KeepAlpha(p, 3);
     return "";
 }
 
@@ -57,16 +70,11 @@ bool DecodePng(const std::string& file, SheetPage& p) {
     p.surface = surf;
     p.w = surf->w;
     p.h = surf->h;
-    p.alpha.resize(size_t(p.w) * p.h);
-    for (int y = 0; y < p.h; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(surf->pixels) + y * surf->pitch;
-        uint8_t* out = p.alpha.data() + size_t(y) * p.w;
-        for (int x = 0; x < p.w; ++x) out[x] = row[x * 4 + 3];
-    }
+    KeepAlpha(p, 3);
     return true;
 }
 
-constexpr int kMaxPageSide = 16384;
+constexpr int kMaxIndexSide = 16384;  // what an index may claim; pages themselves are smaller
 
 bool ReadIntIn(const json& v, int lo, int hi, int& out) {
     if (v.is_number_unsigned()) {
@@ -126,7 +134,7 @@ std::string ReadEntry(const json& s, const SheetIndex& index, SheetIndex::Entry&
     int v[4];
     if (!r.is_array() || r.size() != 4) return ".rect: must be [x, y, width, height]";
     for (int i = 0; i < 4; ++i) {
-        if (!ReadIntIn(r[i], i < 2 ? 0 : 1, kMaxPageSide, v[i]))
+        if (!ReadIntIn(r[i], i < 2 ? 0 : 1, kMaxIndexSide, v[i]))
             return ".rect: must be [x, y, width, height] in whole pixels, x and y from 0, width "
                    "and height from 1";
     }
@@ -163,10 +171,11 @@ std::optional<SheetIndex> ParseIndexUnguarded(std::string_view text, const std::
     if (std::string bad = ReadNames(j, "pages", index.pages); !bad.empty())
         return fail("pages", bad);
     if (index.pages.empty()) return fail("pages", "lists no page");
-    if (j.contains("raw")) {
-        if (std::string bad = ReadNames(j, "raw", index.raw); !bad.empty()) return fail("raw", bad);
-        if (index.raw.size() != index.pages.size())
-            return fail("raw", "must list one file per page");
+    if (j.contains("packed")) {
+        if (std::string bad = ReadNames(j, "packed", index.packed); !bad.empty())
+            return fail("packed", bad);
+        if (index.packed.size() != index.pages.size())
+            return fail("packed", "must list one file per page");
     }
     if (j.contains("sizes")) {
         const json& sz = j["sizes"];
@@ -175,8 +184,8 @@ std::optional<SheetIndex> ParseIndexUnguarded(std::string_view text, const std::
         for (size_t i = 0; i < sz.size(); ++i) {
             int w = 0, h = 0;
             if (!sz[i].is_array() || sz[i].size() != 2 ||
-                !ReadIntIn(sz[i][0], 1, kMaxPageSide, w) ||
-                !ReadIntIn(sz[i][1], 1, kMaxPageSide, h))
+                !ReadIntIn(sz[i][0], 1, kMaxIndexSide, w) ||
+                !ReadIntIn(sz[i][1], 1, kMaxIndexSide, h))
                 return fail("sizes[" + std::to_string(i) + "]",
                             "must be [width, height] in pixels");
             index.sizes.emplace_back(w, h);
@@ -211,7 +220,7 @@ void LogCapped(const std::vector<std::string>& lines, const std::string& file) {
         Log(file + ": " + std::to_string(lines.size() - kShown) + " more sprites left out");
 }
 
-// Width and height from a page file's header (PNG or raw copy), without decoding it.
+// Width and height from a PNG page's header, without decoding it.
 std::optional<std::pair<int, int>> PageFileSize(const std::string& asset) {
     SDL_RWops* rw = Assets::Open(asset);
     if (!rw) return std::nullopt;
@@ -227,15 +236,30 @@ std::optional<std::pair<int, int>> PageFileSize(const std::string& asset) {
     if (std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
         w = be32(16);
         h = be32(20);
-    } else if (std::memcmp(b, "NPX1", 4) == 0) {
-        w = Le32(b + 4);
-        h = Le32(b + 8);
     } else {
         return std::nullopt;
     }
-    if (w == 0 || h == 0 || w > uint32_t(kMaxPageSide) || h > uint32_t(kMaxPageSide))
+    if (w == 0 || h == 0 || w > uint32_t(kMaxIndexSide) || h > uint32_t(kMaxIndexSide))
         return std::nullopt;
     return std::make_pair(int(w), int(h));
+}
+
+// What is wrong with a page's packed copy (it decodes whole, to the PNG's size when that is
+// known), "" when nothing.
+std::string CheckPacked(const std::string& asset, const std::optional<std::pair<int, int>>& png) {
+    auto bytes = Assets::Map(asset);
+    if (!bytes) return "missing packed page " + asset;
+    PackedPage page;
+    std::string bad = ReadPackedHeader(bytes->Data(), bytes->Size(), page);
+    if (bad.empty()) {
+        std::vector<uint8_t> pixels(page.PixelBytes());
+        bad = DecodePackedPage(bytes->Data(), bytes->Size(), page, pixels.data());
+    }
+    if (!bad.empty()) return asset + ": " + bad;
+    if (png && *png != std::make_pair(page.w, page.h))
+        return asset + " is " + std::to_string(page.w) + "x" + std::to_string(page.h) +
+               ", its PNG is " + std::to_string(png->first) + "x" + std::to_string(png->second);
+    return "";
 }
 
 }  // namespace
@@ -305,6 +329,16 @@ std::vector<std::string> CheckSheetFiles() {
                                    std::to_string(index->sizes[i].second) + ", " + page + " is " +
                                    std::to_string(size->first) + "x" +
                                    std::to_string(size->second));
+            else if (size->first > kMaxPageSide || size->second > kMaxPageSide)
+                problems.push_back(file + ": pages[" + std::to_string(i) + "]: " + page + " is " +
+                                   std::to_string(size->first) + "x" +
+                                   std::to_string(size->second) + ", more than the " +
+                                   std::to_string(kMaxPageSide) + " pixels a side phones take");
+            if (!index->packed.empty()) {
+                std::string bad = CheckPacked("sheets/" + dir + index->packed[i], size);
+                if (!bad.empty())
+                    problems.push_back(file + ": packed[" + std::to_string(i) + "]: " + bad);
+            }
             sizes.push_back(size);
         }
         for (const SheetIndex::Entry& e : index->sprites) {
@@ -351,7 +385,7 @@ Sheet* SpriteLibrary::LoadSheet(const std::string& id) {
     for (size_t i = 0; i < index->pages.size(); ++i) {
         SheetPage page;
         page.file = "sheets/" + dir + index->pages[i];
-        if (!index->raw.empty()) page.rawFile = "sheets/" + dir + index->raw[i];
+        if (!index->packed.empty()) page.packedFile = "sheets/" + dir + index->packed[i];
         if (!index->sizes.empty()) {
             page.indexW = index->sizes[i].first;
             page.indexH = index->sizes[i].second;
@@ -406,15 +440,14 @@ void SpriteLibrary::LoadPage(Sheet& s, int page) {
     SheetPage& p = s.pages[page];
     if (p.tried) return;
     p.tried = true;
-    if (p.raw || p.surface) return;
-    if (!p.rawFile.empty()) {
-        // the cooker writes both files from the same pixels, so the raw copy is used whenever
+    if (p.surface) return;
+    if (!p.packedFile.empty()) {
+        // the cooker writes both files from the same pixels, so the packed copy is used whenever
         // it is sound (times are no guide: copying an assets folder reorders them)
-        if (auto raw = Assets::Map(p.rawFile)) {
-            std::string bad = UseRaw(std::move(raw), p);
-            if (bad.empty()) return CheckPage(s, page);
-            Log(p.rawFile + ": " + bad + "; decoding " + p.file + " instead");
-        }
+        auto packed = Assets::Map(p.packedFile);
+        std::string bad = packed ? DecodePacked(*packed, p) : "missing";
+        if (bad.empty()) return CheckPage(s, page);
+        Log(p.packedFile + ": " + bad + "; decoding " + p.file + " instead");
     }
     if (!DecodePng(p.file, p)) {
         Log("picture sheet page missing or unreadable: " + p.file);
@@ -449,7 +482,7 @@ void SpriteLibrary::ReleaseTextures() {
             if (p.texture) SDL_DestroyTexture(p.texture);
             p.texture = nullptr;
             p.owner = nullptr;
-            if (!p.surface && !p.raw) p.tried = false;  // decoded again for the next renderer
+            if (!p.surface) p.tried = false;  // decoded again for the next renderer
         }
 }
 
@@ -458,31 +491,18 @@ SDL_Texture* Sprite::Texture(SDL_Renderer* r) const {
     SheetPage& p = sheet->pages[page];
     if (p.texture && p.owner == r) return p.texture;
     SpriteLibrary::Get().LoadPage(*sheet, page);
-    if (!p.surface && !p.raw && p.owner && p.owner != r && !p.alpha.empty()) {
-        // the renderer changed after the PNG pixels were handed over: decode them again
+    if (!p.surface && p.owner && p.owner != r && !p.alpha.empty()) {
+        // the renderer changed after the pixels were handed over: decode them again
         p.tried = false;
         SpriteLibrary::Get().LoadPage(*sheet, page);
     }
-    if (!p.surface && !p.raw) return nullptr;
+    if (!p.surface) return nullptr;
     if (p.texture) SDL_DestroyTexture(p.texture);
     p.texture = nullptr;
-    if (p.raw) {
-        // B,G,R,A bytes are ARGB8888 words on little-endian machines: one copy, no conversion
-        static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "raw pages hold little-endian ARGB8888");
-        p.texture =
-            SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
-        if (p.texture && SDL_UpdateTexture(p.texture, nullptr, p.raw + kRawHeader, p.w * 4) != 0) {
-            SDL_DestroyTexture(p.texture);
-            p.texture = nullptr;
-        }
-        // the texture holds the pixels now; hit tests fault back only the rows they read
-        p.rawData->Rest();
-    } else {
-        p.texture = SDL_CreateTextureFromSurface(r, p.surface);
-        // the texture holds the pixels now; keep only the alpha for hit tests
-        SDL_FreeSurface(p.surface);
-        p.surface = nullptr;
-    }
+    p.texture = SDL_CreateTextureFromSurface(r, p.surface);
+    // the texture holds the pixels now; keep only the alpha for hit tests
+    SDL_FreeSurface(p.surface);
+    p.surface = nullptr;
     if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     p.owner = r;
     return p.texture;
@@ -492,13 +512,13 @@ float Sprite::AlphaAt(float u, float v) const {
     if (!sheet || page < 0 || page >= int(sheet->pages.size())) return 1;
     SpriteLibrary::Get().LoadPage(*sheet, page);
     const SheetPage& pg = sheet->pages[page];
-    if (pg.alpha.empty() && !pg.raw) return 1;
+    if (pg.alpha.empty()) return 1;
     if (rect.w <= 0 || rect.h <= 0) return 0;  // refused: outside its page, not drawn
     int x = rect.x + std::clamp(int(u * rect.w), 0, rect.w - 1);
     int y = rect.y + std::clamp(int((1 - v) * rect.h), 0, rect.h - 1);
     if (x < 0 || y < 0 || x >= pg.w || y >= pg.h) return 1;
     size_t i = size_t(y) * pg.w + x;
-    return (pg.raw ? pg.raw[kRawHeader + i * 4 + 3] : pg.alpha[i]) / 255.0f;
+    return pg.alpha[i] / 255.0f;
 }
 
 bool FieldCodec<SpriteRef>::Read(SpriteRef& v, const json& j, LoadContext& ctx) {

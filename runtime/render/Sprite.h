@@ -1,8 +1,9 @@
 // Pictures of the game: sprites cut from cooked sheets ("Baby/Baby1/head" is the sprite "head"
 // of the sheet "Baby/Baby1"). Sheets are indexed on first use; a page's pixels are loaded only
-// when one of its sprites is drawn or hit-tested by alpha, from the cooker's raw copy of the page
-// (no decode; mapped where the platform allows) when it has one, else by decoding the PNG. Every
-// file is read through the asset reader (Assets.h). Sprites live for the whole process.
+// when one of its sprites is drawn or hit-tested by alpha, from the cooker's packed copy of the
+// page (PageCodec.h: one zstd decode into upload-ready rows) when it has a sound one, else by
+// decoding the PNG. Every file is read through the asset reader (Assets.h). Sprites live for
+// the whole process.
 #pragma once
 #include <SDL.h>
 
@@ -21,12 +22,9 @@ namespace rt {
 
 struct SheetPage {
     std::string file;                // "sheets/UI.png", the picture of record
-    std::string rawFile;             // "sheets/UI.npx", the same pixels as B,G,R,A rows, or ""
-    SDL_Surface* surface = nullptr;  // decoded PNG pixels until a texture holds them
-    std::vector<uint8_t> alpha;  // PNG pages: kept for alpha hit tests once the surface is freed
-    std::unique_ptr<AssetBytes> rawData;  // raw pages: the file (mapped where the platform
-    const uint8_t* raw = nullptr;         // allows), header included; kept for the process (hit
-    size_t rawBytes = 0;                  // tests read alpha from it, textures are remade)
+    std::string packedFile;          // "sheets/UI.zpx", the same pixels packed, or ""
+    SDL_Surface* surface = nullptr;  // decoded pixels until a texture holds them
+    std::vector<uint8_t> alpha;      // kept for alpha hit tests once the surface is freed
     int w = 0, h = 0;
     int indexW = 0, indexH = 0;      // the size the index gives ("sizes"), 0 when it gives none
     bool tried = false;              // loading was attempted (once per renderer for PNG pages)
@@ -53,7 +51,7 @@ struct Sprite {
 using SpriteRef = const Sprite*;
 
 // A sheet index ("sheets/<id>.json", written by the cooker) parsed and checked, before any
-// page is read: "pages" (page pictures), optional "raw" (their raw copies, one per page),
+// page is read: "pages" (page pictures), optional "packed" (their packed copies, one per page),
 // optional "sizes" ([w, h] per page), and "sprites" ({"name", "page", "rect": [x, y, w, h],
 // "size": [w, h], "pivot": [x, y]}). File names are relative to the index's folder.
 struct SheetIndex {
@@ -64,7 +62,7 @@ struct SheetIndex {
         Vec2 size;
         Vec2 pivot{0.5f, 0.5f};
     };
-    std::vector<std::string> pages, raw;     // raw: empty or one per page
+    std::vector<std::string> pages, packed;  // packed: empty or one per page
     std::vector<std::pair<int, int>> sizes;  // empty or one per page
     std::vector<Entry> sprites;              // only the sound ones, in file order
 };
@@ -80,8 +78,9 @@ std::optional<SheetIndex> ParseSheetIndex(std::string_view text, const std::stri
 std::string RectOutsidePage(const SDL_Rect& r, int w, int h);
 
 // The checks behind `nursery --check-assets` for every sheet index below the asset roots: the
-// index parses, each page file exists, and every sprite rectangle lies inside its page (page
-// sizes read from the files themselves). One line per problem.
+// index parses, each page file exists and is at most kMaxPageSide pixels a side, each packed
+// copy decodes to the PNG's size, and every sprite rectangle lies inside its page (page sizes
+// read from the files themselves). One line per problem.
 std::vector<std::string> CheckSheetFiles();
 
 class SpriteLibrary {

@@ -1,15 +1,18 @@
-// Picture sheets as the cooker writes them: a page loads from its raw copy when that is sound,
-// a damaged raw copy is named once in the log and the PNG is decoded instead, hit-test alpha
-// comes from whichever was loaded, and a damaged index is refused with one line.
+// Picture sheets as the cooker writes them: a page loads from its packed copy when that is
+// sound, a missing or damaged packed copy is named once in the log and the PNG is decoded
+// instead, hit-test alpha comes from whichever was loaded, and a damaged index is refused with
+// one line.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zstd.h>
 
 #include <cstring>
 #include <fstream>
 #include <functional>
 
 #include "runtime/core/Log.h"
+#include "runtime/render/PageCodec.h"
 #include "runtime/render/Sprite.h"
 #include "tests/runtime/TestScripts.h"
 
@@ -26,83 +29,107 @@ SDL_Surface* MakePage(Uint8 rightAlpha) {
     return s;
 }
 
-// The cooker's raw copy of a page ("NPX1", width, height, row bytes, then B,G,R,A rows), then
-// `damage` done to its bytes.
-void WriteRaw(const std::filesystem::path& p, SDL_Surface* s,
-              const std::function<void(std::string&)>& damage) {
-    std::string bytes = "NPX1";
-    auto put = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(char((v >> (8 * i)) & 0xff));
-    };
-    put(uint32_t(s->w));
-    put(uint32_t(s->h));
-    put(uint32_t(s->w * 4));
+// A page packed as the cooker packs it (B,G,R,A rows in one zstd frame, with its checksum
+// unless `checksum` is false), then `damage` done to the file's bytes.
+std::string Packed(SDL_Surface* s, bool checksum = true) {
+    std::string rows;
     for (int y = 0; y < s->h; ++y)
-        bytes.append(static_cast<const char*>(s->pixels) + y * s->pitch, size_t(s->w * 4));
+        rows.append(static_cast<const char*>(s->pixels) + y * s->pitch, size_t(s->w * 4));
+    ZSTD_CCtx* ctx = ZSTD_createCCtx();
+    ZSTD_CCtx_setParameter(ctx, ZSTD_c_checksumFlag, checksum ? 1 : 0);
+    std::string frame(ZSTD_compressBound(rows.size()), '\0');
+    frame.resize(ZSTD_compress2(ctx, frame.data(), frame.size(), rows.data(), rows.size()));
+    ZSTD_freeCCtx(ctx);
+    return rt::PackedHeader(s->w, s->h, frame.size()) + frame;
+}
+
+void WritePacked(const std::filesystem::path& p, SDL_Surface* s,
+                 const std::function<void(std::string&)>& damage) {
+    std::string bytes = Packed(s);
     if (damage) damage(bytes);
     std::ofstream(p, std::ios::binary) << bytes;
 }
 
 class SpriteSheets : public ::testing::Test {
   protected:
-    // One sheet "T/<id>" whose PNG page has right-half alpha 0 and whose raw page (when listed)
-    // has 128; writeRaw false lists a raw page that is not there.
-    void MakeSheet(const std::string& id, bool listRaw, bool writeRaw = true,
+    // One sheet "T/<id>" whose PNG page has right-half alpha 0 and whose packed page (when
+    // listed) has 128; writePacked false lists a packed page that is not there.
+    void MakeSheet(const std::string& id, bool listPacked, bool writePacked = true,
                    const std::function<void(std::string&)>& damage = nullptr) {
         std::filesystem::create_directories(assets_.Dir() / "sheets/T");
         SDL_Surface* png = MakePage(0);
         IMG_SavePNG(png, (assets_.Dir() / ("sheets/T/" + id + ".png")).c_str());
         SDL_FreeSurface(png);
-        std::string raw;
-        if (listRaw) {
-            if (writeRaw) {
+        std::string packed;
+        if (listPacked) {
+            if (writePacked) {
                 SDL_Surface* r = MakePage(128);
-                WriteRaw(assets_.Dir() / ("sheets/T/" + id + ".npx"), r, damage);
+                WritePacked(assets_.Dir() / ("sheets/T/" + id + ".zpx"), r, damage);
                 SDL_FreeSurface(r);
             }
-            raw = R"(, "raw": [")" + id + R"(.npx"])";
+            packed = R"(, "packed": [")" + id + R"(.zpx"])";
         }
         assets_.Write(
             "sheets/T/" + id + ".json",
-            R"({"sheet": "T/)" + id + R"(", "pages": [")" + id + R"(.png"])" + raw +
+            R"({"sheet": "T/)" + id + R"(", "pages": [")" + id + R"(.png"])" + packed +
                 R"(, "sprites": [{"name": "dot", "page": 0, "rect": [0, 0, 4, 2], "size": [40, 20]}]})");
     }
     tst::TempAssets assets_;
 };
 
-// Which copy of a page is loaded: the raw copy whenever it is sound (its alpha is 128 on the
-// right), else the PNG (alpha 0), with one line naming a damaged raw copy. Either way the page
-// uploads as a texture and still answers hit tests afterwards.
-TEST_F(SpriteSheets, APageLoadsFromItsRawCopyWhenSoundElseFromThePng) {
+// Which copy of a page is loaded: the packed copy whenever it is sound (its alpha is 128 on the
+// right), else the PNG (alpha 0), with one line naming a missing or damaged packed copy: cut
+// anywhere, a header that lies about the size or the length, a page larger than phones take,
+// a damaged byte among the pixels, a frame without its checksum. Either way the page uploads
+// as a texture and still answers hit tests afterwards.
+TEST_F(SpriteSheets, APageLoadsFromItsPackedCopyWhenSoundElseFromThePng) {
     auto setU32 = [](size_t at, uint32_t v) {
         return [=](std::string& b) {
             for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xff);
         };
     };
+    SDL_Surface* page = MakePage(128);
+    const std::string sound = Packed(page), unchecked = Packed(page, false);
+    SDL_FreeSurface(page);
     struct Case {
         const char* id;
-        bool listRaw, writeRaw;
+        bool listPacked, writePacked;
         std::function<void(std::string&)> damage;
-        float rightAlpha;  // 128/255: the raw copy was used, 0: the PNG
-        int named;         // lines naming the raw copy
+        float rightAlpha;  // 128/255: the packed copy was used, 0: the PNG
+        int named;         // lines naming the packed copy
     };
     const Case cases[] = {
-        {"raw_ok", true, true, nullptr, 128 / 255.0f, 0},
+        {"packed_ok", true, true, nullptr, 128 / 255.0f, 0},
         {"png_only", false, false, nullptr, 0, 0},
-        {"raw_missing", true, false, nullptr, 0, 0},
-        {"raw_cut", true, true, [](std::string& b) { b.resize(30); }, 0, 1},
-        {"raw_empty", true, true, [](std::string& b) { b.clear(); }, 0, 1},
-        {"raw_header_only", true, true, [](std::string& b) { b.resize(16); }, 0, 1},
-        {"raw_magic", true, true, [](std::string& b) { b[3] = '2'; }, 0, 1},
-        {"raw_width", true, true, setU32(4, 5), 0, 1},
-        {"raw_pitch", true, true, setU32(12, 20), 0, 1},
-        {"raw_huge", true, true, setU32(8, 20000), 0, 1},
-        {"raw_long", true, true, [](std::string& b) { b += "extra"; }, 0, 1},
+        {"packed_missing", true, false, nullptr, 0, 1},
+        {"packed_cut", true, true, [](std::string& b) { b.resize(30); }, 0, 1},
+        {"packed_last_byte", true, true, [](std::string& b) { b.pop_back(); }, 0, 1},
+        {"packed_empty", true, true, [](std::string& b) { b.clear(); }, 0, 1},
+        {"packed_header_only", true, true, [](std::string& b) { b.resize(rt::kPackedHeader); }, 0,
+         1},
+        {"packed_magic", true, true, [](std::string& b) { b[3] = '2'; }, 0, 1},
+        {"packed_width", true, true, setU32(4, 5), 0, 1},
+        {"packed_narrower", true, true, [&](std::string& b) { setU32(4, 2)(b), setU32(12, 8)(b); },
+         0, 1},
+        {"packed_pitch", true, true, setU32(12, 20), 0, 1},
+        {"packed_huge", true, true, setU32(8, 20000), 0, 1},
+        {"packed_over_a_phone", true, true,
+         [&](std::string& b) { setU32(4, 4096)(b), setU32(12, 4096 * 4)(b); }, 0, 1},
+        {"packed_length", true, true, setU32(16, 3), 0, 1},
+        {"packed_long", true, true, [](std::string& b) { b += "extra"; }, 0, 1},
+        {"packed_pixel", true, true, [](std::string& b) { b[b.size() - 6] ^= 0x5a; }, 0, 1},
+        {"packed_no_checksum", true, true, [&](std::string& b) { b = unchecked; }, 0, 1},
+        {"packed_twice", true, true,
+         [&](std::string& b) {
+             std::string frame = sound.substr(rt::kPackedHeader);
+             b = rt::PackedHeader(4, 2, frame.size() * 2) + frame + frame;
+         },
+         0, 1},
     };
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
     for (const Case& c : cases) {
-        MakeSheet(c.id, c.listRaw, c.writeRaw, c.damage);
+        MakeSheet(c.id, c.listPacked, c.writePacked, c.damage);
         rt::LogCapture cap;
         rt::SpriteRef s = rt::SpriteLibrary::Get().Find(std::string("T/") + c.id + "/dot");
         ASSERT_NE(s, nullptr) << c.id;
@@ -111,7 +138,7 @@ TEST_F(SpriteSheets, APageLoadsFromItsRawCopyWhenSoundElseFromThePng) {
         EXPECT_NEAR(s->AlphaAt(0.9f, 0.5f), c.rightAlpha, 1e-6) << c.id;
         EXPECT_NE(s->Texture(r), nullptr) << c.id;
         EXPECT_NEAR(s->AlphaAt(0.9f, 0.5f), c.rightAlpha, 1e-6) << c.id << " after the upload";
-        EXPECT_EQ(cap.Count(std::string(c.id) + ".npx"), c.named)
+        EXPECT_EQ(cap.Count(std::string(c.id) + ".zpx"), c.named)
             << c.id << ": " << ::testing::PrintToString(cap.lines);
         EXPECT_EQ(cap.lines.size(), size_t(c.named)) << c.id;
     }
@@ -129,7 +156,7 @@ TEST_F(SpriteSheets, ADamagedIndexIsRefusedWithOneLineNamingIt) {
         {"no_rect", R"({"pages": ["a.png"], "sprites": [{"name": "dot"}]})"},
         {"bad_page",
          R"({"pages": ["a.png"], "sprites": [{"name": "dot", "page": 3, "rect": [0, 0, 1, 1]}]})"},
-        {"raw_count", R"({"pages": ["a.png"], "raw": [], "sprites": []})"},
+        {"packed_count", R"({"pages": ["a.png"], "packed": [], "sprites": []})"},
         {"big_number",
          R"({"pages": ["a.png"], "sprites": [{"name": "dot", "rect": [1e400, 0, 1, 1]}]})"},
         {"pages_text", R"({"pages": "a.png", "sprites": []})"},
@@ -218,21 +245,37 @@ TEST_F(SpriteSheets, WithoutPageSizesARectangleOutsideIsFoundWhenThePageLoads) {
     EXPECT_EQ(cap.lines.size(), 1u);
 }
 
-TEST_F(SpriteSheets, TheAssetCheckNamesRectanglesOutsideTheirPageAndMissingPages) {
+TEST_F(SpriteSheets, TheAssetCheckNamesRectanglesOutsideTheirPageMissingAndBadPages) {
     MakeSheet("checked", true);
     assets_.Write("sheets/T/checked.json",
-                  R"({"pages": ["checked.png"], "raw": ["checked.npx"],
+                  R"({"pages": ["checked.png"], "packed": ["checked.zpx"],
                       "sprites": [{"name": "dot", "rect": [0, 0, 4, 2]},
                                   {"name": "play", "rect": [1, 1, 4, 2]}]})");
     assets_.Write("sheets/T/lost.json", R"({"pages": ["lost.png"], "sprites": []})");
     assets_.Write("sheets/T/checked.layout.json", "{}");  // a cooked extra, not an index
+    MakeSheet("damaged", true, true, [](std::string& b) { b[b.size() - 6] ^= 0x5a; });
+    MakeSheet("unpacked", true, false);
+    // a page wider than phones take (a texture they could not make)
+    SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, 2049, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    IMG_SavePNG(wide, (assets_.Dir() / "sheets/T/wide.png").c_str());
+    SDL_FreeSurface(wide);
+    assets_.Write("sheets/T/wide.json", R"({"pages": ["wide.png"], "sprites": []})");
     std::vector<std::string> problems = rt::CheckSheetFiles();
-    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
+    ASSERT_EQ(problems.size(), 5u) << ::testing::PrintToString(problems);
     EXPECT_EQ(problems[0].find("sheets/T/checked.json: sprite \"play\": rect [1, 1, 4, 2] lies "
                                "outside the 4x2 pixels of page 0"),
               0u)
         << problems[0];
-    EXPECT_EQ(problems[1], "sheets/T/lost.json: pages[0]: missing page sheets/T/lost.png");
+    EXPECT_EQ(problems[1].find("sheets/T/damaged.json: packed[0]: sheets/T/damaged.zpx: damaged "
+                               "pixels"),
+              0u)
+        << problems[1];
+    EXPECT_EQ(problems[2], "sheets/T/lost.json: pages[0]: missing page sheets/T/lost.png");
+    EXPECT_EQ(problems[3],
+              "sheets/T/unpacked.json: packed[0]: missing packed page sheets/T/unpacked.zpx");
+    EXPECT_EQ(problems[4],
+              "sheets/T/wide.json: pages[0]: sheets/T/wide.png is 2049x1, more than the 2048 "
+              "pixels a side phones take");
 }
 
 }  // namespace

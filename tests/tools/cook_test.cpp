@@ -1,6 +1,7 @@
-// Tests of nursery_cook, the build step that turns SVG art folders into PNG sheet pages and a
-// JSON index. They run the real tool (built next to the game binary) on real files in a
-// scratch folder and read its PNG output back with SDL2_image.
+// Tests of nursery_cook, the build step that turns SVG art folders into PNG sheet pages, their
+// packed copies and a JSON index. They run the real tool (built next to the game binary) on
+// real files in a scratch folder and read its output back with SDL2_image and the game's page
+// decoder.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -13,11 +14,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "runtime/render/PageCodec.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -101,6 +105,41 @@ class CookTest : public ::testing::Test {
         return s;
     }
 
+    // The packed copy of a page decoded by the game's decoder, as an ARGB8888 surface.
+    static SDL_Surface* LoadPacked(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        rt::PackedPage page;
+        if (!rt::ReadPackedHeader(data, bytes.size(), page).empty()) return nullptr;
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, page.w, page.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!rt::DecodePackedPage(data, bytes.size(), page, static_cast<uint8_t*>(s->pixels))
+                 .empty()) {
+            SDL_FreeSurface(s);
+            return nullptr;
+        }
+        return s;
+    }
+    // Every pixel of the packed copy is the PNG's.
+    static void ExpectPackedIsPng(const fs::path& png, const fs::path& zpx) {
+        SDL_Surface* a = LoadPage(png);
+        SDL_Surface* b = LoadPacked(zpx);
+        ASSERT_NE(a, nullptr) << png;
+        ASSERT_NE(b, nullptr) << zpx;
+        ASSERT_EQ(a->w, b->w);
+        ASSERT_EQ(a->h, b->h);
+        int differ = 0;
+        for (int y = 0; y < a->h; ++y)
+            for (int x = 0; x < a->w; ++x) {
+                SDL_Color ca = Pixel(a, x, y), cb = Pixel(b, x, y);
+                differ += ca.r != cb.r || ca.g != cb.g || ca.b != cb.b || ca.a != cb.a;
+            }
+        EXPECT_EQ(differ, 0) << zpx;
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(b);
+    }
+
     fs::path root, src, out;
 };
 
@@ -118,6 +157,8 @@ TEST_F(CookTest, SheetHoldsScaledPicturesWithPivotsOrderAndCopiedJson) {
     ASSERT_FALSE(j.is_discarded());
     EXPECT_EQ(j["sheet"], "Ui/Small");
     ASSERT_EQ(j["pages"], json::array({"Small.png"}));
+    ASSERT_EQ(j["packed"], json::array({"Small.zpx"}));
+    ExpectPackedIsPng(out / "Ui/Small.png", out / "Ui/Small.zpx");
     ASSERT_EQ(j["sprites"].size(), 3u);
     // "order" first, then by name.
     EXPECT_EQ(j["sprites"][0]["name"], "green");
@@ -221,30 +262,62 @@ TEST_F(CookTest, RedoesOnlyChangedSheetsAndRemovesVanishedOnes) {
 }
 
 TEST_F(CookTest, BigSheetSpillsOntoExtraPagesAndShrinkingDropsThem) {
+    // two 1100 px pictures never share a page of at most 2048 px
     for (int i = 0; i < 3; ++i)
-        Write(src / "Big" / ("p" + std::to_string(i) + ".svg"), Svg(2100, 2100, "#FFCC00"));
+        Write(src / "Big" / ("p" + std::to_string(i) + ".svg"), Svg(1100, 1100, "#FFCC00"));
     RunResult r = Cook();
     ASSERT_EQ(r.code, 0) << r.err;
     json j = ReadJson(out / "Big.json");
     ASSERT_EQ(j["pages"], json::array({"Big.png", "Big@1.png", "Big@2.png"}));
+    ASSERT_EQ(j["packed"], json::array({"Big.zpx", "Big@1.zpx", "Big@2.zpx"}));
     std::set<int> pages;
     for (const json& s : j["sprites"]) pages.insert(s["page"].get<int>());
     EXPECT_EQ(pages, (std::set<int>{0, 1, 2}));
     for (const char* p : {"Big.png", "Big@1.png", "Big@2.png"}) {
         SDL_Surface* page = LoadPage(out / p);
         ASSERT_NE(page, nullptr) << p;
-        EXPECT_LE(page->w, 4096);
-        EXPECT_LE(page->h, 4096);
+        EXPECT_LE(page->w, 2048);
+        EXPECT_LE(page->h, 2048);
         SDL_FreeSurface(page);
     }
+    ExpectPackedIsPng(out / "Big@2.png", out / "Big@2.zpx");
 
     Pause();
     fs::remove(src / "Big/p2.svg");
     fs::remove(src / "Big/p1.svg");
     ASSERT_EQ(Cook().code, 0);
     EXPECT_EQ(ReadJson(out / "Big.json")["pages"], json::array({"Big.png"}));
-    EXPECT_FALSE(fs::exists(out / "Big@1.png"));
-    EXPECT_FALSE(fs::exists(out / "Big@2.png"));
+    for (const char* gone : {"Big@1.png", "Big@2.png", "Big@1.zpx", "Big@2.zpx"})
+        EXPECT_FALSE(fs::exists(out / gone)) << gone;
+}
+
+TEST_F(CookTest, PageGroupsGetPagesOfTheirOwnAndTheRestShareTheLast) {
+    for (const char* n : {"bg_a", "bg_b", "btn", "icon", "hand"})
+        Write(src / "S" / (std::string(n) + ".svg"), Svg(40, 40, "#336699"));
+    Write(src / "S/sheet.json", R"({"pages": [["bg_b"], ["icon", "btn"], ["bg_a"]]})");
+    RunResult r = Cook();
+    ASSERT_EQ(r.code, 0) << r.err;
+    json j = ReadJson(out / "S.json");
+    ASSERT_EQ(j["pages"].size(), 4u);
+    std::map<std::string, int> page;
+    for (const json& s : j["sprites"]) page[s["name"]] = s["page"];
+    EXPECT_EQ(page, (std::map<std::string, int>{
+                        {"bg_b", 0}, {"icon", 1}, {"btn", 1}, {"bg_a", 2}, {"hand", 3}}));
+    for (size_t p = 0; p < 4; ++p)
+        ExpectPackedIsPng(out / j["pages"][p].get<std::string>(),
+                          out / j["packed"][p].get<std::string>());
+}
+
+// A sheet cooked by an older cooker (unpacked ".npx" page copies under "raw") loses them when
+// it is cooked again.
+TEST_F(CookTest, RecookingRemovesTheUnpackedPagesOfOlderCooks) {
+    Write(src / "Old/one.svg", Svg(20, 20, "#FF0000"));
+    Write(out / "Old.npx", "NPX1");
+    Write(out / "Old.json",
+          R"({"sheet": "Old", "pages": ["Old.png"], "raw": ["Old.npx"], "sprites": []})");
+    ASSERT_EQ(Cook("--force").code, 0);
+    EXPECT_FALSE(fs::exists(out / "Old.npx"));
+    EXPECT_TRUE(fs::exists(out / "Old.zpx"));
 }
 
 TEST_F(CookTest, BadSourcesGiveOneLineNamingTheFileAndFail) {
@@ -264,6 +337,10 @@ TEST_F(CookTest, BadSourcesGiveOneLineNamingTheFileAndFail) {
         {"sheet.json", "{\"scale\": \"big\"}", "\"scale\""},
         {"pivots.json", "{\"nobody\": [0.5, 0.5]}", "no picture named \"nobody\""},
         {"layout.json", "{ not json", "not valid JSON"},
+        {"huge.svg", Svg(2100, 100, "#102030"), "does not fit a 2048 px page"},
+        {"sheet.json", R"({"pages": [["fine"], ["fine"]]})", "\"fine\" in two groups"},
+        {"sheet.json", R"({"pages": [["nobody"]]})", "no nobody.svg"},
+        {"sheet.json", R"({"pages": ["fine"]})", "groups of picture names"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -2,13 +2,12 @@
 sits in the middle 1440x1080 (x 480..1920, a 4:3 screen); the outer bands only continue the
 wall, sky or floor calmly so 16:9 and 19.5:9 screens look complete too."""
 
-import json
 import math
 import os
 
 from svgkit import (Svg, BUTTER, CORAL, CREAM, LAVENDER, LEAF, MINT, PEACH, PINK, SKY, WHITE,
                     WOOD, circle, darker, ellipse, group, heart_path, lighter, line, path, rect,
-                    round_star)
+                    round_star, save_sheet_config)
 
 W, H = 2400, 1080
 SAFE_L, SAFE_R = 480, 1920
@@ -188,11 +187,16 @@ def bg_transition():
     return s
 
 
+# every picture of the Backgrounds sheet, whichever generator draws it
+BACKGROUNDS = ("bg_bathroom", "bg_home", "bg_kitchen", "bg_nursery", "bg_playroom", "bg_select",
+               "bg_splash", "bg_transition")
+
+
 def build(root):
     folder = os.path.join(root, "Backgrounds")
     for name, fn in (("bg_splash", bg_splash), ("bg_home", bg_home), ("bg_select", bg_select),
                      ("bg_playroom", bg_playroom), ("bg_transition", bg_transition)):
         fn().save(folder, name)
-    with open(os.path.join(folder, "sheet.json"), "w") as f:
-        json.dump({"scale": 0.5}, f)
-        f.write("\n")
+    # a scene shows one background: each on its own page (other generators add bathroom,
+    # kitchen and nursery)
+    save_sheet_config(folder, {"scale": 0.5, "pages": [[n] for n in BACKGROUNDS]})

@@ -9,7 +9,8 @@ import math
 import os
 
 from svgkit import (Svg, BUTTER, CORAL, CREAM, LAVENDER, LEAF, MINT, PINK, SKY, WHITE, WOOD,
-                    circle, darker, ellipse, group, lighter, line, path, rect, round_star)
+                    circle, darker, ellipse, group, lighter, line, path, rect, round_star,
+                    save_sheet_config)
 
 NIGHT = "#3E4A7A"
 NIGHT_WALL = "#55639A"
@@ -261,3 +262,11 @@ def build(root):
     for i, c in enumerate(RECORD_COLOURS):
         record(c).save(folder, "record_%d" % (i + 1))
     bg_nursery().save(os.path.join(root, "Backgrounds"), "bg_nursery")
+    # Pages by use: the item strip of several minigames, the bed and lamp of bedtime, mosquitoes
+    # and lullaby, the lullaby's music makers
+    save_sheet_config(folder, {"pages": [
+        ["strip", "arrow_left", "arrow_right"],
+        ["cradle_back", "cradle_front", "mobile", "blanket", "lamp", "lamp_glow", "lamp_cord",
+         "night_shade", "pacifier", "zzz"],
+        ["gramophone_box", "gramophone_horn", "record_empty", "chimes", "triangle", "note"] +
+        ["record_%d" % (i + 1) for i in range(len(RECORD_COLOURS))]]})

@@ -2,6 +2,7 @@
 polygon, line, g with transforms, linear/radial gradients) so SDL2_image's nanosvg draws
 them exactly. Every stroke gets round joins and caps."""
 
+import json
 import math
 import os
 
@@ -232,3 +233,13 @@ class Svg:
         os.makedirs(folder, exist_ok=True)
         with open(os.path.join(folder, name + ".svg"), "w") as f:
             f.write(self.text())
+
+
+def save_sheet_config(folder, config):
+    """Writes a sheet folder's sheet.json for the cooker: "scale" (cooked size against the
+    1920x1080 canvas), "order", and "pages", groups of pictures one scene shows together,
+    each group on pages of its own, so a scene loads only the pages it draws."""
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "sheet.json"), "w") as f:
+        json.dump(config, f)
+        f.write("\n")

@@ -9,7 +9,7 @@ import os
 
 from svgkit import (Svg, BUTTER, CORAL, CREAM, LAVENDER, LEAF, MINT, PEACH, PINK, SKY, WHITE,
                     circle, darker, ellipse, group, heart_path, lighter, line, path, polygon,
-                    rect, round_star, rounded_poly)
+                    rect, round_star, rounded_poly, save_sheet_config)
 
 GLYPH = WHITE
 
@@ -390,14 +390,19 @@ def build(root):
                      ("icon_badge", icon_badge), ("star", star), ("heart", heart),
                      ("lang_zh", lang_zh), ("lang_en", lang_en)):
         fn().save(folder, name)
+    # Pages by use: the home scene's buttons, the panel and "more" button of home and selection,
+    # the selection's slots, the splash card; the rest (home, close and next buttons, the hand,
+    # the progress bar, stars and hearts) is drawn in every minigame.
+    save_sheet_config(folder, {"pages": [
+        ["btn_age", "btn_clean", "btn_exit", "btn_kefu", "btn_lang", "btn_play", "btn_privacy",
+         "btn_reward", "btn_sound_off", "btn_sound_on", "title_banner", "lang_en", "lang_zh"],
+        ["panel", "btn_more"], ["icon_badge", "slot_rug"], ["notice_card"]]})
     # The curtains cover the screen in every scene: their own sheet at half scale, so the UI
     # page every scene draws stays small (a 4086x1550 page with them, 25 MB to upload).
     curtains = os.path.join(root, "Curtain")
     curtain("left").save(curtains, "curtain_left")
     curtain("right").save(curtains, "curtain_right")
-    with open(os.path.join(curtains, "sheet.json"), "w") as f:
-        json.dump({"scale": 0.5}, f)
-        f.write("\n")
+    save_sheet_config(curtains, {"scale": 0.5})
     hand().save(folder, "hand")
     hand(True).save(folder, "hand_pressed")
     tip = [round(HAND_TIP[0] / 200, 3), round(1 - HAND_TIP[1] / 240, 3)]

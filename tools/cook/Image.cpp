@@ -1,11 +1,14 @@
-// RGBA picture helpers of the cooker: allocation, an emptiness check, PNG output and the raw
-// B,G,R,A page the game loads without decoding.
+// RGBA picture helpers of the cooker: allocation, an emptiness check, PNG output and the packed
+// page the game loads.
 #include "tools/cook/Image.h"
 
 #include <stb_image_write.h>
+#include <zstd.h>
 
 #include <algorithm>
 #include <cstdio>
+
+#include "runtime/render/PageCodec.h"
 
 namespace cook {
 
@@ -30,21 +33,41 @@ bool Image::WritePng(const std::string& path, std::string& error) const {
     return true;
 }
 
-bool Image::WriteRaw(const std::string& path, std::string& error) const {
-    auto le32 = [](std::uint8_t* p, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    std::vector<std::uint8_t> out(16 + rgba.size());
-    std::copy_n("NPX1", 4, out.begin());
-    le32(out.data() + 4, static_cast<std::uint32_t>(w));
-    le32(out.data() + 8, static_cast<std::uint32_t>(h));
-    le32(out.data() + 12, static_cast<std::uint32_t>(w) * 4);
+bool Image::WritePacked(const std::string& path, std::string& error) const {
+    std::vector<std::uint8_t> bgra(rgba.size());
     for (size_t i = 0; i < rgba.size(); i += 4) {
-        out[16 + i] = rgba[i + 2];
-        out[16 + i + 1] = rgba[i + 1];
-        out[16 + i + 2] = rgba[i];
-        out[16 + i + 3] = rgba[i + 3];
+        bgra[i] = rgba[i + 2];
+        bgra[i + 1] = rgba[i + 1];
+        bgra[i + 2] = rgba[i];
+        bgra[i + 3] = rgba[i + 3];
     }
+    // level 19: the art is flat colour, so the strongest ordinary level is still quick (well
+    // under a second a page) and the game's decode gets no slower for it
+    ZSTD_CCtx* ctx = ZSTD_createCCtx();
+    std::vector<std::uint8_t> frame(ZSTD_compressBound(bgra.size()));
+    size_t got = ctx ? ZSTD_CCtx_setParameter(ctx, ZSTD_c_compressionLevel, 19) : 1;
+    if (ctx && !ZSTD_isError(got)) got = ZSTD_CCtx_setParameter(ctx, ZSTD_c_checksumFlag, 1);
+    if (ctx && !ZSTD_isError(got))
+        got = ZSTD_compress2(ctx, frame.data(), frame.size(), bgra.data(), bgra.size());
+    ZSTD_freeCCtx(ctx);
+    if (!ctx || ZSTD_isError(got)) {
+        error = "cannot pack " + path;
+        return false;
+    }
+    frame.resize(got);
+    const std::string header = rt::PackedHeader(w, h, frame.size());
+    std::vector<std::uint8_t> out(header.begin(), header.end());
+    out.insert(out.end(), frame.begin(), frame.end());
+
+    // the game's own decoder must give back exactly these rows
+    rt::PackedPage page;
+    std::vector<std::uint8_t> back(bgra.size());
+    if (!rt::ReadPackedHeader(out.data(), out.size(), page).empty() ||
+        !rt::DecodePackedPage(out.data(), out.size(), page, back.data()).empty() || back != bgra) {
+        error = path + ": the packed page does not decode to its pixels";
+        return false;
+    }
+
     // Written under a temporary name and renamed, so a reader never sees half a page.
     std::string tmp = path + ".part";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");

@@ -20,10 +20,10 @@ struct Image {
     bool AnyVisible() const;  // some pixel has alpha > 0
     // Writes a PNG; false with `error` set when the file cannot be written.
     bool WritePng(const std::string& path, std::string& error) const;
-    // Writes the page the way the game uploads it, so loading is one read and no decode: a
-    // 16-byte header ("NPX1", then width, height and row bytes as little-endian uint32) and
-    // rows of B,G,R,A bytes, top to bottom, unpadded. The PNG stays the picture of record.
-    bool WriteRaw(const std::string& path, std::string& error) const;
+    // Writes the page packed the way the game loads it (runtime/render/PageCodec.h): B,G,R,A
+    // rows in one zstd frame behind a 20-byte header; read back and compared before it is kept.
+    // The PNG stays the picture of record.
+    bool WritePacked(const std::string& path, std::string& error) const;
 };
 
 }  // namespace cook

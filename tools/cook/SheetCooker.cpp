@@ -58,11 +58,11 @@ bool WriteText(const fs::path& path, const std::string& text, std::string& error
     return true;
 }
 
-// Outputs an index lists (pages, their raw copies and copied files), relative to the index's
-// folder.
+// Outputs an index lists (pages, their packed copies and copied files), relative to the index's
+// folder. "raw" named the unpacked page copies of older cooks: listed so that they are removed.
 std::vector<std::string> ListedOutputs(const json& index) {
     std::vector<std::string> names;
-    for (const char* key : {"pages", "raw", "files"}) {
+    for (const char* key : {"pages", "packed", "files", "raw"}) {
         auto it = index.find(key);
         if (it == index.end() || !it->is_array()) continue;
         for (const json& n : *it) {
@@ -80,7 +80,19 @@ bool LooksLikeIndex(const json& j) {
 struct SheetConfig {
     double scale = 1.0;
     std::vector<std::string> order;
+    // "pages": groups of picture names that share pages (the pictures of one scene); pictures
+    // in no group share the pages after them
+    std::vector<std::vector<std::string>> groups;
 };
+
+bool ReadNameList(const json& v, std::vector<std::string>& out) {
+    if (!v.is_array()) return false;
+    for (const json& n : v) {
+        if (!n.is_string()) return false;
+        out.push_back(n.get<std::string>());
+    }
+    return true;
+}
 
 bool ReadSheetConfig(const fs::path& dir, SheetConfig& config, std::string& error) {
     fs::path path = dir / kSheetConfig;
@@ -99,17 +111,20 @@ bool ReadSheetConfig(const fs::path& dir, SheetConfig& config, std::string& erro
         }
         config.scale = j["scale"].get<double>();
     }
-    if (j.contains("order")) {
-        if (!j["order"].is_array()) {
-            error = path.string() + ": \"order\" must be an array of picture names";
+    if (j.contains("order") && !ReadNameList(j["order"], config.order)) {
+        error = path.string() + ": \"order\" must be an array of picture names";
+        return false;
+    }
+    if (j.contains("pages")) {
+        const json& pages = j["pages"];
+        bool ok = pages.is_array();
+        for (size_t i = 0; ok && i < pages.size(); ++i)
+            ok = ReadNameList(pages[i], config.groups.emplace_back());
+        if (!ok) {
+            error = path.string() +
+                    ": \"pages\" must be an array of groups of picture names, like "
+                    "[[\"bg_home\"], [\"btn_play\", \"title\"]]";
             return false;
-        }
-        for (const json& n : j["order"]) {
-            if (!n.is_string()) {
-                error = path.string() + ": \"order\" must be an array of picture names";
-                return false;
-            }
-            config.order.push_back(n.get<std::string>());
         }
     }
     return true;
@@ -244,6 +259,27 @@ CookOutcome SheetCooker::Cook(const SheetSource& sheet) const {
         if (std::find(order.begin(), order.end(), n) == order.end()) order.push_back(n);
     }
 
+    // Page groups: each listed group gets pages of its own, in order; the rest come last.
+    std::map<std::string, int> groupOf;
+    for (size_t g = 0; g < config.groups.size(); ++g) {
+        for (const std::string& n : config.groups[g]) {
+            std::string bad;
+            if (!names.count(n))
+                bad = "names \"" + n + "\" but there is no " + n + ".svg";
+            else if (groupOf.count(n))
+                bad = "puts \"" + n + "\" in two groups";
+            if (!bad.empty()) {
+                outcome.errors.push_back((sheet.dir / kSheetConfig).string() + ": \"pages\" " +
+                                         bad);
+                return outcome;
+            }
+            groupOf[n] = static_cast<int>(g);
+        }
+    }
+    std::vector<int> groups;
+    for (const std::string& n : order)
+        groups.push_back(groupOf.count(n) ? groupOf[n] : static_cast<int>(config.groups.size()));
+
     std::map<std::string, std::pair<double, double>> pivots;
     if (!ReadPivots(sheet.dir, names, pivots, error)) {
         outcome.errors.push_back(error);
@@ -280,7 +316,7 @@ CookOutcome SheetCooker::Cook(const SheetSource& sheet) const {
     for (const RasterResult& r : rasters) images.push_back(&r.image);
     std::vector<std::string> labels;
     for (const std::string& n : order) labels.push_back((sheet.dir / (n + ".svg")).string());
-    PackResult packed = SheetPacker::Pack(images, labels);
+    PackResult packed = SheetPacker::Pack(images, labels, groups);
     if (!packed.ok) {
         outcome.errors.push_back(packed.error);
         return outcome;
@@ -299,7 +335,7 @@ CookOutcome SheetCooker::Cook(const SheetSource& sheet) const {
     j["sheet"] = sheet.id;
     j["scale"] = Number(config.scale);
     json pages = json::array();
-    json raw = json::array();  // "raw"[p] is page p as the game uploads it (Image::WriteRaw)
+    json packedFiles = json::array();  // "packed"[p]: page p as the game loads it (WritePacked)
     std::vector<std::string> written;
     const size_t pageCount = packed.pages.size();
     for (size_t p = 0; p < pageCount; ++p) {
@@ -308,8 +344,8 @@ CookOutcome SheetCooker::Cook(const SheetSource& sheet) const {
         written.push_back(stem + ".png");
     }
     for (size_t p = 0; p < pageCount; ++p) {
-        raw.push_back(written[p].substr(0, written[p].size() - 4) + ".npx");
-        written.push_back(raw.back().get<std::string>());
+        packedFiles.push_back(written[p].substr(0, written[p].size() - 4) + ".zpx");
+        written.push_back(packedFiles.back().get<std::string>());
     }
     // Pages are independent files; write them side by side.
     std::vector<std::string> pageErrors(pageCount * 2);
@@ -318,8 +354,8 @@ CookOutcome SheetCooker::Cook(const SheetSource& sheet) const {
         for (size_t p = 0; p < pageCount; ++p) {
             pool.emplace_back([&, p] {
                 packed.pages[p].WritePng((outDir / written[p]).string(), pageErrors[p]);
-                packed.pages[p].WriteRaw((outDir / written[pageCount + p]).string(),
-                                         pageErrors[pageCount + p]);
+                packed.pages[p].WritePacked((outDir / written[pageCount + p]).string(),
+                                            pageErrors[pageCount + p]);
             });
         }
     }
@@ -328,7 +364,7 @@ CookOutcome SheetCooker::Cook(const SheetSource& sheet) const {
     }
     if (!outcome.errors.empty()) return outcome;
     j["pages"] = pages;
-    j["raw"] = raw;
+    j["packed"] = packedFiles;
     json sizes = json::array();  // the game checks every sprite rectangle against its page
     for (size_t p = 0; p < pageCount; ++p) sizes.push_back({packed.pages[p].w, packed.pages[p].h});
     j["sizes"] = sizes;

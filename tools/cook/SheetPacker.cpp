@@ -1,24 +1,23 @@
-// Page packing for the cooker: tries the smallest square page that takes the whole sheet, and
-// when even the largest page is too small fills pages one after the other.
+// Page packing for the cooker: for each group of pictures, tries the smallest square page that
+// takes the whole group, and when even the largest page is too small fills pages one after the
+// other.
 #include "tools/cook/SheetPacker.h"
 
 #include <stb_rect_pack.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace cook {
 
 PackResult SheetPacker::Pack(const std::vector<const Image*>& pictures,
-                             const std::vector<std::string>& names, int maxPage) {
+                             const std::vector<std::string>& names, const std::vector<int>& groups,
+                             int maxPage) {
     PackResult result;
     const int border = kExtrude * 2 + kPadding;  // cell = picture + extrude ring + gap
-    std::vector<stbrp_rect> rects(pictures.size());
     for (size_t i = 0; i < pictures.size(); ++i) {
-        rects[i].id = static_cast<int>(i);
-        rects[i].w = pictures[i]->w + border;
-        rects[i].h = pictures[i]->h + border;
-        if (rects[i].w > maxPage || rects[i].h > maxPage) {
+        if (pictures[i]->w + border > maxPage || pictures[i]->h + border > maxPage) {
             result.error = names[i] + ": " + std::to_string(pictures[i]->w) + "x" +
                            std::to_string(pictures[i]->h) + " px does not fit a " +
                            std::to_string(maxPage) + " px page";
@@ -26,9 +25,23 @@ PackResult SheetPacker::Pack(const std::vector<const Image*>& pictures,
         }
     }
     result.places.resize(pictures.size());
+    std::map<int, std::vector<int>> byGroup;
+    for (size_t i = 0; i < pictures.size(); ++i)
+        byGroup[groups.empty() ? 0 : groups[i]].push_back(static_cast<int>(i));
+    for (const auto& [group, ids] : byGroup) PackGroup(pictures, ids, maxPage, result);
+    result.ok = true;
+    return result;
+}
 
-    std::vector<stbrp_rect> left = rects;
-    int pageIndex = 0;
+void SheetPacker::PackGroup(const std::vector<const Image*>& pictures, const std::vector<int>& ids,
+                            int maxPage, PackResult& result) {
+    const int border = kExtrude * 2 + kPadding;
+    std::vector<stbrp_rect> left(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        left[i].id = ids[i];
+        left[i].w = pictures[static_cast<size_t>(ids[i])]->w + border;
+        left[i].h = pictures[static_cast<size_t>(ids[i])]->h + border;
+    }
     while (!left.empty()) {
         // Smallest square page (power of two, from 256) that takes everything left; otherwise a
         // full page takes what fits and the rest goes on.
@@ -55,6 +68,7 @@ PackResult SheetPacker::Pack(const std::vector<const Image*>& pictures,
             usedW = std::max(usedW, r.x + r.w - kPadding);
             usedH = std::max(usedH, r.y + r.h - kPadding);
         }
+        const int pageIndex = static_cast<int>(result.pages.size());
         Image page;
         page.Allocate(std::max(usedW, 1), std::max(usedH, 1));
         for (const stbrp_rect& r : onPage) {
@@ -66,10 +80,7 @@ PackResult SheetPacker::Pack(const std::vector<const Image*>& pictures,
         }
         result.pages.push_back(std::move(page));
         left = std::move(next);
-        ++pageIndex;
     }
-    result.ok = true;
-    return result;
 }
 
 void SheetPacker::Blit(Image& page, const Image& picture, int x, int y) {
