@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -18,60 +19,20 @@ namespace rt {
 namespace {
 
 // Keeps a decoded page's alpha for hit tests (the pixels go once a texture holds them).
-void KeepAlpha(SheetPage& p, int alphaByte) {
+// Both page formats (ARGB8888, ABGR8888) hold alpha in the top byte of a little-endian pixel.
+void KeepAlpha(SheetPage& p) {
     const SDL_Surface* surf = p.surface;
     p.alpha.resize(size_t(p.w) * p.h);
     for (int y = 0; y < p.h; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(surf->pixels) + y * surf->pitch + alphaByte;
+        Uint32 px[256];  // a few pixels at a time, copied: rows need not be 4-byte aligned
+        const Uint8* row = static_cast<const Uint8*>(surf->pixels) + size_t(y) * surf->pitch;
         uint8_t* out = p.alpha.data() + size_t(y) * p.w;
-        for (int x = 0; x < p.w; ++x) out[x] = row[x * 4];
+        for (int x = 0; x < p.w; x += 256) {
+            const int n = std::min(256, p.w - x);
+            std::memcpy(px, row + size_t(x) * 4, size_t(n) * 4);
+            for (int i = 0; i < n; ++i) out[x + i] = uint8_t(px[i] >> 24);
+        }
     }
-}
-
-// Decodes a packed page into an ARGB8888 surface (B,G,R,A bytes, the rows as stored). Empty
-// text on success, else what is wrong with the file.
-std::string DecodePacked(const AssetBytes& bytes, SheetPage& p) {
-    PackedPage page;
-    if (std::string bad = ReadPackedHeader(bytes.Data(), bytes.Size(), page); !bad.empty())
-        return bad;
-    SDL_Surface* surf =
-        SDL_CreateRGBSurfaceWithFormat(0, page.w, page.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surf) return "no memory for its pixels";
-    if (surf->pitch != page.w * 4) {  // SDL pads nothing at 32 bits a pixel; never decode past
-        SDL_FreeSurface(surf);
-        return "unexpected row padding";
-    }
-    std::string bad =
-        DecodePackedPage(bytes.Data(), bytes.Size(), page, static_cast<uint8_t*>(surf->pixels));
-    if (!bad.empty()) {
-        SDL_FreeSurface(surf);
-        return bad;
-    }
-    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "packed pages hold little-endian ARGB8888");
-    p.surface = surf;
-    p.w = page.w;
-    p.h = page.h;
-    KeepAlpha(p, 3);
-    return "";
-}
-
-// Decodes a PNG page into ABGR8888 (R,G,B,A bytes) and keeps its alpha for hit tests.
-bool DecodePng(const std::string& file, SheetPage& p) {
-    SDL_RWops* rw = Assets::Open(file);
-    if (!rw) return false;
-    SDL_Surface* surf = IMG_Load_RW(rw, 1);
-    if (!surf) return false;
-    if (surf->format->format != SDL_PIXELFORMAT_ABGR8888) {
-        SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(surf);
-        surf = conv;
-        if (!surf) return false;
-    }
-    p.surface = surf;
-    p.w = surf->w;
-    p.h = surf->h;
-    KeepAlpha(p, 3);
-    return true;
 }
 
 constexpr int kMaxIndexSide = 16384;  // what an index may claim; pages themselves are smaller
@@ -264,6 +225,70 @@ std::string CheckPacked(const std::string& asset, const std::optional<std::pair<
 
 }  // namespace
 
+// Decodes a packed page into an ARGB8888 surface (B,G,R,A bytes, the rows as stored). Empty
+// text on success, else what is wrong with the file.
+std::string DecodePackedPixels(const AssetBytes& bytes, SheetPage& p) {
+    PackedPage page;
+    if (std::string bad = ReadPackedHeader(bytes.Data(), bytes.Size(), page); !bad.empty())
+        return bad;
+    // not SDL_CreateRGBSurface: it zeroes the pixels, and every byte is about to be decoded
+    void* pixels = SDL_malloc(page.PixelBytes());
+    SDL_Surface* surf = pixels
+                            ? SDL_CreateRGBSurfaceWithFormatFrom(
+                                  pixels, page.w, page.h, 32, page.w * 4, SDL_PIXELFORMAT_ARGB8888)
+                            : nullptr;
+    if (!surf) {
+        SDL_free(pixels);
+        return "no memory for its pixels";
+    }
+    surf->flags &= ~SDL_PREALLOC;  // the surface owns them: SDL_FreeSurface frees them too
+    std::string bad =
+        DecodePackedPage(bytes.Data(), bytes.Size(), page, static_cast<uint8_t*>(surf->pixels));
+    if (!bad.empty()) {
+        SDL_FreeSurface(surf);
+        return bad;
+    }
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "packed pages hold little-endian ARGB8888");
+    p.surface = surf;
+    p.w = page.w;
+    p.h = page.h;
+    KeepAlpha(p);
+    return "";
+}
+
+// Decodes a PNG page into ABGR8888 (R,G,B,A bytes) and keeps its alpha for hit tests.
+bool DecodePngPixels(const std::string& file, SheetPage& p) {
+    SDL_RWops* rw = Assets::Open(file);
+    if (!rw) return false;
+    SDL_Surface* surf = IMG_Load_RW(rw, 1);
+    if (!surf) return false;
+    if (surf->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(surf);
+        surf = conv;
+        if (!surf) return false;
+    }
+    p.surface = surf;
+    p.w = surf->w;
+    p.h = surf->h;
+    KeepAlpha(p);
+    return true;
+}
+
+SDL_Texture* UploadPage(SDL_Renderer* r, SDL_Surface* pixels) {
+    if (pixels->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return SDL_CreateTextureFromSurface(r, pixels);
+    // packed pages: one copy into a texture of their own format (creating it from the surface
+    // converts through a blit, several times slower on the same pixels)
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       pixels->w, pixels->h);
+    if (t && SDL_UpdateTexture(t, nullptr, pixels->pixels, pixels->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    return t;
+}
+
 std::string RectOutsidePage(const SDL_Rect& r, int w, int h) {
     if (r.x >= 0 && r.y >= 0 && r.w > 0 && r.h > 0 && int64_t(r.x) + r.w <= w &&
         int64_t(r.y) + r.h <= h)
@@ -445,11 +470,11 @@ void SpriteLibrary::LoadPage(Sheet& s, int page) {
         // the cooker writes both files from the same pixels, so the packed copy is used whenever
         // it is sound (times are no guide: copying an assets folder reorders them)
         auto packed = Assets::Map(p.packedFile);
-        std::string bad = packed ? DecodePacked(*packed, p) : "missing";
+        std::string bad = packed ? DecodePackedPixels(*packed, p) : "missing";
         if (bad.empty()) return CheckPage(s, page);
         Log(p.packedFile + ": " + bad + "; decoding " + p.file + " instead");
     }
-    if (!DecodePng(p.file, p)) {
+    if (!DecodePngPixels(p.file, p)) {
         Log("picture sheet page missing or unreadable: " + p.file);
         return;
     }
@@ -499,7 +524,7 @@ SDL_Texture* Sprite::Texture(SDL_Renderer* r) const {
     if (!p.surface) return nullptr;
     if (p.texture) SDL_DestroyTexture(p.texture);
     p.texture = nullptr;
-    p.texture = SDL_CreateTextureFromSurface(r, p.surface);
+    p.texture = UploadPage(r, p.surface);
     // the texture holds the pixels now; keep only the alpha for hit tests
     SDL_FreeSurface(p.surface);
     p.surface = nullptr;

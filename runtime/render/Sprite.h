@@ -74,6 +74,14 @@ struct SheetIndex {
 std::optional<SheetIndex> ParseSheetIndex(std::string_view text, const std::string& file,
                                           std::string& error, std::vector<std::string>& refused);
 
+// One page file decoded into p.surface with its alpha kept in p.alpha, as LoadPage does: a
+// packed copy (ARGB8888; "" or what is wrong with it) or a PNG (ABGR8888; false when missing or
+// unreadable). p.w and p.h are set.
+std::string DecodePackedPixels(const AssetBytes& bytes, SheetPage& p);
+bool DecodePngPixels(const std::string& file, SheetPage& p);
+// A texture holding a decoded page's pixels (the surface stays the caller's).
+SDL_Texture* UploadPage(SDL_Renderer* r, SDL_Surface* pixels);
+
 // Why a sprite rectangle does not fit a page of w x h pixels, "" when it does.
 std::string RectOutsidePage(const SDL_Rect& r, int w, int h);
 
