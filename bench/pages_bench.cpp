@@ -197,8 +197,8 @@ void BM_ScenePages(benchmark::State& st, const std::string& scene) {
 
 const bool kRegistered = [] {
     for (const char* scene : {"Splash", "HomeScene", "SelectMinigame", "Minigame 1", "Minigame 2",
-                              "Minigame 3", "Minigame 5A", "Minigame 5B", "Minigame 6",
-                              "Minigame 7", "Minigame 8", "TransitionScene"})
+                              "Minigame 3", "Minigame 4", "Minigame 5A", "Minigame 5B",
+                              "Minigame 6", "Minigame 7", "Minigame 8", "TransitionScene"})
         benchmark::RegisterBenchmark(("BM_ScenePages/" + std::string(scene)).c_str(),
                                      [scene](benchmark::State& st) { BM_ScenePages(st, scene); })
             ->Unit(benchmark::kMillisecond)

@@ -306,6 +306,14 @@ TEST_F(CookTest, PageGroupsGetPagesOfTheirOwnAndTheRestShareTheLast) {
     for (size_t p = 0; p < 4; ++p)
         ExpectPackedIsPng(out / j["pages"][p].get<std::string>(),
                           out / j["packed"][p].get<std::string>());
+    Pause();
+    Write(src / "S/sheet.json", R"({"pages": "each"})");
+    ASSERT_EQ(Cook().code, 0);
+    j = ReadJson(out / "S.json");
+    EXPECT_EQ(j["pages"].size(), 5u);
+    std::set<int> alone;
+    for (const json& s : j["sprites"]) alone.insert(s["page"].get<int>());
+    EXPECT_EQ(alone.size(), 5u);
 }
 
 // A sheet cooked by an older cooker (unpacked ".npx" page copies under "raw") loses them when

@@ -187,16 +187,10 @@ def bg_transition():
     return s
 
 
-# every picture of the Backgrounds sheet, whichever generator draws it
-BACKGROUNDS = ("bg_bathroom", "bg_home", "bg_kitchen", "bg_nursery", "bg_playroom", "bg_select",
-               "bg_splash", "bg_transition")
-
-
 def build(root):
     folder = os.path.join(root, "Backgrounds")
     for name, fn in (("bg_splash", bg_splash), ("bg_home", bg_home), ("bg_select", bg_select),
                      ("bg_playroom", bg_playroom), ("bg_transition", bg_transition)):
         fn().save(folder, name)
-    # a scene shows one background: each on its own page (other generators add bathroom,
-    # kitchen and nursery)
-    save_sheet_config(folder, {"scale": 0.5, "pages": [[n] for n in BACKGROUNDS]})
+    # a scene shows one background: each on its own page, also those other generators add
+    save_sheet_config(folder, {"scale": 0.5, "pages": "each"})

@@ -237,8 +237,9 @@ class Svg:
 
 def save_sheet_config(folder, config):
     """Writes a sheet folder's sheet.json for the cooker: "scale" (cooked size against the
-    1920x1080 canvas), "order", and "pages", groups of pictures one scene shows together,
-    each group on pages of its own, so a scene loads only the pages it draws."""
+    1920x1080 canvas), "order", and "pages": groups of pictures one scene shows together, each
+    group on pages of its own, so a scene loads only the pages it draws ("each": every picture
+    alone)."""
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "sheet.json"), "w") as f:
         json.dump(config, f)

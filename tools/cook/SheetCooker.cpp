@@ -81,8 +81,9 @@ struct SheetConfig {
     double scale = 1.0;
     std::vector<std::string> order;
     // "pages": groups of picture names that share pages (the pictures of one scene); pictures
-    // in no group share the pages after them
+    // in no group share the pages after them. "each": every picture on a page of its own.
     std::vector<std::vector<std::string>> groups;
+    bool eachAlone = false;
 };
 
 bool ReadNameList(const json& v, std::vector<std::string>& out) {
@@ -115,15 +116,17 @@ bool ReadSheetConfig(const fs::path& dir, SheetConfig& config, std::string& erro
         error = path.string() + ": \"order\" must be an array of picture names";
         return false;
     }
-    if (j.contains("pages")) {
+    if (j.contains("pages") && j["pages"] == "each") {
+        config.eachAlone = true;
+    } else if (j.contains("pages")) {
         const json& pages = j["pages"];
         bool ok = pages.is_array();
         for (size_t i = 0; ok && i < pages.size(); ++i)
             ok = ReadNameList(pages[i], config.groups.emplace_back());
         if (!ok) {
             error = path.string() +
-                    ": \"pages\" must be an array of groups of picture names, like "
-                    "[[\"bg_home\"], [\"btn_play\", \"title\"]]";
+                    ": \"pages\" must be \"each\" or an array of groups of picture names, "
+                    "like [[\"bg_home\"], [\"btn_play\", \"title\"]]";
             return false;
         }
     }
@@ -277,8 +280,13 @@ CookOutcome SheetCooker::Cook(const SheetSource& sheet) const {
         }
     }
     std::vector<int> groups;
-    for (const std::string& n : order)
-        groups.push_back(groupOf.count(n) ? groupOf[n] : static_cast<int>(config.groups.size()));
+    for (const std::string& n : order) {
+        if (config.eachAlone)
+            groups.push_back(static_cast<int>(groups.size()));
+        else
+            groups.push_back(groupOf.count(n) ? groupOf[n]
+                                              : static_cast<int>(config.groups.size()));
+    }
 
     std::map<std::string, std::pair<double, double>> pivots;
     if (!ReadPivots(sheet.dir, names, pivots, error)) {
