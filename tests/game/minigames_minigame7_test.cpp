@@ -107,6 +107,28 @@ TEST_F(Mosquitoes, TwelveEverExistAndTheTwelfthSwatBringsTheCream) {
     EXPECT_EQ(MosquitoMove::activeSoundsCount, 0);
 }
 
+TEST_F(Mosquitoes, TheyFlyAllOverTheRoomNotUpAndDownOneEdge) {
+    const rt::Vec3 tl = rt::E().Find("Canvas/MosquitoRoom/TL")->Position();
+    const rt::Vec3 br = rt::E().Find("Canvas/MosquitoRoom/BR")->Position();
+    const float third = (br.x - tl.x) / 3;
+    int left = 0, middle = 0, right = 0;
+    for (int i = 0; i < 40; ++i) {  // the legs of ten seconds
+        Seconds(0.25);
+        for (MosquitoMove* m : Flying()) {
+            const rt::Vec3 t = m->TargetPos;
+            if (t == rt::Vec3{}) continue;  // not on its first leg yet
+            ASSERT_GE(t.x, tl.x);
+            ASSERT_LE(t.x, br.x);
+            ASSERT_GE(t.y, br.y);
+            ASSERT_LE(t.y, tl.y);
+            (t.x < tl.x + third ? left : t.x < br.x - third ? middle : right)++;
+        }
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(middle, 0);
+    EXPECT_GT(right, 0);
+}
+
 TEST_F(Mosquitoes, WithTheSoundOffNoneBuzzesAndOneAlreadyFlyingWaitsForItsNextLeg) {
     EXPECT_EQ(MosquitoMove::activeSoundsCount, 2) << "the scene's two buzz";
     nursery::SoundManager::soundOn = 0;
