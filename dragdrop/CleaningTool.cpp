@@ -103,9 +103,15 @@ void CleaningTool::OnBeginDrag(rt::PointerEvent& e) {
     StopHint();
 }
 
-void CleaningTool::OnEndDrag(rt::PointerEvent&) {
+void CleaningTool::OnEndDrag(rt::PointerEvent& e) {
     if (toolType == ToolType::soap) CancelInvoke("CreateBubbles");
     if (bIskoriscen || !bDrag) return;
+    if (toolType == ToolType::shampoo) {
+        // a quick drag lets go while the bottle still trails the finger: its spot is tested once
+        // more where the bottle would come to rest under the finger, and it jumps on from there
+        Touch(drag::ReleaseLag(*gameObject(), e.position, {}, TopMovementLimit.Get()));
+        if (!bDrag) return;
+    }
     bDrag = false;
     CancelInvoke("TestClean");
     StartCoroutine("MoveBack");
@@ -120,19 +126,21 @@ bool CleaningTool::PointerStill() const {
            !rt::Input::Get().MovedThisFrame();
 }
 
-std::vector<rt::GameObject*> CleaningTool::Touching() const {
+std::vector<rt::GameObject*> CleaningTool::Touching(rt::Vec3 lag) const {
     std::vector<rt::GameObject*> out;
     rt::GameObject* test = TestPoint.Get() ? TestPoint.Get() : gameObject();
-    const rt::Vec3 p = test->Position();
+    const rt::Vec3 p = test->Position() + lag;
     const std::string layer = "Tool" + std::to_string(ToolNo) + "Interact";
     for (rt::Collider2D* c : rt::Collider2D::OverlapCircleAll({p.x, p.y}, testDistance, layer))
         out.push_back(c->gameObject());
     return out;
 }
 
-void CleaningTool::TestClean() {
+void CleaningTool::TestClean() { Touch({}); }
+
+void CleaningTool::Touch(rt::Vec3 lag) {
     if (bCleaning || PointerStill()) return;
-    std::vector<rt::GameObject*> hits = Touching();
+    std::vector<rt::GameObject*> hits = Touching(lag);
     if (hits.empty()) return;
     trPom = rt::Handle<rt::GameObject>(hits.front());
     bCleaning = true;

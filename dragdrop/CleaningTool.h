@@ -2,7 +2,9 @@
 // tub, it tests every 0.1 s whether its test point touches a shape on its own collision layer
 // ("Tool" + ToolNo + "Interact") and reacts by type. When its work is done it tells the
 // controller once and glides home, used up. All tools share one gate, `OneToolEnabledNo`, and
-// one reaction runs at a time (`bCleaning`).
+// one reaction runs at a time (`bCleaning`). The shampoo bottle, which jumps onto its spot at the
+// first touch, is tested once more at release where it would come to rest under the finger, so a
+// quick drag released on the spot counts.
 #pragma once
 #include <vector>
 
@@ -114,7 +116,9 @@ class CleaningTool : public rt::Script {
     }
 
   private:
-    std::vector<rt::GameObject*> Touching() const;  // shapes of this tool's layer under the point
+    // shapes of this tool's layer under the test point (moved by `lag`)
+    std::vector<rt::GameObject*> Touching(rt::Vec3 lag = {}) const;
+    void Touch(rt::Vec3 lag);   // the touch test with the test point moved by `lag`
     bool PointerStill() const;  // "only when moving" and the pointer did not move this frame
 };
 

@@ -3,12 +3,19 @@
 // the slot test is made where the toy would come to rest under the finger: a brisk drag or a
 // flick released on a free slot counts, one released a unit away does not. And a slot is taken
 // from the moment a toy starts its flight to it: two quick drops on one slot put one toy there.
+// The same holds for the dirty onesie of "Minigame 1" released on the laundry basket and for the
+// shampoo bottle of "Minigame 2" released on its spot on the baby's head.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "dragdrop/CleaningTool.h"
+#include "dragdrop/DirtyClothes.h"
+#include "dragdrop/DragSupport.h"
 #include "dragdrop/MoveToy.h"
+#include "minigames/MiniGame1.h"
+#include "minigames/Minigame2.h"
 #include "minigames/Minigame6.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
@@ -19,8 +26,40 @@
 
 namespace {
 
+using nursery::CleaningTool;
+using nursery::DirtyClothes;
+using nursery::MiniGame1;
 using nursery::Minigame6;
 using nursery::MoveToy;
+
+rt::Vec2 Screen(rt::Vec3 w) {
+    rt::Vec3 s = rt::Camera::Main()->WorldToScreenPoint({w.x, w.y, 0});
+    return {s.x, s.y};
+}
+
+// A press on `from`, moves for `frames` frames (`samples` a frame, as a touch screen that
+// samples faster than the frame rate delivers them), the release on `to` in the frame after
+// the last move: no rest for the item to catch up.
+void Drag(rt::Vec2 from, rt::Vec2 to, int frames, int samples = 1) {
+    rt::Input::Get().Push({rt::RawInput::Down, from});
+    rt::E().Frame(1.0 / 60);
+    const int n = frames * samples;
+    for (int i = 1; i <= n; ++i) {
+        rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (float(i) / n)});
+        if (i % samples == 0) rt::E().Frame(1.0 / 60);
+    }
+    rt::Input::Get().Push({rt::RawInput::Up, to});
+    rt::E().Frame(1.0 / 60);
+}
+
+// Quick drags of different speeds, released on a target or a little beside it.
+struct QuickCase {
+    const char* what;
+    int frames;    // frames of the drag
+    int samples;   // moves a frame
+    float beside;  // the release point beside the target, world units
+    bool counts;
+};
 
 class QuickDrags : public tst::EngineTest {
   protected:
@@ -43,42 +82,17 @@ class QuickDrags : public tst::EngineTest {
             if (s->ChildCount() == 0) return s.Get();
         return nullptr;
     }
-    static rt::Vec2 Screen(rt::Vec3 w) {
-        rt::Vec3 s = rt::Camera::Main()->WorldToScreenPoint({w.x, w.y, 0});
-        return {s.x, s.y};
-    }
-    // A press on `from`, moves for `frames` frames (`samples` a frame, as a touch screen that
-    // samples faster than the frame rate delivers them), the release on `to` in the frame after
-    // the last move: no rest for the toy to catch up.
-    static void Drag(rt::Vec2 from, rt::Vec2 to, int frames, int samples = 1) {
-        rt::Input::Get().Push({rt::RawInput::Down, from});
-        Frames(1);
-        const int n = frames * samples;
-        for (int i = 1; i <= n; ++i) {
-            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (float(i) / n)});
-            if (i % samples == 0) Frames(1);
-        }
-        rt::Input::Get().Push({rt::RawInput::Up, to});
-        Frames(1);
-    }
     Minigame6* mg_ = nullptr;
 };
 
 TEST_F(QuickDrags, ReleasedOnAFreeSlotCountsAndAUnitAwayGoesBack) {
-    struct Case {
-        const char* what;
-        int frames;   // frames of the drag
-        int samples;  // moves a frame
-        float below;  // the release point under the free slot, world units
-        bool counts;
-    };
-    const Case cases[] = {
+    const QuickCase cases[] = {
         {"a brisk 0.4 s drag released on the slot", 24, 1, 0, true},
         {"a brisk drag released 1.0 unit under the slot", 24, 1, 1.0f, false},
         {"a flick of three frames onto the slot", 3, 8, 0, true},
         {"a flick released 1.0 unit under the slot", 3, 8, 1.0f, false},
     };
-    for (const Case& c : cases) {
+    for (const QuickCase& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         rt::GameObject* toy = Toy(0);  // toy 0 belongs on shelf 1
@@ -86,7 +100,7 @@ TEST_F(QuickDrags, ReleasedOnAFreeSlotCountsAndAUnitAwayGoesBack) {
         const rt::Vec3 start = toy->Position();
         rt::GameObject* slot = FreeSlot(1);
         ASSERT_NE(slot, nullptr);
-        const rt::Vec3 drop = slot->Position() - rt::Vec3{0, c.below, 0};
+        const rt::Vec3 drop = slot->Position() - rt::Vec3{0, c.beside, 0};
         for (auto& s : mg_->Shelf1Positions)  // no other free slot is near the drop point
             if (s.Get() != slot && s->ChildCount() == 0) {
                 ASSERT_GE(std::hypot(drop.x - s->Position().x, drop.y - s->Position().y), 1.0f);
@@ -145,6 +159,81 @@ TEST_F(QuickDrags, TwoQuickDropsOnOneSlotPutOneToyThereAndSendTheOtherBack) {
     Frames(40);
     EXPECT_EQ(second->Parent(), other);
     EXPECT_EQ(Minigame6::CompletedActionNo, 2);
+}
+
+class QuickDragsOnTheBaby : public tst::EngineTest {
+  protected:
+    void Open(const char* scene) {
+        SetUp();
+        UseShippedScenes();
+        ASSERT_TRUE(rt::E().LoadSceneNow(scene));
+        Frames(90);  // the opening
+    }
+};
+
+const QuickCase kOntoTarget[] = {
+    {"a brisk 0.2 s drag released on the target", 12, 1, 0, true},
+    {"a flick of three frames onto the target", 3, 8, 0, true},
+    {"a brisk drag released 1.6 units beside the target", 12, 1, 1.6f, false},
+};
+
+TEST_F(QuickDragsOnTheBaby, AQuickDragOfTheDirtyOnesieReleasedOnTheBasketCounts) {
+    for (const QuickCase& c : kOntoTarget) {
+        SCOPED_TRACE(c.what);
+        Open("Minigame 1");
+        rt::GameObject* onesie = rt::E().Find("Canvas/Baby/DirtyOnesie");
+        ASSERT_NE(onesie, nullptr);
+        auto* piece = onesie->GetComponent<DirtyClothes>();
+        const rt::Vec3 start = onesie->Position();
+        const rt::Vec3 basket = piece->TargetPoint->Position();
+        const rt::Vec3 drop = basket + rt::Vec3{c.beside, 0, 0};
+
+        Drag(Screen(start), Screen(drop), c.frames, c.samples);
+        const rt::Vec3 at = onesie->Position();
+        if (c.counts) {
+            EXPECT_GT(nursery::drag::PlanarDistance(at, drop), 0.5f) << "not a quick drag";
+        }
+        Frames(100);
+        if (c.counts) {
+            EXPECT_EQ(MiniGame1::CompletedActionNo, 1);
+            EXPECT_EQ(rt::E().Find("Canvas/Baby/DirtyOnesie"), nullptr) << "gone into the basket";
+        } else {
+            EXPECT_EQ(MiniGame1::CompletedActionNo, 0);
+            ASSERT_EQ(rt::E().Find("Canvas/Baby/DirtyOnesie"), onesie) << "back on the baby";
+            EXPECT_NEAR(onesie->Position().x, start.x, 1e-4f);
+            EXPECT_NEAR(onesie->Position().y, start.y, 1e-4f);
+        }
+    }
+}
+
+TEST_F(QuickDragsOnTheBaby, AQuickDragOfTheShampooReleasedOnItsSpotJumpsOnAndPours) {
+    for (const QuickCase& c : kOntoTarget) {
+        SCOPED_TRACE(c.what);
+        Open("Minigame 2");
+        CleaningTool::OneToolEnabledNo = 2;  // the bath's turn for the shampoo
+        rt::GameObject* bottle = rt::E().Find("Canvas/Shampoo");
+        rt::GameObject* spot = rt::E().Find("Canvas/BabyShapes/ShampooSpot");
+        ASSERT_NE(bottle, nullptr);
+        ASSERT_NE(spot, nullptr);
+        auto* shampoo = bottle->GetComponent<CleaningTool>();
+        const rt::Vec3 start = bottle->Position();
+        const rt::Vec3 drop = spot->Position() + rt::Vec3{c.beside, 0, 0};
+
+        Drag(Screen(start), Screen(drop), c.frames, c.samples);
+        if (c.counts) {
+            EXPECT_GT(nursery::drag::PlanarDistance(bottle->Position(), drop), 0.5f) << "not quick";
+        }
+        Frames(40);
+        if (c.counts) {
+            EXPECT_EQ(shampoo->trPom.Get(), spot);
+            EXPECT_NEAR(bottle->Position().x, spot->Position().x, 1e-3f) << "on its spot";
+            EXPECT_NEAR(bottle->Position().y, spot->Position().y, 1e-3f) << "on its spot";
+        } else {
+            EXPECT_EQ(shampoo->trPom.Get(), nullptr);
+            EXPECT_NEAR(bottle->Position().x, start.x, 1e-4f) << "back on its shelf";
+            EXPECT_NEAR(bottle->Position().y, start.y, 1e-4f) << "back on its shelf";
+        }
+    }
 }
 
 }  // namespace
