@@ -88,7 +88,10 @@ void CleaningTool::OnBeginDrag(rt::PointerEvent& e) {
     activeToolNo = ToolNo;
     bDrag = true;
     InvokeRepeating("TestClean", 0, 0.1);
-    if (auto* holder = DragItemParent.Get()) go->SetParent(holder, true);
+    if (auto* holder = DragItemParent.Get()) {
+        homeIndex_ = go->SiblingIndex();
+        go->SetParent(holder, true);
+    }
     if (toolType == ToolType::towel) {
         if (auto* towel = TowelImage.Get()) {
             towel->SetEnabled(true);
@@ -257,7 +260,7 @@ rt::Routine CleaningTool::MoveBack() {
         const float sc = g->LocalScale().x > 1 ? 1.4f - p : 1.0f;
         g->SetLocalScale({sc, sc, sc});
     });
-    if (auto* parent = ParentOld.Get()) go->SetParent(parent, true);
+    drag::PutBack(*go, ParentOld.Get(), homeIndex_);
     go->SetPosition(StartPosition);
     if (toolType == ToolType::shampoo) {
         if (auto* cover = ShampooCover.Get()) cover->SetActive(true);

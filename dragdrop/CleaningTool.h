@@ -116,6 +116,7 @@ class CleaningTool : public rt::Script {
     }
 
   private:
+    int homeIndex_ = 0;  // its place among ParentOld's children, taken when a drag lifts it
     // shapes of this tool's layer under the test point (moved by `lag`)
     std::vector<rt::GameObject*> Touching(rt::Vec3 lag = {}) const;
     void Touch(rt::Vec3 lag);   // the touch test with the test point moved by `lag`

@@ -47,7 +47,10 @@ void DirtyClothes::Update() {
 void DirtyClothes::OnBeginDrag(rt::PointerEvent&) {
     if (!OnTurn() || !bEnableDrag) return;
     bDrag = true;
-    if (rt::GameObject* holder = ActiveItemHolder.Get()) gameObject()->SetParent(holder, true);
+    if (rt::GameObject* holder = ActiveItemHolder.Get()) {
+        homeIndex_ = gameObject()->SiblingIndex();
+        gameObject()->SetParent(holder, true);
+    }
     InvokeRepeating("TestDistance", 0, 0.1);
     if (Flower.Get()) StartCoroutine("ShowFlower");
     Click();
@@ -136,7 +139,7 @@ rt::Routine DirtyClothes::MoveBack() {
         co_await drag::Glide(rt::Handle<rt::GameObject>(go), StartPosition, 10 / d);
     }
     bMovingBack = false;
-    go->SetParent(StartParent.Get(), true);
+    drag::PutBack(*go, StartParent.Get(), homeIndex_);
     go->SetPosition(StartPosition);
     const std::string scene = rt::E().ActiveSceneName();
     if ((scene == "Minigame 1" && DirtyItemNo == 1) || scene == "Minigame 4")

@@ -74,6 +74,9 @@ class DirtyClothes : public rt::Script {
             .Method("ShowFlower", &DirtyClothes::ShowFlower)
             .Method("HideFlower", &DirtyClothes::HideFlower);
     }
+
+  private:
+    int homeIndex_ = 0;  // its place among StartParent's children, taken when a drag lifts it
 };
 
 }  // namespace nursery

@@ -58,6 +58,7 @@ void DragItem::OnBeginDrag(rt::PointerEvent& e) {
     diffPos = drag::GrabOffset(*go, e.pressPosition);
     if (auto* holder = DragItemParent.Get()) {
         if (rt::GameObject* parent = go->Parent()) holder->SetPosition(parent->Position());
+        homeIndex_ = go->SiblingIndex();
         go->SetParent(holder, true);
     }
     if (!bTestOnlyOnEndDrag) InvokeRepeating("TestTarget", 0, 0.1);
@@ -105,7 +106,7 @@ rt::Routine DragItem::MoveBack() {
     bMovingBack = true;
     co_await rt::EndOfFrame();
     co_await drag::Glide(rt::Handle<rt::GameObject>(gameObject()), StartPosition, 2);  // 0.5 s
-    if (auto* parent = ParentOld.Get()) gameObject()->SetParent(parent, true);
+    drag::PutBack(*gameObject(), ParentOld.Get(), homeIndex_);
     gameObject()->SetPosition(StartPosition);
     bMovingBack = false;
 }

@@ -73,6 +73,7 @@ class DragItem : public rt::Script {
     }
 
   private:
+    int homeIndex_ = 0;     // its place among ParentOld's children, taken when a drag lifts it
     rt::Vec3 releaseLag{};  // how far the item trailed the finger when it was let go
     rt::Routine FruitIntoBlender(rt::Handle<rt::GameObject> target);
 };

@@ -36,6 +36,12 @@ rt::Vec3 ReleaseLag(const rt::GameObject& item, rt::Vec2 screen, rt::Vec3 grabOf
     return lag;
 }
 
+void PutBack(rt::GameObject& item, rt::GameObject* parent, int siblingIndex) {
+    if (!parent) return;
+    item.SetParent(parent, true);
+    item.SetSiblingIndex(siblingIndex);
+}
+
 float PlanarDistance(rt::Vec3 a, rt::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 int NearestTarget(const rt::GameObject& testPoint, rt::Vec3& lag,

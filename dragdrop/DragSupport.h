@@ -80,6 +80,12 @@ rt::Routine Glide(rt::Handle<rt::GameObject> item, rt::Vec3 to, float rate,
 rt::Routine Glide(rt::Handle<rt::GameObject> item, rt::Handle<rt::GameObject> target, float rate,
                   std::function<void(float)> each = {});
 
+// Back under `parent` at `siblingIndex` among its children (the place it was lifted from at the
+// start of the drag), keeping its world position. Put back last instead, an item would be drawn
+// over everything that came after it (the hint hand, the click blocker, the closing curtain) and
+// catch presses meant for them.
+void PutBack(rt::GameObject& item, rt::GameObject* parent, int siblingIndex);
+
 // The minigame controller's object: the main camera's object ("Main Camera" when no camera is
 // enabled); nullptr when there is neither.
 rt::GameObject* ControllerObject();

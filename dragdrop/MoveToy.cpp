@@ -58,6 +58,7 @@ void MoveToy::OnBeginDrag(rt::PointerEvent& e) {
     diffPos = drag::GrabOffset(*go, e.pressPosition);
     if (auto* holder = DragItemParent.Get()) {
         if (rt::GameObject* parent = go->Parent()) holder->SetPosition(parent->Position());
+        homeIndex_ = go->SiblingIndex();
         go->SetParent(holder, true);
     }
     if (auto* t = Tutorial::Instance.Get()) t->StopTutorial();
@@ -104,7 +105,7 @@ rt::Routine MoveToy::MoveBack() {
     co_await rt::EndOfFrame();
     co_await drag::Glide(rt::Handle<rt::GameObject>(gameObject()), StartPosition,
                          2);  // half a second
-    if (auto* parent = ParentOld.Get()) gameObject()->SetParent(parent, true);
+    drag::PutBack(*gameObject(), ParentOld.Get(), homeIndex_);
     gameObject()->SetPosition(StartPosition);
     bMovingBack = false;
 }

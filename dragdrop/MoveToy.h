@@ -64,6 +64,9 @@ class MoveToy : public rt::Script {
             .Method("SnapToTarget", &MoveToy::SnapToTarget)
             .Method("MoveBack", &MoveToy::MoveBack);
     }
+
+  private:
+    int homeIndex_ = 0;  // its place among ParentOld's children, taken when a drag lifts it
 };
 
 }  // namespace nursery

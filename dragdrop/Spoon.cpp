@@ -81,6 +81,7 @@ void Spoon::OnBeginDrag(rt::PointerEvent& e) {
         StartPosition = go->Position();
         if (auto* holder = DragItemParent.Get()) {
             if (rt::GameObject* parent = go->Parent()) holder->SetPosition(parent->Position());
+            homeIndex_ = go->SiblingIndex();
             go->SetParent(holder, true);
         }
         if (!bMixingFood) {
@@ -154,7 +155,7 @@ rt::Routine Spoon::MoveBack() {
     bMovingBack = true;
     co_await rt::EndOfFrame();
     co_await drag::Glide(rt::Handle<rt::GameObject>(gameObject()), StartPosition, 2);  // 0.5 s
-    if (auto* parent = ParentOld.Get()) gameObject()->SetParent(parent, true);
+    drag::PutBack(*gameObject(), ParentOld.Get(), homeIndex_);
     gameObject()->SetPosition(StartPosition);
     bMovingBack = false;
 }

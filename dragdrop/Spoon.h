@@ -93,6 +93,7 @@ class Spoon : public rt::Script {
     }
 
   private:
+    int homeIndex_ = 0;  // its place among ParentOld's children, taken when a drag lifts it
     rt::GameObject* Target(int i) const;
 };
 
