@@ -188,4 +188,43 @@ TEST_F(Dressing, HintsFollowTheCountAndTheSelectedCategoryAndTheBabySmilesWhenDr
     EXPECT_TRUE(nursery::GameData::bCompletedMinigame) << "the completion started";
 }
 
+// The shipped scene on narrow and wide screens: the right-hand menu keeps to the right edge, and
+// so do the hints that point at its buttons (they pointed past the buttons on a wide phone and
+// off the screen on a 4:3 tablet).
+class DressingScreens : public tst::EngineTest {};
+
+TEST_F(DressingScreens, TheCategoryHintsPointAtTheirButtonsOnEveryScreenShape) {
+    const struct {
+        int hint;
+        const char* button;
+    } marks[] = {{3, "Category1"}, {4, "Category2"}, {6, "Category3"}, {8, "Category4"}};
+    for (auto [w, h] : {std::pair{1024, 768}, std::pair{1920, 1080}, std::pair{2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        SetUp();
+        rt::Screen::width = w;
+        rt::Screen::height = h;
+        UseShippedScenes();
+        ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 1"));
+        Frames(120);  // the opening and the menu's slide in
+        for (auto m : marks) {
+            SCOPED_TRACE(m.button);
+            rt::GameObject* button = rt::E().Find(std::string("Canvas/RightMenu/") + m.button);
+            ASSERT_NE(button, nullptr);
+            const rt::Vec3 at = button->Position();
+            for (const char* end : {"TutStart", "TutEnd"}) {
+                rt::GameObject* mark = rt::E().Find("Canvas/Tutorial/TutorialMarkers/" +
+                                                    std::string(end) + std::to_string(m.hint));
+                ASSERT_NE(mark, nullptr);
+                EXPECT_NEAR(mark->Position().x, at.x, 0.05f) << end;
+                EXPECT_NEAR(mark->Position().y, at.y, 0.05f) << end;
+            }
+            const rt::Vec3 s = rt::Camera::Main()->WorldToScreenPoint(at);
+            EXPECT_GT(s.x, 0);
+            EXPECT_LT(s.x, float(w)) << "on the screen";
+        }
+    }
+    rt::Screen::width = 1920;
+    rt::Screen::height = 1080;
+}
+
 }  // namespace

@@ -75,7 +75,7 @@ def build():
     home = button_home(cam)
     nxt = button_next(cam)
     particles = instance("Celebration")
-    tap = [(1920 // 2 + RIGHT_MENU_X, y) for y in RMB_Y]  # on a 1920 wide screen
+    tap = [(RIGHT_MENU_X, y, (1, 0.5)) for y in RMB_Y]  # from the right edge, as the buttons
     first = (FIRST_ITEM_X, STRIP_Y)
     put = {m: on_baby(dict(PLACES)[MENU_PLACE[m]]) for m in (1, 2, 3, 4)}
     tut = tutorial(
