@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "menus/MenuItems.h"
@@ -101,6 +102,32 @@ TEST_F(ShippedCatalogue, EveryItemHasItsPictureAtItsDragSize) {
                     << d->ButtonImgName;
             }
         }
+    }
+}
+
+// The socks buttons show the pair whole: nothing of it touches the picture's edges (the pair
+// was drawn wider than its button and lost the outer side of each sock, in the strip and on
+// the right-hand menu's socks button).
+TEST_F(ShippedCatalogue, TheSocksButtonPicturesAreNotCutAtTheirEdges) {
+    for (int n = 1; n <= 10; ++n) {
+        const std::string path = "MenuItems/diaper-2/icon_socks_" + std::to_string(n);
+        rt::SpriteRef s = rt::SpriteLibrary::Get().Find(path);
+        ASSERT_NE(s, nullptr) << path;
+        const float du = 0.5f / float(s->rect.w), dv = 0.5f / float(s->rect.h);
+        float left = 0, right = 0, bottom = 0, top = 0, inside = 0;
+        for (int i = 0; i <= 40; ++i) {
+            const float t = float(i) / 40;
+            left = std::max(left, s->AlphaAt(du, t));
+            right = std::max(right, s->AlphaAt(1 - du, t));
+            bottom = std::max(bottom, s->AlphaAt(t, dv));
+            top = std::max(top, s->AlphaAt(t, 1 - dv));
+            inside = std::max(inside, s->AlphaAt(0.3f + 0.4f * t, 0.5f));  // the pair is there
+        }
+        EXPECT_LT(left, 0.05f) << path;
+        EXPECT_LT(right, 0.05f) << path;
+        EXPECT_LT(bottom, 0.05f) << path;
+        EXPECT_LT(top, 0.05f) << path;
+        EXPECT_GT(inside, 0.9f) << path;
     }
 }
 

@@ -166,7 +166,8 @@ def socks_icon(col, pattern):
     k = []
     for x, sx in ((-56, -1), (56, 1)):
         k += one_sock(x, 16, sx * 10, col, pattern, s, sx)
-    s.add(group(k, "translate(%g %g) scale(0.8)" % (w / 2, h / 2)))
+    # the pair spans about 226 units and 130 high: scaled to fit the button with a little room
+    s.add(group(k, "translate(%g %g) scale(0.62)" % (w / 2, h / 2 - 6)))
     return s
 
 
