@@ -14,6 +14,7 @@
 #include "minigames/Minigame7.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
+#include "runtime/core/Random.h"
 #include "runtime/core/SceneLoader.h"
 #include "runtime/platform/Input.h"
 #include "runtime/ui/Camera.h"
@@ -30,6 +31,7 @@ class Mosquitoes : public tst::EngineTest {
         EngineTest::SetUp();
         nursery::GameData::bCompletedMinigame = false;
         nursery::SoundManager::soundOn = 1;
+        rt::Random::Seed(7);  // the mosquitoes' flights: a failure repeats
         UseShippedScenes();
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 7"));
         Frames(80);  // the opening
@@ -152,6 +154,13 @@ TEST_F(Mosquitoes, TheSwatterSlidesToATapNotAboveTheLimitAndSwingsOnce) {
     EXPECT_NEAR(paljka->Position().x, 0.5f, 1e-3f);
     EXPECT_NEAR(paljka->Position().y, -2.0f, 1e-3f);
 
+    // the mosquitoes fly all over the room: keep them in its far corner for this swing
+    const rt::Vec3 corner = rt::E().Find("Canvas/MosquitoRoom/BR")->Position();
+    for (MosquitoMove* m : Flying()) {
+        m->PrevTargetPos = m->TargetPos = corner;
+        m->timePom = 0;
+        m->gameObject()->SetPosition(corner);
+    }
     const float top = rt::E().Find("TopMovementLimit")->Position().y;
     Tap(Screen({-3, top + 0.6f, 0}));  // above the limit
     EXPECT_TRUE(sw->bAnimation);
