@@ -20,8 +20,9 @@ def bg_nursery():
     W, H = 2400, 1080
     s = Svg(W, H)
     s.add(rect(0, 0, W, H, 0, s.lin(NIGHT, NIGHT_WALL)))
-    # a window with the moon and stars, top left of the middle area
-    wx, wy = 1540, 290  # a window with the moon and stars, right of the cradle
+    # a window with the moon and stars, right of the cradle; with the curtains of the mosquito
+    # night around it, it stays inside the middle 1440 (a 4:3 screen)
+    wx, wy = 1480, 290
     s.add(rect(wx, wy, 340, 300, 40, "#2B3361", lighter(WOOD, 0.2), 14),
           circle(wx + 240, wy + 90, 52, "#FFF2B8"), circle(wx + 262, wy + 74, 45, "#2B3361"))
     for x, y, r in ((60, 70, 12), (110, 200, 9), (290, 240, 11), (180, 50, 8)):

@@ -10,7 +10,7 @@ from pieces import block_all, button_home, button_next, curtain, tutorial
 
 NAME = "Minigame 7"
 
-WINDOW = (510, 100)      # the window of the night nursery picture
+WINDOW = (450, 100)      # the window of the night nursery picture; the curtains end at 710
 KREMA = (560, -260)      # the tube once shown
 KREMA_OUT = (1400, -260)
 AREA_TL, AREA_BR = (-620, 400), (620, -330)   # where the mosquitoes fly
