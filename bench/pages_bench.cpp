@@ -4,7 +4,9 @@
 // rows that earlier cooks shipped (mapped and uploaded as they are, written here from the same
 // pixels) and the PNG fallback. The time of a run is the packed one; the counters give all
 // three, the ratios against raw, the pages and megapixels uploaded and the bytes each format
-// takes in the package. Files are warm in the page cache, the case most favourable to raw.
+// takes in the package. "warm": the files are in the page cache, the case most favourable to
+// raw; "cold": each file is dropped from the cache before it is read, as after the system
+// reclaimed it (a phone short of memory) or on the first run.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -89,7 +91,9 @@ bool ScenePages(const std::string& scene, const fs::path& scratch, std::vector<P
             }
         }
         SDL_FreeSurface(decoded.surface);
-        std::ofstream(p.raw, std::ios::binary) << bytes;
+        { std::ofstream(p.raw, std::ios::binary) << bytes; }
+        int fd = ::open(p.raw.c_str(), O_RDONLY);  // written out, so the cache can drop it
+        if (fd >= 0) ::fsync(fd), ::close(fd);
         pages.push_back(std::move(p));
     }
     return true;
@@ -135,13 +139,29 @@ bool LoadRaw(SDL_Renderer* r, const Page& page) {
     return ok;
 }
 
+// Drops a file from the page cache, so its next read comes from the disk.
+void Evict(const fs::path& file) {
+    int fd = ::open(file.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+void EvictAll(const std::vector<Page>& pages) {
+    for (const Page& p : pages) {
+        Evict(p.raw);
+        for (const std::string& a : {p.packed, p.png})
+            if (auto f = rt::Assets::Find(a)) Evict(*f);
+    }
+}
+
 size_t FileBytes(const std::string& asset) {
     auto path = rt::Assets::Find(asset);
     std::error_code ec;
     return path ? size_t(fs::file_size(*path, ec)) : 0;
 }
 
-void BM_ScenePages(benchmark::State& st, const std::string& scene) {
+void BM_ScenePages(benchmark::State& st, const std::string& scene, bool cold) {
     if (!rt::Renderer::Get().InitOffscreen(1920, 1080)) {
         st.SkipWithError("no offscreen renderer");
         return;
@@ -161,13 +181,16 @@ void BM_ScenePages(benchmark::State& st, const std::string& scene) {
     double packedMs = 0, rawMs = 0, pngMs = 0;
     bool ok = true;
     for (auto _ : st) {
+        if (cold) EvictAll(pages);
         auto t0 = Clock::now();
         for (const Page& p : pages) ok &= LoadRaw(r, p);
         rawMs += MsSince(t0);
+        if (cold) EvictAll(pages);
         t0 = Clock::now();
         for (const Page& p : pages) ok &= LoadPacked(r, p);
         const double packed = MsSince(t0);
         packedMs += packed;
+        if (cold) EvictAll(pages);
         t0 = Clock::now();
         for (const Page& p : pages) ok &= LoadPng(r, p);
         pngMs += MsSince(t0);
@@ -199,11 +222,13 @@ const bool kRegistered = [] {
     for (const char* scene : {"Splash", "HomeScene", "SelectMinigame", "Minigame 1", "Minigame 2",
                               "Minigame 3", "Minigame 4", "Minigame 5A", "Minigame 5B",
                               "Minigame 6", "Minigame 7", "Minigame 8", "TransitionScene"})
-        benchmark::RegisterBenchmark(("BM_ScenePages/" + std::string(scene)).c_str(),
-                                     [scene](benchmark::State& st) { BM_ScenePages(st, scene); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseManualTime()
-            ->MinTime(0.3);
+        for (bool cold : {false, true})
+            benchmark::RegisterBenchmark(
+                ("BM_ScenePages/" + std::string(cold ? "cold/" : "warm/") + scene).c_str(),
+                [scene, cold](benchmark::State& st) { BM_ScenePages(st, scene, cold); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->MinTime(0.3);
     return true;
 }();
 
