@@ -8,7 +8,7 @@ import os
 
 from svgkit import (Svg, BUTTER, CORAL, CREAM, LAVENDER, LEAF, MINT, PEACH, PINK, SKY, WHITE,
                     WOOD, circle, darker, ellipse, group, heart_path, lighter, line, path, rect,
-                    round_star)
+                    round_star, save_sheet_config)
 
 APPLE = "#FF6B6B"
 BANANA = "#FFD84D"
@@ -414,3 +414,12 @@ def build(root):
     for name, fn in items.items():
         fn().save(folder, name)
     bg_kitchen().save(os.path.join(root, "Backgrounds"), "bg_kitchen")
+    # Pages by use: the high chair, spoon and tissue of both meals, the blended fruit meal, the
+    # cereal and milk meal
+    save_sheet_config(folder, {"pages": [
+        ["high_chair", "high_chair_tray", "spoon", "tissue"],
+        ["blender_base", "blender_button", "blender_jug", "blender_lid", "fruit_apple",
+         "fruit_banana", "fruit_strawberry", "chop_apple", "chop_banana", "chop_strawberry",
+         "dish", "mash", "pour_mash", "spoon_food"],
+        ["milk", "cereal_box", "fruit_bowl", "bowl", "spoon_cereal", "stream_milk",
+         "stream_cereal", "stream_fruit"] + ["bowl_%d" % n for n in range(5)]]})
