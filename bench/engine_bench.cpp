@@ -40,6 +40,7 @@ class BenchMover : public rt::Script {
   public:
     float phase = 0;
     int ticks = 0;
+    rt::Handle<rt::GameObject> next;  // another picture, found by its path when the scene loads
     void Start() override { StartCoroutine(Tick(), "Tick"); }
     void Update() override {
         phase += rt::DeltaTime();
@@ -53,7 +54,9 @@ class BenchMover : public rt::Script {
             co_await rt::NextFrame();
         }
     }
-    static void Reflect(rt::ClassBuilder<BenchMover>& b) { b.Field("phase", &BenchMover::phase); }
+    static void Reflect(rt::ClassBuilder<BenchMover>& b) {
+        b.Field("phase", &BenchMover::phase).Field("next", &BenchMover::next);
+    }
 };
 RT_REGISTER(BenchMover);
 
@@ -105,7 +108,9 @@ std::string SyntheticScene(int images, int scripts, bool animated) {
         if (!sprites.empty()) img["sprite"] = sprites[size_t(i) % sprites.size()];
         comps.push_back(img);
         if (i < scripts) {
-            comps.push_back({{"type", "BenchMover"}});
+            // each script holds the last picture of the scene, the slowest one to find
+            comps.push_back(
+                {{"type", "BenchMover"}, {"next", "Canvas/Pic" + std::to_string(images - 1)}});
             if (animated) comps.push_back({{"type", "Animator"}, {"controller", "bench"}});
         }
         o["components"] = comps;
@@ -439,7 +444,9 @@ bool InstallGrowth(benchmark::State& st) {
     }
     for (int i = 0; i < 3; ++i) rt::E().Frame(1.0 / 60);
     SceneCounts c = Count();
-    if (c.images != n || c.withSprite != n || c.movers != n / 10 || c.animators != n / 10) {
+    BenchMover* m = rt::E().FindObjectOfType<BenchMover>();
+    if (c.images != n || c.withSprite != n || c.movers != n / 10 || c.animators != n / 10 || !m ||
+        !m->next || m->next->Name() != "Pic" + std::to_string(n - 1)) {
         st.SkipWithError("the growth scene did not build as asked");
         return false;
     }

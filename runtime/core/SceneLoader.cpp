@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "runtime/core/Assets.h"
@@ -471,6 +473,46 @@ bool Guarded(LoadReport& report, const std::string& file, F&& build) {
     }
 }
 
+// Every object of a freshly built scene that a path reaches, by that path ("Canvas/Panel/Button"):
+// as Scene::FindPath walks, the first root or child of each name, and no name that is empty or
+// holds a slash. A scene's references are then found in one walk of the scene instead of one
+// walk of each parent's children per reference. Other spellings of a path ("a//b") are not in
+// it: those are looked up the slow way.
+class PathIndex {
+  public:
+    explicit PathIndex(const Scene& scene) : scene_(scene) {}
+    GameObject* Find(const std::string& path) {
+        if (!built_) {
+            built_ = true;
+            std::string at;
+            Add(scene_.Roots(), at);
+        }
+        auto it = paths_.find(path);
+        return it != paths_.end() ? it->second : scene_.FindPath(path);
+    }
+
+  private:
+    void Add(const std::vector<std::unique_ptr<GameObject>>& level, std::string& at) {
+        std::unordered_set<std::string_view> seen;
+        const size_t base = at.size();
+        for (auto& go : level) {
+            const std::string& n = go->Name();
+            if (n.empty() || n.find('/') != std::string::npos || go->IsDestroyed() ||
+                !seen.insert(n).second)
+                continue;
+            at.resize(base);
+            if (base > 0) at += '/';
+            at += n;
+            paths_.emplace(at, go.get());
+            Add(go->Children(), at);
+        }
+        at.resize(base);
+    }
+    const Scene& scene_;
+    std::unordered_map<std::string, GameObject*> paths_;
+    bool built_ = false;
+};
+
 std::unique_ptr<Scene> Build(const std::string& name, const json& j, const std::string& file,
                              LoadReport& report) {
     Builder b{report, file};
@@ -483,8 +525,8 @@ std::unique_ptr<Scene> Build(const std::string& name, const json& j, const std::
     bool built = Guarded(report, file, [&] {
         for (auto& oj : j["objects"])
             if (auto go = b.Build(oj, *ctx, "", 0)) scene->AddRoot(std::move(go));
-        Scene* raw = scene.get();
-        ctx->findPath = [raw](const std::string& p) { return raw->FindPath(p); };
+        auto index = std::make_shared<PathIndex>(*scene);
+        ctx->findPath = [index](const std::string& p) { return index->Find(p); };
         b.ResolveReferences();
     });
     if (!built || !report.errors.empty()) return nullptr;

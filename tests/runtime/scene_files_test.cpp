@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
@@ -93,6 +94,34 @@ TEST_F(SceneFiles, LoadSceneFileReadsFromTheAssetsRoot) {
     EXPECT_EQ(rt::LoadSceneFile("NoSuchScene", missing), nullptr);
     ASSERT_EQ(missing.errors.size(), 1u);
     EXPECT_NE(missing.errors.front().find("NoSuchScene"), std::string::npos);
+}
+
+// A reference finds what Scene::FindPath finds for its path: the first root or child of a name,
+// nothing behind a later one of the same name, odd spellings as the path walk reads them.
+TEST_F(SceneFiles, AReferenceFindsWhatItsPathFinds) {
+    const std::vector<std::string> paths = {
+        "Shelf/Duck", "Shelf/Bear", "Shelf/Duck/Bill", "Shelf//Duck", "Shelf/Duck/",
+        "Shelf",      "Shelf/a/b",  "Shelf/Nest/Egg",  "Nowhere",     "Shelf/Nest/Duck"};
+    nlohmann::json list = paths;
+    rt::LoadReport report;
+    auto scene = rt::BuildScene("Refs",
+                                R"({"objects": [
+        {"name": "Shelf", "children": [
+           {"name": "Duck", "children": [{"name": "Bill"}]},
+           {"name": "Duck", "children": [{"name": "Tail"}]},
+           {"name": "a/b"},
+           {"name": "Nest", "children": [{"name": "Egg"}, {"name": "Duck"}]}]},
+        {"name": "Shelf", "children": [{"name": "Bear"}]},
+        {"name": "Holder", "components": [{"type": "RefHolder", "list": )" +
+                                    list.dump() + "}]}]}",
+                                "refs.json", report);
+    ASSERT_NE(scene, nullptr) << (report.errors.empty() ? "" : report.errors.front());
+    auto* holder = scene->FindPath("Holder")->GetComponent<tst::RefHolder>();
+    ASSERT_EQ(holder->list.size(), paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(holder->list[i].Get(), scene->FindPath(paths[i])) << paths[i];
+    EXPECT_NE(holder->list[0].Get(), nullptr);
+    EXPECT_EQ(holder->list[1].Get(), nullptr) << "behind the second Shelf";
 }
 
 TEST_F(SceneFiles, PathsCannotEscapeTheAssetsRoots) {
