@@ -50,7 +50,8 @@ if(ANDROID)
        ${NURSERY_SOURCE_DIR_ZSTD}/lib/decompress/*.c)
   add_library(nursery_zstd STATIC ${ZSTD_DECODER_SRC})
   target_include_directories(nursery_zstd PUBLIC ${NURSERY_SOURCE_DIR_ZSTD}/lib)
-  target_compile_definitions(nursery_zstd PRIVATE ZSTD_DISABLE_ASM XXH_NAMESPACE=ZSTD_)
+  target_compile_definitions(nursery_zstd PRIVATE ZSTD_DISABLE_ASM ZSTD_LEGACY_SUPPORT=0
+                             XXH_NAMESPACE=ZSTD_)
   target_link_libraries(nursery_deps INTERFACE SDL2::SDL2 SDL2_image::SDL2_image-static
                         SDL2_ttf::SDL2_ttf-static OpenAL::OpenAL box2d nlohmann_json::nlohmann_json
                         nursery_zstd)
