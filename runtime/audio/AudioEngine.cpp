@@ -3,6 +3,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +20,7 @@ namespace {
 ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
 constexpr uint64_t kRenderChunk = 1024;  // frames per alcRenderSamplesSOFT call
+thread_local bool tDecodeWorker = false;
 }  // namespace
 
 AudioEngine& AudioEngine::Get() {
@@ -163,6 +169,7 @@ void AudioEngine::CloseAl() {
 }
 
 void AudioEngine::Shutdown() {
+    StopDecodeWorker();
     if (!IsInitialized()) return;
     if (capture_.IsOpen()) {
         const std::string path = capture_.Path();
@@ -171,6 +178,7 @@ void AudioEngine::Shutdown() {
     // Sources first (they hold buffers), then the cache, then any clip still held elsewhere.
     for (Voice* v : voices_) v->ReleaseSource();
     cache_.clear();
+    order_.clear();
     failed_.clear();
     for (AudioClip* c : clips_) c->ReleaseBuffer();
     CloseAl();
@@ -187,14 +195,80 @@ std::shared_ptr<AudioClip> AudioEngine::LoadClip(const std::string& path) {
     if (auto it = cache_.find(path); it != cache_.end()) return it->second;
     if (failed_.count(path)) return nullptr;
     std::string error;
-    std::shared_ptr<AudioClip> clip = AudioClip::Decode(path, &error);
+    std::shared_ptr<AudioClip> clip = AudioClip::Open(path, &error);
     if (!clip) {
         failed_.insert(path);
         Log("audio: cannot load clip '" + path + "': " + error);
         return nullptr;
     }
+    ++clipsOpened_;
     cache_.emplace(path, clip);
+    order_.push_back(clip);
+    if (worker_.joinable() && !clip->Streamed()) {
+        std::lock_guard<std::mutex> lock(workMutex_);
+        work_.push_back(clip);
+        workReady_.notify_one();
+    }
     return clip;
+}
+
+void AudioEngine::CountDecode() {
+    ++clipsDecoded_;
+    if (tDecodeWorker) ++byWorker_;
+}
+
+AudioDecodeStats AudioEngine::DecodeStats() const {
+    AudioDecodeStats s;
+    s.clipsOpened = clipsOpened_;
+    s.clipsDecoded = clipsDecoded_.load();
+    s.byWorker = byWorker_.load();
+    s.streamsOpened = streamsOpened_;
+    s.beforeFirstFrame = beforeFirstFrame_;
+    return s;
+}
+
+void AudioEngine::StartDecodeWorker() {
+    if (beforeFirstFrame_ < 0)
+        beforeFirstFrame_ = static_cast<int64_t>(clipsDecoded_.load() + streamsOpened_);
+    if (worker_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(workMutex_);
+        workerStop_ = false;
+        work_.clear();
+        for (const std::shared_ptr<AudioClip>& c : order_)
+            if (!c->Streamed() && !c->Decoded()) work_.push_back(c);
+    }
+    worker_ = std::thread([this] { DecodeWorker(); });
+}
+
+void AudioEngine::DecodeWorker() {
+    tDecodeWorker = true;
+    // behind the game's own threads: a decode must never take a frame's time
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+    for (;;) {
+        std::shared_ptr<AudioClip> clip;
+        {
+            std::unique_lock<std::mutex> lock(workMutex_);
+            workReady_.wait(lock, [this] { return workerStop_ || !work_.empty(); });
+            if (workerStop_) return;
+            clip = std::move(work_.front());
+            work_.pop_front();
+        }
+        clip->DecodeIfPending();
+    }
+}
+
+void AudioEngine::StopDecodeWorker() {
+    if (!worker_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(workMutex_);
+        workerStop_ = true;
+        workReady_.notify_all();
+    }
+    worker_.join();  // its last clip is decoded; the main thread still holds every clip
+    work_.clear();
 }
 
 void AudioEngine::StartDueVoices() {
@@ -206,9 +280,16 @@ void AudioEngine::StartDueVoices() {
     }
 }
 
+void AudioEngine::FeedStreams() {
+    for (Voice* v : voices_)
+        if (v->stream_) v->Feed();
+}
+
 void AudioEngine::Advance(double seconds) {
     level_ = {};
     StartDueVoices();
+    // the output device mixes on its own thread: streams get a second of sound ahead each frame
+    if (backend_ == AudioBackend::Device) FeedStreams();
     if (!(seconds > 0.0) || !std::isfinite(seconds)) return;
     fraction_ += seconds * rate_;
     const double whole = std::floor(fraction_);
@@ -252,6 +333,8 @@ void AudioEngine::Render(uint64_t frames) {
     if (!renderFloat_) shorts.resize(kRenderChunk * 2);
     for (uint64_t done = 0; done < frames;) {
         const uint64_t n = std::min(kRenderChunk, frames - done);
+        // refilled before every chunk, so a stream never runs dry however long the frame
+        FeedStreams();
         if (renderFloat_) {
             render(Dev(device_), mix_.data(), static_cast<ALCsizei>(n));
         } else {

@@ -1,10 +1,16 @@
 // The game's audio engine on OpenAL Soft: one process-wide device and context, clip loading and
-// caching, delayed starts on the game clock, loopback rendering for headless runs and tests, and
-// the --audio-out capture of what was heard. Main thread only.
+// caching, delayed starts on the game clock, streamed clips fed between rendered chunks,
+// loopback rendering for headless runs and tests, and the --audio-out capture of what was
+// heard. Main thread only, except for the decode worker (see StartDecodeWorker).
 #pragma once
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -29,6 +35,15 @@ struct AudioLevel {
     float peak = 0.0f;
     float rms = 0.0f;
     uint64_t frames = 0;  // frames rendered by that Advance
+};
+
+// What the engine decoded in this process, for the start-up checks and the exit log line.
+struct AudioDecodeStats {
+    uint64_t clipsOpened = 0;       // headers read
+    uint64_t clipsDecoded = 0;      // whole clips decoded, by either thread
+    uint64_t byWorker = 0;          // of those, by the decode worker
+    uint64_t streamsOpened = 0;     // passes through a streamed clip
+    int64_t beforeFirstFrame = -1;  // clipsDecoded + streamsOpened when the first frame showed
 };
 
 class AudioEngine {
@@ -63,9 +78,17 @@ class AudioEngine {
     void SetMasterVolume(float v);  // 0..1, clamped
     float MasterVolume() const { return master_; }
 
-    // .ogg or .wav, cached by path for the session. nullptr and one log line naming the file
-    // when it cannot be loaded (once per file and session).
+    // .ogg or .wav, cached by path for the session, headers read but not decoded. nullptr and
+    // one log line naming the file when it cannot be loaded (once per file and session).
     std::shared_ptr<AudioClip> LoadClip(const std::string& path);
+
+    // The first frame is on screen: the decode worker starts and decodes every loaded clip that
+    // is not streamed, in the order they were loaded, then each clip loaded later, one at a
+    // time at low priority. A clip asked to play before the worker got to it is decoded on the
+    // main thread right then (or waited for, when the worker is on it), so it starts on its
+    // sample with the same samples either way. Stopped by Shutdown.
+    void StartDecodeWorker();
+    AudioDecodeStats DecodeStats() const;
 
     AudioLevel LastMixLevel() const { return level_; }
 
@@ -75,6 +98,7 @@ class AudioEngine {
   private:
     friend class Voice;
     friend class AudioClip;
+    friend class ClipStream;
     AudioEngine() = default;
     ~AudioEngine();
 
@@ -92,6 +116,11 @@ class AudioEngine {
     void UnregisterVoice(Voice* v);
     void RegisterClip(AudioClip* c) { clips_.push_back(c); }
     void UnregisterClip(AudioClip* c);
+    void FeedStreams();
+    void StopDecodeWorker();
+    void DecodeWorker();
+    void CountDecode();  // any thread
+    void CountStream() { ++streamsOpened_; }
 
     AudioBackend backend_ = AudioBackend::None;
     void* device_ = nullptr;    // ALCdevice
@@ -111,8 +140,18 @@ class AudioEngine {
     std::vector<Voice*> voices_;
     std::vector<AudioClip*> clips_;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> cache_;
+    std::vector<std::shared_ptr<AudioClip>> order_;  // the cache in the order clips were loaded
     std::unordered_set<std::string> failed_;
     bool warnedSources_ = false;
+
+    std::thread worker_;
+    std::mutex workMutex_;
+    std::condition_variable workReady_;
+    std::deque<std::shared_ptr<AudioClip>> work_;  // clips for the worker, oldest first
+    bool workerStop_ = false;
+    std::atomic<uint64_t> clipsDecoded_{0}, byWorker_{0};
+    uint64_t clipsOpened_ = 0, streamsOpened_ = 0;
+    int64_t beforeFirstFrame_ = -1;
 };
 
 }  // namespace rt

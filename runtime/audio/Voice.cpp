@@ -10,6 +10,13 @@
 #include "runtime/core/Log.h"
 
 namespace rt {
+namespace {
+// Queued ahead for a streamed clip: 6 x 8192 frames, over a second at 44.1 kHz, so an output
+// device mixing on its own thread rides out a long frame; a rendered chunk (1024 frames) at the
+// highest pitch (16) takes two buffers.
+constexpr int kStreamBuffers = 6;
+constexpr size_t kStreamFrames = 8192;
+}  // namespace
 
 Voice::Voice() { AudioEngine::Get().RegisterVoice(this); }
 
@@ -47,12 +54,73 @@ void Voice::ApplyAll() {
     if (source_ == 0) return;
     alSourcef(source_, AL_GAIN, mute_ ? 0.0f : volume_);
     alSourcef(source_, AL_PITCH, pitch_);
-    alSourcei(source_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
-    const unsigned buffer = clip_ ? clip_->BufferId() : 0;
-    alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
+    // a streamed clip loops by going round in its stream, not by looping the queue
+    alSourcei(source_, AL_LOOPING, loop_ && !Streaming() ? AL_TRUE : AL_FALSE);
+    // the buffer is attached when the clip starts: a clip is decoded when first played
+    alSourcei(source_, AL_BUFFER, 0);
     // Stereo clips go straight to the speakers instead of being virtualised.
     alSourcei(source_, AL_DIRECT_CHANNELS_SOFT,
               clip_ && clip_->Channels() == 2 ? AL_TRUE : AL_FALSE);
+}
+
+void Voice::DetachBuffers() {
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    stream_.reset();
+    queuedFrames_.clear();
+    freeBuffers_ = streamBuffers_;
+}
+
+void Voice::StartStream() {
+    AudioEngine& engine = AudioEngine::Get();
+    if (streamBuffersSession_ != engine.Session()) {
+        streamBuffers_.assign(kStreamBuffers, 0);
+        alGetError();
+        alGenBuffers(kStreamBuffers, streamBuffers_.data());
+        if (alGetError() != AL_NO_ERROR) {
+            streamBuffers_.clear();
+            return;
+        }
+        streamBuffersSession_ = engine.Session();
+    }
+    DetachBuffers();
+    stream_ = std::make_unique<ClipStream>(clip_);
+    streamPlayed_ = 0;
+    streamEnded_ = false;
+}
+
+void Voice::Feed() {
+    ALint processed = 0;
+    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+    for (; processed > 0 && !queuedFrames_.empty(); --processed) {
+        ALuint b = 0;
+        alSourceUnqueueBuffers(source_, 1, &b);
+        streamPlayed_ += queuedFrames_.front();
+        queuedFrames_.pop_front();
+        freeBuffers_.push_back(b);
+    }
+    const int channels = clip_->Channels();
+    chunk_.resize(kStreamFrames * size_t(channels));
+    while (!freeBuffers_.empty() && !streamEnded_) {
+        const size_t n = stream_->Read(chunk_.data(), kStreamFrames, loop_);
+        if (n < kStreamFrames) streamEnded_ = true;  // the end of a pass that does not loop
+        if (n == 0) break;
+        const ALuint b = freeBuffers_.back();
+        freeBuffers_.pop_back();
+        alBufferData(b, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, chunk_.data(),
+                     static_cast<ALsizei>(n * size_t(channels) * sizeof(int16_t)),
+                     clip_->SampleRate());
+        alSourceQueueBuffers(source_, 1, &b);
+        queuedFrames_.push_back(n);
+    }
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) return;
+    if (queuedFrames_.empty()) {
+        if (streamEnded_) DetachBuffers();  // played to its end
+        return;
+    }
+    alSourcePlay(source_);  // the first buffers, or after the device ran the queue dry
 }
 
 void Voice::ReleaseSource() {
@@ -67,6 +135,14 @@ void Voice::ReleaseSource() {
         alDeleteSources(1, &id);
     }
     source_ = 0;
+    stream_.reset();
+    queuedFrames_.clear();
+    freeBuffers_.clear();
+    if (!streamBuffers_.empty() && engine.HasContext() &&
+        streamBuffersSession_ == engine.Session())
+        alDeleteBuffers(static_cast<ALsizei>(streamBuffers_.size()), streamBuffers_.data());
+    streamBuffers_.clear();
+    streamBuffersSession_ = 0;
 }
 
 void Voice::SetClip(std::shared_ptr<AudioClip> clip) {
@@ -81,8 +157,14 @@ void Voice::StartNow() {
     simPos_ = 0.0;
     if (!clip_) return;
     if (EnsureSource()) {
-        if (clip_->BufferId() == 0) return;
-        alSourceRewind(source_);
+        if (Streaming()) {
+            StartStream();
+            return;
+        }
+        const unsigned buffer = clip_->BufferId();  // decoded now if nobody did yet
+        if (buffer == 0) return;
+        alSourceStop(source_);
+        alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
         alSourcePlay(source_);
     } else {
         simPlaying_ = true;
@@ -128,8 +210,12 @@ void Voice::Stop() {
     simPlaying_ = false;
     simPos_ = 0.0;
     if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session() &&
-        AudioEngine::Get().HasContext())
-        alSourceStop(source_);
+        AudioEngine::Get().HasContext()) {
+        if (stream_)
+            DetachBuffers();
+        else
+            alSourceStop(source_);
+    }
 }
 
 bool Voice::IsPlaying() const {
@@ -138,6 +224,9 @@ bool Voice::IsPlaying() const {
     if (source_ != 0 && sourceSession_ == engine.Session() && engine.HasContext()) {
         ALint state = AL_STOPPED;
         alGetSourcei(source_, AL_SOURCE_STATE, &state);
+        // a stream plays until its last queued frames are heard, also before its first refill
+        // and while a starved device waits for the next one
+        if (stream_) return !(streamEnded_ && state == AL_STOPPED);
         return state == AL_PLAYING;
     }
     return simPlaying_;
@@ -149,6 +238,9 @@ double Voice::Time() const {
     if (source_ != 0 && sourceSession_ == engine.Session() && engine.HasContext()) {
         ALint offset = 0;
         alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+        if (stream_ && clip_->Frames() > 0)
+            return static_cast<double>((streamPlayed_ + uint64_t(offset)) % clip_->Frames()) /
+                   clip_->SampleRate();
         return static_cast<double>(offset) / clip_->SampleRate();
     }
     return simPos_;
@@ -169,7 +261,7 @@ void Voice::SetPitch(float p) {
 void Voice::SetLoop(bool loop) {
     loop_ = loop;
     if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session())
-        alSourcei(source_, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
+        alSourcei(source_, AL_LOOPING, loop_ && !Streaming() ? AL_TRUE : AL_FALSE);
 }
 
 void Voice::SetMute(bool mute) {

@@ -1,9 +1,15 @@
 // One playing sound: an OpenAL source owned for as long as the Voice lives, with volume, pitch,
 // loop, mute and delayed starts on the game clock. Without an OpenAL context it still keeps its
 // playing state by clip length and pitch, so game logic that waits for sounds behaves the same.
+// A streamed clip plays from a few buffers queued on the source, which the engine refills from
+// the clip's ClipStream before every rendered chunk (loopback) or every frame (output device),
+// wrapping round to the start for a loop; the first buffers are filled at the first refill, so
+// starting a streamed clip decodes nothing on the spot.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "runtime/audio/AudioClip.h"
 
@@ -44,6 +50,10 @@ class Voice {
     void PlayDelayedSamplesAtRate(uint64_t samples);  // samples at the engine's rate
     void ReleaseSource();  // engine shutdown: the source dies with the context
     void Simulate(uint64_t frames, int engineRate);  // no-source playing state
+    bool Streaming() const { return clip_ && clip_->Streamed(); }
+    void StartStream();
+    void Feed();           // unqueues played stream buffers, queues new ones, (re)starts
+    void DetachBuffers();  // a stopped source gives back its buffer or queue
 
     std::shared_ptr<AudioClip> clip_;
     unsigned source_ = 0;
@@ -56,6 +66,15 @@ class Voice {
     uint64_t startAt_ = 0;     // engine sample at which it starts
     bool simPlaying_ = false;  // playing state when there is no source
     double simPos_ = 0.0;      // position in seconds when there is no source
+
+    std::unique_ptr<ClipStream> stream_;  // while a streamed clip plays
+    std::vector<unsigned> streamBuffers_;  // this session's buffers for the queue
+    uint64_t streamBuffersSession_ = 0;
+    std::vector<unsigned> freeBuffers_;
+    std::deque<uint64_t> queuedFrames_;  // frames in each queued buffer, oldest first
+    uint64_t streamPlayed_ = 0;          // frames of the buffers played and unqueued
+    bool streamEnded_ = false;           // the last frames of a pass are queued
+    std::vector<int16_t> chunk_;
 };
 
 }  // namespace rt

@@ -181,18 +181,28 @@ void StepFrame() {
     }
     gScreenshotDue = !gShots.empty() && gShots.front().first <= next + 1e-9;
     e.Frame(dt);
-    AudioEngine::Get().Advance(dt);
     while (!gShots.empty() && gShots.front().first <= e.time.time + 1e-9) {
         Renderer::Get().SavePng(gShots.front().second);
         gShots.erase(gShots.begin());
     }
     if (backend::Windowed()) backend::Present();
+    // Sound follows the frame on screen: delayed starts, streams refilled, loopback rendered.
+    // Nothing is decoded before the first frame shows; then the decode worker starts.
+    if (e.time.frameCount == 1) AudioEngine::Get().StartDecodeWorker();
+    AudioEngine::Get().Advance(dt);
 }
 
 void ShutdownRuntime() {
     gRecorder.Finish();
     SettingsStore::Get().Save();
     Engine::Get().Reset();
+    const AudioDecodeStats a = AudioEngine::Get().DecodeStats();
+    Log("audio: " + std::to_string(a.clipsOpened) + " clips opened, " +
+        std::to_string(a.clipsDecoded) + " decoded (" + std::to_string(a.byWorker) +
+        " by the worker), " + std::to_string(a.streamsOpened) + " streams, " +
+        (a.beforeFirstFrame < 0 ? std::string("no frame shown")
+                                : std::to_string(a.beforeFirstFrame) +
+                                      " decodes before the first frame"));
     AudioEngine::Get().Shutdown();
     backend::CloseDisplay();
     if (!gReplayData.empty()) {
