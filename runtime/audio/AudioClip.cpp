@@ -157,7 +157,9 @@ struct OggInfo {
 bool ParseOgg(const uint8_t* f, size_t size, OggInfo* out, std::string* error) {
     const size_t first = OggPage(f, size, 0);
     if (first == 0) {
-        *error = size < 58 ? "Ogg Vorbis file ends too early" : "broken Ogg Vorbis stream";
+        // a well-formed page header whose page runs past the end of the file
+        const bool cut = size > 4 && f[4] == 0;
+        *error = cut ? "Ogg Vorbis file ends too early" : "broken Ogg Vorbis stream";
         return false;
     }
     const uint8_t* id = f + 27 + f[26];
@@ -176,20 +178,9 @@ bool ParseOgg(const uint8_t* f, size_t size, OggInfo* out, std::string* error) {
         *error = "broken Ogg Vorbis stream (sample rate " + std::to_string(out->rate) + ")";
         return false;
     }
-    const size_t second = OggPage(f, size, first);
-    if (second == 0) {
-        *error = "Ogg Vorbis file ends too early";
-        return false;
-    }
-    const uint8_t* comments = f + first + 27 + f[first + 26];
-    if (second < size_t(27 + f[first + 26] + 7) || comments[0] != 3 ||
-        std::memcmp(comments + 1, "vorbis", 6) != 0) {
-        *error = "broken Ogg Vorbis stream (no comment header)";
-        return false;
-    }
     // the last whole page of this stream with a position (a page longer than 64 KiB is no page)
     const uint32_t serial = U32(f + 14);
-    const size_t lowest = std::max(first + second, size > 65307 + 27 ? size - 65307 - 27 : 0);
+    const size_t lowest = std::max(first, size > 65307 + 27 ? size - 65307 - 27 : 0);
     for (size_t pos = size - 27; pos >= lowest && pos + 27 <= size; --pos) {
         if (f[pos] == 'O' && OggPage(f, size, pos) != 0 && U32(f + pos + 14) == serial &&
             U64(f + pos + 6) != ~uint64_t(0)) {
@@ -199,7 +190,11 @@ bool ParseOgg(const uint8_t* f, size_t size, OggInfo* out, std::string* error) {
         if (pos == 0) break;
     }
     if (out->frames == 0) {
-        *error = "no samples in the Ogg Vorbis stream";
+        *error = "Ogg Vorbis file ends too early (no sound after its headers)";
+        return false;
+    }
+    if (out->frames > uint64_t(size) * 2000) {  // far beyond what Vorbis packs into this size
+        *error = "broken Ogg Vorbis stream (length " + std::to_string(out->frames) + " frames)";
         return false;
     }
     return true;
@@ -316,8 +311,8 @@ void AudioClip::DecodeNow() {
     const size_t count = static_cast<size_t>(frames_) * size_t(channels_);
     if (ogg_) {
         int err = 0;
-        stb_vorbis* v = stb_vorbis_open_memory(bytes_->Data(), static_cast<int>(bytes_->Size()),
-                                               &err, nullptr);
+        stb_vorbis* v =
+            stb_vorbis_open_memory(bytes_->Data(), static_cast<int>(bytes_->Size()), &err, nullptr);
         if (!v) {
             error = VorbisError(err);
         } else {
@@ -409,8 +404,8 @@ bool ClipStream::OpenDecoder() {
     if (vorbis_) return true;
     if (broken_ || !clip_->bytes_) return false;
     int err = 0;
-    vorbis_ = stb_vorbis_open_memory(clip_->bytes_->Data(),
-                                     static_cast<int>(clip_->bytes_->Size()), &err, nullptr);
+    vorbis_ = stb_vorbis_open_memory(clip_->bytes_->Data(), static_cast<int>(clip_->bytes_->Size()),
+                                     &err, nullptr);
     if (!vorbis_) {
         broken_ = true;
         LogOnce("audio: cannot decode clip '" + clip_->Name() + "': " + VorbisError(err));
@@ -439,7 +434,8 @@ size_t ClipStream::Read(int16_t* out, size_t frames, bool loop) {
         size_t got = 0;
         if (OpenDecoder())
             got = size_t(stb_vorbis_get_samples_short_interleaved(
-                static_cast<stb_vorbis*>(vorbis_), channels, to, static_cast<int>(want) * channels));
+                static_cast<stb_vorbis*>(vorbis_), channels, to,
+                static_cast<int>(want) * channels));
         if (got == 0) {
             // past what the file holds (cut short) or broken: silence up to the clip's length,
             // as the whole decode has

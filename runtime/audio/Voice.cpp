@@ -138,8 +138,7 @@ void Voice::ReleaseSource() {
     stream_.reset();
     queuedFrames_.clear();
     freeBuffers_.clear();
-    if (!streamBuffers_.empty() && engine.HasContext() &&
-        streamBuffersSession_ == engine.Session())
+    if (!streamBuffers_.empty() && engine.HasContext() && streamBuffersSession_ == engine.Session())
         alDeleteBuffers(static_cast<ALsizei>(streamBuffers_.size()), streamBuffers_.data());
     streamBuffers_.clear();
     streamBuffersSession_ = 0;

@@ -67,7 +67,7 @@ class Voice {
     bool simPlaying_ = false;  // playing state when there is no source
     double simPos_ = 0.0;      // position in seconds when there is no source
 
-    std::unique_ptr<ClipStream> stream_;  // while a streamed clip plays
+    std::unique_ptr<ClipStream> stream_;   // while a streamed clip plays
     std::vector<unsigned> streamBuffers_;  // this session's buffers for the queue
     uint64_t streamBuffersSession_ = 0;
     std::vector<unsigned> freeBuffers_;

@@ -200,9 +200,9 @@ void ShutdownRuntime() {
     Log("audio: " + std::to_string(a.clipsOpened) + " clips opened, " +
         std::to_string(a.clipsDecoded) + " decoded (" + std::to_string(a.byWorker) +
         " by the worker), " + std::to_string(a.streamsOpened) + " streams, " +
-        (a.beforeFirstFrame < 0 ? std::string("no frame shown")
-                                : std::to_string(a.beforeFirstFrame) +
-                                      " decodes before the first frame"));
+        (a.beforeFirstFrame < 0
+             ? std::string("no frame shown")
+             : std::to_string(a.beforeFirstFrame) + " decodes before the first frame"));
     AudioEngine::Get().Shutdown();
     backend::CloseDisplay();
     if (!gReplayData.empty()) {

@@ -50,6 +50,27 @@ TEST(E2eStartup, DefaultRunSkipsTheSplashAndShowsExitAndAgeText) {
     EXPECT_TRUE(r.LogHas("getAge："));
 }
 
+// Sound at start-up: nothing is decoded before the first frame shows; the music streams from
+// the first frame on; the clips decoded later by the worker change nothing that is heard, so
+// two runs record the same sound.
+TEST(E2eStartup, NoSoundIsDecodedBeforeTheFirstFrameAndTwoRunsSoundAlike) {
+    TempDir a, b;
+    RunResult ra = RunGame(a, {.seconds = 3, .extra = {"--audio-out", a.File("sound.wav")}});
+    RunResult rb = RunGame(b, {.seconds = 3, .extra = {"--audio-out", b.File("sound.wav")}});
+    ASSERT_EQ(ra.exitCode, 0) << ra.log;
+    ASSERT_EQ(rb.exitCode, 0) << rb.log;
+    EXPECT_TRUE(ra.LogHas(", 0 decodes before the first frame")) << ra.log;
+    EXPECT_TRUE(ra.LogHas(" 1 streams")) << "the music streams: " << ra.log;
+    std::string err;
+    auto wa = ReadWav(a.File("sound.wav"), &err);
+    ASSERT_TRUE(wa) << err;
+    auto wb = ReadWav(b.File("sound.wav"), &err);
+    ASSERT_TRUE(wb) << err;
+    EXPECT_NEAR(wa->Seconds(), 3.0, 0.02);
+    EXPECT_GT(wa->Rms(0.05, 1.0), 0.02) << "the music plays from the start";
+    EXPECT_TRUE(wa->samples == wb->samples) << "two runs of the same game sound different";
+}
+
 struct ChannelCase {
     const char* channel;
     int age;

@@ -1,15 +1,22 @@
 // Loading clips from real files: WAV sample formats, OGG Vorbis made with libvorbisenc, the
-// cache, and broken files, which must give one log line naming the file and no clip.
+// cache, and broken files, which must give one log line naming the file and no clip. Decoding
+// when first played or by the decode worker, and long clips streamed, all rendered on the real
+// loopback device and compared with the whole decode.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/audio/AudioEngine.h"
@@ -57,8 +64,9 @@ std::vector<uint8_t> MakeWav(int format, int channels, int rate, int bits,
     return b;
 }
 
-// Mono or stereo OGG Vorbis of a sine, through libvorbisenc as the sound tool makes them.
-std::vector<uint8_t> MakeOgg(int channels, int rate, double seconds) {
+// Mono or stereo OGG Vorbis of a sine, through libvorbisenc as the sound tool makes them; with
+// `hz` a different tone, rising a little so that no two stretches of the clip sound alike.
+std::vector<uint8_t> MakeOgg(int channels, int rate, double seconds, double hz = 0) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     EXPECT_EQ(vorbis_encode_init_vbr(&vi, channels, rate, 0.4f), 0);
@@ -86,7 +94,10 @@ std::vector<uint8_t> MakeOgg(int channels, int rate, double seconds) {
     float** buf = vorbis_analysis_buffer(&vd, frames);
     for (int i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            buf[c][i] = 0.5f * float(std::sin(2 * std::numbers::pi * 330.0 * i / rate));
+            buf[c][i] =
+                hz == 0 ? 0.5f * float(std::sin(2 * std::numbers::pi * 330.0 * i / rate))
+                        : 0.4f * float(std::sin(
+                                     2 * std::numbers::pi * (hz + 40.0 * i / rate) * i / rate + c));
     vorbis_analysis_wrote(&vd, frames);
     vorbis_analysis_wrote(&vd, 0);
     ogg_packet op;
@@ -251,6 +262,178 @@ TEST_F(AudioClipTest, BrokenFilesGiveOneLogLineAndNoClip) {
     EXPECT_EQ(engine.LoadClip("../outside.wav"), nullptr);
     EXPECT_EQ(engine.LoadClip((dir_.parent_path() / "outside.wav").string()), nullptr);
     fs::remove(dir_.parent_path() / "outside.wav");
+}
+
+// Renders `seconds` of game frames on a fresh loopback session that captures to `wav`, after
+// `play` has started its voices; the capture's bytes.
+std::string RenderedCapture(const fs::path& wav, double seconds,
+                            const std::function<void()>& play) {
+    auto& engine = rt::AudioEngine::Get();
+    engine.Shutdown();
+    engine.SetCaptureFile(wav.string());
+    EXPECT_TRUE(engine.Init(rt::AudioMode::Loopback));
+    play();
+    float loudest = 0;
+    for (double t = 0; t < seconds; t += 1.0 / 60) {
+        engine.Advance(1.0 / 60);
+        loudest = std::max(loudest, engine.LastMixLevel().peak);
+    }
+    EXPECT_GT(loudest, 0.1f) << "nothing was heard";
+    engine.Shutdown();
+    engine.SetCaptureFile("");
+    std::ifstream in(wav, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(AudioClipTest, OpeningReadsHeadersOnlyAndTheFirstPlayDecodesOnTheSpot) {
+    const std::string names[] = {
+        Write("tone.ogg", MakeOgg(1, 44100, 0.4)),
+        Write("tone.wav", MakeWav(1, 1, 22050, 16, std::vector<uint8_t>(8820, 0x40)))};
+    auto& engine = rt::AudioEngine::Get();
+    for (const std::string& name : names) {
+        const uint64_t decodedBefore = engine.DecodeStats().clipsDecoded;
+        auto clip = engine.LoadClip(name);
+        ASSERT_NE(clip, nullptr) << name;
+        EXPECT_FALSE(clip->Decoded()) << name;
+        EXPECT_FALSE(clip->Streamed()) << name;
+        EXPECT_EQ(engine.DecodeStats().clipsDecoded, decodedBefore) << name;
+        // the length the headers give is the length the decode gives
+        auto whole = rt::AudioClip::Decode(name, nullptr);
+        ASSERT_NE(whole, nullptr) << name;
+        EXPECT_EQ(clip->Frames(), whole->Samples().size() / size_t(whole->Channels())) << name;
+        EXPECT_EQ(clip->Channels(), whole->Channels()) << name;
+        EXPECT_EQ(clip->SampleRate(), whole->SampleRate()) << name;
+        rt::Voice v;
+        v.SetClip(clip);
+        EXPECT_FALSE(clip->Decoded()) << name << ": a clip set on a voice is not decoded yet";
+        v.Play();
+        EXPECT_TRUE(clip->Decoded()) << name;
+        EXPECT_EQ(clip->Samples(), whole->Samples()) << name;
+        engine.Advance(1.0 / 60);
+        EXPECT_GT(engine.LastMixLevel().peak, 0.1f) << name << ": heard from its first frame";
+    }
+}
+
+TEST_F(AudioClipTest, DecodeWorkerAndMainThreadGiveTheSameSoundOnTheSameSample) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 16; ++i)
+        names.push_back(
+            Write("fx" + std::to_string(i) + ".ogg", MakeOgg(1 + i % 2, 44100, 0.6, 300 + 40 * i)));
+    std::vector<std::shared_ptr<rt::AudioClip>> clips;
+    std::vector<std::unique_ptr<rt::Voice>> voices;
+    // the first, the one the worker takes first, and the last, which it gets to last; a delayed
+    // start of another on top
+    auto play = [&](bool decodeFirst, bool worker) {
+        clips.clear();
+        voices.clear();
+        for (const std::string& n : names) clips.push_back(rt::AudioEngine::Get().LoadClip(n));
+        if (decodeFirst)
+            for (auto& c : clips) c->Samples();
+        if (worker) rt::AudioEngine::Get().StartDecodeWorker();
+        for (size_t i : {size_t(0), names.size() - 1, size_t(7)}) {
+            voices.push_back(std::make_unique<rt::Voice>());
+            voices.back()->SetClip(clips[i]);
+            if (i == 7)
+                voices.back()->PlayDelayed(0.25);
+            else
+                voices.back()->Play();
+        }
+    };
+    const std::string decodedFirst =
+        RenderedCapture(dir_ / "a.wav", 1.0, [&] { play(true, false); });
+    const std::string onTheSpot = RenderedCapture(dir_ / "b.wav", 1.0, [&] { play(false, false); });
+    const std::string withWorker = RenderedCapture(dir_ / "c.wav", 1.0, [&] {
+        play(false, true);
+        const auto before = rt::AudioEngine::Get().DecodeStats();
+        // the worker decodes the rest by itself
+        for (int i = 0; i < 400 && !std::all_of(clips.begin(), clips.end(),
+                                                [](auto& c) { return c->Decoded(); });
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        for (auto& c : clips) EXPECT_TRUE(c->Decoded()) << c->Name();
+        EXPECT_GT(rt::AudioEngine::Get().DecodeStats().byWorker, before.byWorker);
+    });
+    EXPECT_GT(decodedFirst.size(), 44100u * 4);
+    EXPECT_TRUE(decodedFirst == onTheSpot) << "decoding on the spot changed what was heard";
+    EXPECT_TRUE(decodedFirst == withWorker) << "the worker changed what was heard";
+    clips.clear();
+    voices.clear();
+    ASSERT_TRUE(rt::AudioEngine::Get().Init(rt::AudioMode::Loopback));
+}
+
+TEST_F(AudioClipTest, LongClipsStreamTheWholeDecodeSampleForSampleAndLoopWithoutAGap) {
+    const std::string name = Write("music.ogg", MakeOgg(2, 44100, 7.0, 220));
+    auto clip = rt::AudioEngine::Get().LoadClip(name);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->Streamed()) << "7 s of stereo are streamed";
+    auto whole = rt::AudioClip::Decode(name, nullptr);
+    ASSERT_NE(whole, nullptr);
+    const std::vector<int16_t>& all = whole->Samples();
+    ASSERT_EQ(all.size(), clip->Frames() * 2);
+
+    // read in odd chunks across two and a half passes: each pass is the whole decode
+    rt::ClipStream stream(clip);
+    std::vector<int16_t> heard, chunk(3001 * 2);
+    while (heard.size() < all.size() * 5 / 2) {
+        ASSERT_EQ(stream.Read(chunk.data(), 3001, true), 3001u);
+        heard.insert(heard.end(), chunk.begin(), chunk.end());
+    }
+    for (size_t i = 0; i < heard.size(); ++i)
+        if (heard[i] != all[i % all.size()]) FAIL() << "sample " << i << " differs";
+    // without a loop the pass ends on the clip's last frame
+    stream.Rewind();
+    uint64_t frames = 0;
+    for (size_t n; (n = stream.Read(chunk.data(), 3001, false)) > 0;) frames += n;
+    EXPECT_EQ(frames, clip->Frames());
+    EXPECT_TRUE(stream.AtEnd());
+    EXPECT_FALSE(clip->Decoded()) << "a stream decodes no whole clip";
+
+    // on the loopback device, at pitch 1 and faster: the stream renders exactly like the whole
+    // decode looping from one buffer
+    for (float pitch : {1.0f, 1.7f}) {
+        auto render = [&](std::shared_ptr<rt::AudioClip> c, const char* file) {
+            rt::Voice v;
+            return RenderedCapture(dir_ / file, 16.0 / pitch, [&] {
+                v.SetClip(c);
+                v.SetLoop(true);
+                v.SetPitch(pitch);
+                v.Play();
+            });
+        };
+        auto inMemory = rt::AudioClip::FromSamples("whole", all, 2, 44100);
+        const std::string fromBuffer = render(inMemory, "whole.wav");
+        const std::string streamed = render(clip, "streamed.wav");
+        EXPECT_GT(fromBuffer.size(), 44100u * 4 * 15 / pitch);
+        EXPECT_TRUE(fromBuffer == streamed) << "pitch " << pitch;
+    }
+    ASSERT_TRUE(rt::AudioEngine::Get().Init(rt::AudioMode::Loopback));
+}
+
+TEST_F(AudioClipTest, StreamedClipPlaysForItsLengthStopsAndRestarts) {
+    auto clip = rt::AudioEngine::Get().LoadClip(Write("long.ogg", MakeOgg(2, 44100, 6.5, 200)));
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->Streamed());
+    auto& engine = rt::AudioEngine::Get();
+    rt::Voice v;
+    v.SetClip(clip);
+    v.Play();
+    EXPECT_TRUE(v.IsPlaying()) << "playing before its first buffers are queued";
+    for (int i = 0; i < 6 * 60; ++i) engine.Advance(1.0 / 60);
+    EXPECT_TRUE(v.IsPlaying());
+    EXPECT_NEAR(v.Time(), 6.0, 0.02);
+    engine.Advance(0.49);
+    EXPECT_TRUE(v.IsPlaying());
+    engine.Advance(0.02);
+    EXPECT_FALSE(v.IsPlaying()) << "ends with its last frame";
+    v.Play();
+    engine.Advance(0.5);
+    EXPECT_TRUE(v.IsPlaying());
+    EXPECT_NEAR(v.Time(), 0.5, 0.02);
+    EXPECT_GT(engine.LastMixLevel().rms, 0.1f);
+    v.Stop();
+    EXPECT_FALSE(v.IsPlaying());
+    engine.Advance(0.1);
+    EXPECT_EQ(engine.LastMixLevel().peak, 0.0f);
 }
 
 TEST(AudioClipMemory, FromSamplesRejectsBadLayouts) {
