@@ -1,9 +1,9 @@
 // Engine benchmarks: one frame of game logic on a busy synthetic scene against the same work
 // in a plain C++ loop (and, from minigame_bench.cpp, frames of the real minigames), drawing 300
 // pictures at 1920x1080 against bare SDL calls on the same textures, loading a 300-object scene
-// file with its pictures, and the nursery binary's start to its first frame; play_bench.cpp
-// plays the game for 60 s against a bare replay of its frames. Each result is printed next to
-// a baseline measured in the same process, with the ratio and goal.
+// file with its pictures; play_bench.cpp plays the game for 60 s against a bare replay of its
+// frames, startup_bench.cpp times its start to the first home frame against a bare program. Each
+// result is printed next to a baseline measured in the same process, with the ratio and goal.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -516,74 +516,6 @@ BENCHMARK(BM_Growth_FrameLogic)
 BENCHMARK(BM_Growth_Draw)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Growth_Still)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 
-// ---- 5. the nursery binary -----------------------------------------------------------------
-std::string NurseryBinary() {
-    if (const char* p = std::getenv("NURSERY_BIN")) return p;
-    return rt::Assets::FindRoots().front().parent_path() / "nursery";  // beside this binary
-}
-
-// The game's home scene when it exists, otherwise a synthetic scene of pictures, moving
-// animations and particles in the scratch root (the binary reads it with --assets).
-std::string PlayArgs() {
-    if (fs::exists(fs::path(NURSERY_SOURCE_ASSETS) / "scenes/HomeScene.json"))
-        return "--scene HomeScene";
-    static bool written = [] {
-        UseScratchRoots();
-        nlohmann::json s = nlohmann::json::parse(SyntheticScene(300, 0, false));
-        auto& pics = s["objects"][1]["children"];
-        for (int i = 0; i < 40; ++i)
-            pics[size_t(i)]["components"].push_back(
-                {{"type", "Animator"}, {"controller", "bench"}});
-        s["objects"].push_back({{"name", "Bubbles"},
-                                {"components",
-                                 {{{"type", "ParticleSystem"},
-                                   {"config",
-                                    {{"looping", true},
-                                     {"playOnAwake", true},
-                                     {"rate", 40},
-                                     {"lifetimeMin", 1},
-                                     {"lifetimeMax", 2},
-                                     {"sprites", nlohmann::json::array()}}}}}}});
-        // the binary reads this root only: it needs the game's fonts and texts too
-        for (const char* d : {"fonts", "resources", "text", "prefabs"}) {
-            std::error_code ec;
-            fs::copy(fs::path(NURSERY_SOURCE_ASSETS) / d, ScratchRoot() / d,
-                     fs::copy_options::recursive, ec);
-        }
-        std::ofstream(ScratchRoot() / "scenes/BenchPlay.json") << s.dump(1);
-        return true;
-    }();
-    (void)written;
-    return "--assets " + ScratchRoot().string() + " --scene BenchPlay";
-}
-
-int RunQuiet(const std::string& cmd) { return std::system((cmd + " > /dev/null 2>&1").c_str()); }
-
-void BM_Process_Baseline(benchmark::State& st) {
-    for (auto _ : st) RunQuiet("/bin/true");
-}
-BENCHMARK(BM_Process_Baseline)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-
-void BM_Process_StartToFirstFrame(benchmark::State& st) {
-    std::string bin = NurseryBinary();
-    if (!fs::exists(bin)) {
-        st.SkipWithError("no nursery binary");
-        return;
-    }
-    std::string shot = (ScratchRoot() / "first.png").string();
-    std::string cmd = bin + " --headless --size 960x540 --seconds 0.001 --screenshot 0:" + shot +
-                      " " + PlayArgs() + " --data-dir " + (ScratchRoot() / "data").string();
-    for (auto _ : st)
-        if (RunQuiet(cmd) != 0) {
-            st.SkipWithError(("failed: " + cmd).c_str());
-            return;
-        }
-}
-BENCHMARK(BM_Process_StartToFirstFrame)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->UseRealTime();
-
 // ---- the summary --------------------------------------------------------------------------------
 class SummaryReporter : public benchmark::ConsoleReporter {
   public:
@@ -690,8 +622,11 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     std::printf("\n");
-    Line("process start to first frame", rep.Ms("BM_Process_StartToFirstFrame"),
-         rep.Ms("BM_Process_Baseline"), "ms", "< 300 ms");
+    const char* start = "BM_Process_StartToFirstFrame";
+    Line("process start to first home frame", rep.Counter(start, "game_ms"),
+         rep.Counter(start, "bare_ms"), "ms", "ratio <= 1.3");
+    Line("  against the page read raw", rep.Counter(start, "game_ms"),
+         rep.Counter(start, "bare_raw_ms"), "ms", "(the floor)");
     for (const char* size : {"960/540", "1920/1080"}) {
         const std::string name = std::string("BM_Play60s/") + size;
         std::string what = std::string("60 s of play at ") + size;

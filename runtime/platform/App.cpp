@@ -102,8 +102,11 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
     });
 
     // sound: the loopback device follows the virtual clock headless and when recording
-    AudioEngine::Get().Init(windowed && opt.audioOut.empty() ? AudioMode::Device
-                                                             : AudioMode::Loopback);
+    const bool loopback = !windowed || !opt.audioOut.empty();
+    // OpenAL Soft looks for every output system it knows (JACK, PulseAudio, ALSA...) when first
+    // used, tens of ms at start-up; a loopback device needs none of them
+    if (loopback) setenv("ALSOFT_DRIVERS", "null", 0);
+    AudioEngine::Get().Init(loopback ? AudioMode::Loopback : AudioMode::Device);
     if (!opt.audioOut.empty()) AudioEngine::Get().SetCaptureFile(opt.audioOut);
 
     InstallSystems();
