@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -434,6 +435,55 @@ TEST_F(AudioClipTest, StreamedClipPlaysForItsLengthStopsAndRestarts) {
     EXPECT_FALSE(v.IsPlaying());
     engine.Advance(0.1);
     EXPECT_EQ(engine.LastMixLevel().peak, 0.0f);
+}
+
+// An output device mixes on its own thread in real time (OpenAL Soft's null output stands in
+// for a sound card): the stream is refilled once a frame, and a stall longer than what is
+// queued starves the device for a moment but the clip plays on.
+TEST(AudioClipDevice, StreamedClipPlaysOnThroughAStallOnARealTimeDevice) {
+    setenv("ALSOFT_DRIVERS", "null", 0);  // read when this process first uses OpenAL
+    const fs::path dir =
+        fs::temp_directory_path() / ("nursery_clip_device_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::vector<uint8_t> ogg = MakeOgg(2, 44100, 6.5, 200);
+    std::ofstream(dir / "long.ogg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(ogg.data()), std::streamsize(ogg.size()));
+    rt::Assets::SetRoots({dir});
+    auto& engine = rt::AudioEngine::Get();
+    engine.Init(rt::AudioMode::Device);
+    const bool device = engine.Backend() == rt::AudioBackend::Device;
+    if (!device) {
+        engine.Shutdown();
+        fs::remove_all(dir);
+        GTEST_SKIP() << "OpenAL was started before in this process, with outputs not here";
+    }
+    const std::string name = "long.ogg";
+    auto clip = engine.LoadClip(name);
+    ASSERT_NE(clip, nullptr);
+    rt::Voice v;
+    v.SetClip(clip);
+    v.Play();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            engine.Advance(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+    };
+    frames(30);
+    EXPECT_TRUE(v.IsPlaying());
+    const double before = v.Time();
+    EXPECT_GT(before, 0.3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // a second and a half stuck
+    EXPECT_TRUE(v.IsPlaying()) << "a starved stream still plays";
+    frames(10);
+    EXPECT_TRUE(v.IsPlaying());
+    EXPECT_GT(v.Time(), before + 0.1) << "it goes on after the stall";
+    v.Stop();
+    EXPECT_FALSE(v.IsPlaying());
+    clip.reset();
+    engine.Shutdown();
+    rt::Assets::SetRoots({});
+    fs::remove_all(dir);
 }
 
 TEST(AudioClipMemory, FromSamplesRejectsBadLayouts) {
