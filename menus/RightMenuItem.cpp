@@ -72,10 +72,23 @@ void RightMenuItem::Update() {
                  float(mouseFollowSpeed));
 }
 
-void RightMenuItem::OnEndDrag(rt::PointerEvent&) {
+void RightMenuItem::OnEndDrag(rt::PointerEvent& e) {
     if (!bEnableDrag || !bDrag) return;
     bDrag = false;
     CancelInvoke("TestDistance");
+    // A tool that glides into its target (the tissue) is judged once more where it would come
+    // to rest under the finger: on a brisk flick the reach test, every 0.2 s, never saw it
+    // arrive while it still trailed the finger.
+    if (rt::GameObject* img = ActiveItem.Get(); img && bSnapToTarget) {
+        if (rt::GameObject* target = TargetPoint.Get()) {
+            const rt::Vec3 lag =
+                drag::ReleaseLag(*img, e.position, rt::Vec3{} - dragOffset, TopMovementLimit.Get());
+            if (drag::PlanarDistance(img->Position() + lag, target->Position()) < SnapDistance) {
+                StartCoroutine("SnapToTarget");
+                return;
+            }
+        }
+    }
     if (animationName == "TissueClean") {
         StartCoroutine("HideTissueAnim");
     } else if (animationName == "Toothbrush") {

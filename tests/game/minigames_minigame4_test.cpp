@@ -90,6 +90,18 @@ class Care : public tst::MinigameTest {
     static void Say(const std::string& phase) {
         Find("Main Camera")->SendMessage("NextPhase", rt::Arg(phase), true);
     }
+    // A toddler flicks the tissue towards the cheek and lets go at once (0.15 s, no rest): it
+    // is judged where it would come to rest under the finger. Gives the count a moment later.
+    int FlickTissue(float shortOfCheekPx) {
+        Minigame4::CompletedActionNo = 2;
+        mg_->animRightMenu->Play("ShowRightMenu");
+        Seconds(0.6);
+        const rt::Vec2 cheek = Screen(tissue_->TargetPoint->Position());
+        DragScreen(Screen(tissue_->gameObject()->Position()), {cheek.x - shortOfCheekPx, cheek.y},
+                   0.15, 0);
+        Seconds(3);
+        return Minigame4::CompletedActionNo;
+    }
     std::string BabyState() const {
         return mg_->babyC->gameObject()->GetComponent<rt::Animator>()->CurrentState();
     }
@@ -187,6 +199,11 @@ TEST_F(Care, TheCareSequenceKeepsItsOrderAndToolsOutOfTurnDoNothing) {
     Drag(dirty->gameObject(), dirty->TargetPoint.Get(), 0.3, 0.3);
     Seconds(1.2);
     ASSERT_EQ(Minigame4::CompletedActionNo, 1);
+    Seconds(1.6);  // the basket rolls out, and the flower shown while the diaper was held with it
+    const rt::Vec2 flower = Screen(Find("Flower")->Position());
+    EXPECT_TRUE(flower.x < 0 || flower.x > rt::Screen::width || flower.y < 0 ||
+                flower.y > rt::Screen::height)
+        << "left behind at " << flower.x << ", " << flower.y;
 
     outOfTurn(1);
     Drag(StripItem(2), mg_->topMenu->DragTargetPositions.at(0).Get(), 0.3, 0.2);
@@ -230,6 +247,13 @@ TEST_F(Care, TheCareSequenceKeepsItsOrderAndToolsOutOfTurnDoNothing) {
     EXPECT_EQ(Minigame4::CompletedActionNo, 6);
     EXPECT_FALSE(crumbs->GetComponent<rt::Image>()->Enabled()) << "brushed away";
     EXPECT_TRUE(nursery::GameData::bCompletedMinigame);
+}
+
+TEST_F(Care, ATissueFlickedOntoTheCheekWipes) { EXPECT_EQ(FlickTissue(0), 3); }
+
+TEST_F(Care, ATissueFlickedFarBesideTheCheekFalls) {
+    EXPECT_EQ(FlickTissue(320), 2);
+    EXPECT_FALSE(tissue_->DragImage->ActiveSelf()) << "put back in its box";
 }
 
 // The first dirty piece opens the strip on the diapers and sends the basket out; a later one

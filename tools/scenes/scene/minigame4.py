@@ -141,7 +141,9 @@ def build():
 
     basket_anims()
     basket, point = laundry_basket(BASKET_OUT, "laundryBasket4")
-    flower = basket_flower((BASKET[0] + 40, BASKET[1] + 200))
+    # the flower shown while the dirty diaper is held rides on the basket, so it leaves with it
+    flower = basket_flower((40, 200))
+    basket["children"].append(flower)
 
     diaper_place = obj("DiaperPlace", rect(SLOTS["BabyDiaper"]["pos"], (0, 0)))
     dirty = dirty_piece("DirtyDiaper", 0, "MenuItems/diaper/diaper_3", (220, 140), SLOTS["BabyDiaper"]["pos"],
@@ -184,6 +186,6 @@ def build():
         "Minigame4", topMenu=menu, animBasket=basket, animRightMenu=tools, progressBar=progress,
         ButtonNext=nxt, ButtonHome=home, imgCream=tube, spriteCream="Care/cream_tube_used", babyC=baby,
         SpotsHolderHead=head_spots, SpotsHolderBody=body_spots, RubCream=rub, psLevelCompleted=particles))
-    return [cam, canvas([background("Backgrounds/bg_changing_room"), tube, basket, flower, baby, menu, tools,
+    return [cam, canvas([background("Backgrounds/bg_changing_room"), tube, basket, baby, menu, tools,
                          progress, home, nxt, top_limit, brush_button, pref, btn, parked, holder, particles, tut,
                          block_all(), curtain()])]
