@@ -6,8 +6,33 @@
 #include "runtime/core/PostedMessages.h"
 #include "runtime/platform/Input.h"
 #include "runtime/render/DrawList.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/ui/Image.h"
 
 namespace rt {
+
+namespace {
+// After a scene load: the pictures of every loaded scene (the persistent one's too, inactive
+// objects included) are wanted, those of active objects shown; every other page is freed.
+void KeepScenePages() {
+    SpriteLibrary& lib = SpriteLibrary::Get();
+    std::vector<Image*> images;
+    std::vector<ParticleSystem*> particles;
+    for (Scene* scene : Engine::Get().LoadedScenes())
+        for (auto& root : scene->Roots()) {
+            root->GetComponentsInChildren<Image>(images, true);
+            root->GetComponentsInChildren<ParticleSystem>(particles, true);
+        }
+    for (Image* img : images) {
+        const bool shown = img->IsActiveAndEnabled();
+        lib.Want(img->sprite, shown && !img->overrideSprite);
+        lib.Want(img->overrideSprite, shown);
+    }
+    for (ParticleSystem* ps : particles)
+        for (SpriteRef s : ps->Sprites()) lib.Want(s);
+    lib.ReleaseUnwanted();
+}
+}  // namespace
 
 void InstallSystems() {
     static bool installed = false;
@@ -21,6 +46,8 @@ void InstallSystems() {
     e.AddSystem(Engine::Phase::Animate, [] { Animator::UpdateAll(); });
     e.AddSystem(
         Engine::Phase::Animate, [] { ParticleSystem::UpdateAll(); }, 10);  // after clips
+    e.AddSystem(Engine::Phase::LoadStart, [] { SpriteLibrary::Get().BeginScene(); });
+    e.AddSystem(Engine::Phase::LoadEnd, [] { KeepScenePages(); });
 }
 
 }  // namespace rt

@@ -532,6 +532,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
 }
 
 void Engine::PerformLoad(const std::string& name) {
+    RunSystems(Phase::LoadStart);
     std::unique_ptr<Scene> next = sceneFactory ? sceneFactory(name) : nullptr;
     if (!next) {
         Log("Scene '" + name + "' couldn't be loaded: no such scene or it is damaged");
@@ -564,6 +565,7 @@ void Engine::PerformLoad(const std::string& name) {
                                  [&, key = id](auto& l) { return l.first == key; });
         if (still && active_) fn(*active_);
     }
+    RunSystems(Phase::LoadEnd);
 }
 
 int Engine::AddSceneLoadedListener(std::function<void(Scene&)> fn) {

@@ -19,10 +19,11 @@
 //  10. render systems (drawing; headless runs draw only when a picture is wanted)
 //  11. routines waiting for the end of the frame
 //  12. destruction of what was destroyed this frame (OnDisable, OnDestroy, then freed)
-//  13. a requested scene load: the old scene is freed, the new one is built, the layout
-//      systems run, awake and enable hooks of its objects run in hierarchy order, then the
-//      scene-loaded notification; its start hooks run at step 3 of the next frame, before its
-//      first update
+//  13. a requested scene load: the load-start systems run, the new scene is built, the old one
+//      is freed, the layout systems run, awake and enable hooks of its objects run in hierarchy
+//      order, then the scene-loaded notification, then the load-end systems (which free what
+//      only the old scene used); its start hooks run at step 3 of the next frame, before its
+//      first update. A load that fails to build runs the load-start systems only.
 //  14. end systems, then finished routines and cancelled calls are forgotten
 // Anything started during a step that would run it again in the same step waits for the next
 // frame (routines and calls started in step 6 or 7 never run twice in one frame).
@@ -61,13 +62,9 @@ class Engine {
 
     // ---- frame
     void Frame(double dt);  // one whole frame
-    enum class Phase {
-        Layout,
-        Input,
-        Animate,
-        Render,
-        End
-    };  // Layout: frame start and after a load
+    // Layout: frame start and after a load. LoadStart and LoadEnd: around every scene load,
+    // the immediate ones too (see step 13).
+    enum class Phase { Layout, Input, Animate, Render, End, LoadStart, LoadEnd };
     // Engine modules hook into the frame here (animators, particles, layout, audio, input).
     // Systems live for the process; Reset does not remove them.
     void AddSystem(Phase phase, std::function<void()> fn, int order = 0);

@@ -16,9 +16,11 @@
 #include "runtime/core/SceneLoader.h"
 #include "runtime/platform/Device.h"
 #include "runtime/platform/Input.h"
+#include "runtime/platform/Memory.h"
 #include "runtime/platform/SdlBackend.h"
 #include "runtime/platform/Session.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/Sprite.h"
 #include "runtime/settings/SettingsStore.h"
 #include "runtime/ui/Camera.h"
 
@@ -58,6 +60,32 @@ std::vector<SessionEvent> QueuedEvents(int& lastW, int& lastH) {
     }
     for (const RawInput& r : Input::Get().Queued()) out.push_back({r, false});
     return out;
+}
+
+std::string Mb(size_t bytes) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f MB", double(bytes) / (1024.0 * 1024.0));
+    return b;
+}
+
+// With --log, memory by scene: when a load starts, the peak resident size of the scene that is
+// leaving (from its own load on; "start-up" before the first), and once the new scene is in
+// place what its pictures hold.
+void LogLeavingScenePeak() {
+    if (gOpt.logPath.empty()) return;
+    const std::string name = Engine::Get().ActiveSceneName();
+    Log("memory: " + (name.empty() ? std::string("start-up") : "scene \"" + name + "\"") +
+        " peak RSS " + Mb(ProcessMemory::PeakKb() * 1024));
+    ProcessMemory::ResetPeak();
+}
+
+void LogScenePages() {
+    if (gOpt.logPath.empty()) return;
+    const PageStats st = SpriteLibrary::Get().Stats();
+    Log("memory: scene \"" + Engine::Get().ActiveSceneName() + "\" holds " +
+        std::to_string(st.pages) + " pages, " + std::to_string(st.textures) + " textures (" +
+        Mb(st.textureBytes) + "), " + Mb(st.pixelBytes) + " of pixels; RSS " +
+        Mb(ProcessMemory::ResidentKb() * 1024));
 }
 
 }  // namespace
@@ -127,6 +155,18 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
         e.AddSystem(Engine::Phase::Render, [] {
             if (!gOpt.headless || gOpt.render || gScreenshotDue) Renderer::Get().Draw();
         });
+        e.AddSystem(
+            Engine::Phase::LoadStart, [] { LogLeavingScenePeak(); }, -100);
+        // after the engine has freed the pages no scene wants: when every frame is drawn, the
+        // new scene's pages become textures now, under the curtain, not at their first draw
+        e.AddSystem(
+            Engine::Phase::LoadEnd,
+            [] {
+                if ((!gOpt.headless || gOpt.render))
+                    SpriteLibrary::Get().Preload(Renderer::Get().Sdl());
+                LogScenePages();
+            },
+            100);
     }
     if (!opt.input.empty()) QueueScriptedEvents(opt.input);
     if (!opt.recordFile.empty()) {
@@ -196,6 +236,7 @@ void StepFrame() {
 }
 
 void ShutdownRuntime() {
+    LogLeavingScenePeak();
     gRecorder.Finish();
     SettingsStore::Get().Save();
     Engine::Get().Reset();

@@ -5,6 +5,10 @@
 #include <SDL_ttf.h>
 #include <unistd.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -93,6 +97,13 @@ void CheckWindowStillThere() {
 }  // namespace
 
 bool Start(const AppOptions& opt) {
+#ifdef __GLIBC__
+    // Big blocks (page pixels, software textures, decoded sounds) get their own mapping, given
+    // back to the system when freed: with glibc's moving threshold, a freed page would raise it
+    // and the next pages would come from the heap, whose freed middle stays resident, so the
+    // pages a scene change frees would still count. A fixed threshold also stops the moving.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     // SDL's own handlers only post a quit event, which a headless run never reads

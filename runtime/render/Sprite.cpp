@@ -445,14 +445,20 @@ SpriteRef SpriteLibrary::Find(const std::string& path) {
     std::string id = path.substr(0, slash), name = path.substr(slash + 1);
     if (!LoadSheet(id)) return nullptr;
     for (auto& s : sprites_[id])
-        if (s->name == name) return s.get();
+        if (s->name == name) {
+            Want(s.get());
+            return s.get();
+        }
     return nullptr;
 }
 
 std::vector<SpriteRef> SpriteLibrary::LoadAll(const std::string& sheetId) {
     std::vector<SpriteRef> v;
     if (!LoadSheet(sheetId)) return v;
-    for (auto& s : sprites_[sheetId]) v.push_back(s.get());
+    for (auto& s : sprites_[sheetId]) {
+        Want(s.get());
+        v.push_back(s.get());
+    }
     return v;
 }
 
@@ -483,6 +489,8 @@ void SpriteLibrary::LoadPage(Sheet& s, int page) {
 
 void SpriteLibrary::CheckPage(Sheet& s, int page) {
     SheetPage& p = s.pages[size_t(page)];
+    if (p.checked) return;  // loaded again after a release: told once already
+    p.checked = true;
     const std::string file = "sheets/" + s.id + ".json";
     if (p.indexW && (p.w != p.indexW || p.h != p.indexH))
         Log(file + ": page " + std::to_string(page) + " is " + std::to_string(p.w) + "x" +
@@ -509,6 +517,71 @@ void SpriteLibrary::ReleaseTextures() {
             p.owner = nullptr;
             if (!p.surface) p.tried = false;  // decoded again for the next renderer
         }
+}
+
+void SpriteLibrary::Want(SpriteRef s, bool shown) {
+    if (!s || !s->sheet || s->page < 0 || s->page >= int(s->sheet->pages.size())) return;
+    SheetPage& p = s->sheet->pages[size_t(s->page)];
+    p.wanted = scene_;
+    if (shown) p.shown = scene_;
+}
+
+int SpriteLibrary::ReleaseUnwanted() {
+    int released = 0;
+    for (auto& [id, s] : sheets_)
+        for (auto& p : s->pages) {
+            if (p.wanted == scene_) continue;
+            if (!p.texture && !p.surface && p.alpha.empty()) {
+                p.tried = false;  // a page that failed to load is tried again when wanted
+                continue;
+            }
+            if (p.texture) SDL_DestroyTexture(p.texture);
+            p.texture = nullptr;
+            p.owner = nullptr;
+            if (p.surface) SDL_FreeSurface(p.surface);
+            p.surface = nullptr;
+            std::vector<uint8_t>().swap(p.alpha);
+            p.tried = false;
+            ++released;
+        }
+    return released;
+}
+
+int SpriteLibrary::Preload(SDL_Renderer* r) {
+    if (!r) return 0;
+    int made = 0;
+    for (auto& [id, list] : sprites_)
+        for (auto& sp : list) {
+            const SheetPage& p = sp->sheet->pages[size_t(sp->page)];
+            const bool failed = p.tried && !p.surface && p.alpha.empty();
+            if (p.shown != scene_ || (p.texture && p.owner == r) || failed) continue;
+            if (sp->Texture(r)) ++made;
+        }
+    return made;
+}
+
+PageStats SpriteLibrary::Stats() const {
+    PageStats st;
+    for (auto& [id, s] : sheets_)
+        for (auto& p : s->pages) {
+            if (p.texture) {
+                ++st.textures;
+                st.textureBytes += size_t(p.w) * p.h * 4;
+            }
+            if (p.surface) st.pixelBytes += size_t(p.surface->pitch) * p.surface->h;
+            st.pixelBytes += p.alpha.size();
+            if (p.texture || p.surface || !p.alpha.empty()) ++st.pages;
+        }
+    return st;
+}
+
+std::vector<std::string> SpriteLibrary::ResidentPages() const {
+    std::vector<std::string> files;
+    for (auto& [id, s] : sheets_)
+        for (auto& p : s->pages)
+            if (p.texture || p.surface || !p.alpha.empty()) files.push_back(p.file);
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 SDL_Texture* Sprite::Texture(SDL_Renderer* r) const {

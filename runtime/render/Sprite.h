@@ -3,7 +3,8 @@
 // when one of its sprites is drawn or hit-tested by alpha, from the cooker's packed copy of the
 // page (PageCodec.h: one zstd decode into upload-ready rows) when it has a sound one, else by
 // decoding the PNG. Every file is read through the asset reader (Assets.h). Sprites live for
-// the whole process.
+// the whole process; page pixels and textures live while a scene asks for them (see
+// SpriteLibrary).
 #pragma once
 #include <SDL.h>
 
@@ -28,6 +29,9 @@ struct SheetPage {
     int w = 0, h = 0;
     int indexW = 0, indexH = 0;      // the size the index gives ("sizes"), 0 when it gives none
     bool tried = false;              // loading was attempted (once per renderer for PNG pages)
+    bool checked = false;            // checked against the index (once, not at every reload)
+    uint32_t wanted = 0;             // the scene (SpriteLibrary::Scene()) that last asked for it
+    uint32_t shown = 0;              // the scene that showed it as it came in
     SDL_Texture* texture = nullptr;  // for the current renderer
     SDL_Renderer* owner = nullptr;
 };
@@ -91,6 +95,22 @@ std::string RectOutsidePage(const SDL_Rect& r, int w, int h);
 // read from the files themselves). One line per problem.
 std::vector<std::string> CheckSheetFiles();
 
+// Pages by scene: finding a sprite (Find, LoadAll, a scene file's picture fields) marks its page
+// as wanted by the current scene. A scene load starts a new scene (BeginScene) before the new
+// scene is built; once it is in place and the pictures of every loaded scene are marked (a
+// persistent curtain's too), ReleaseUnwanted frees the textures and pixels of every page the
+// new scene did not ask for, while the curtain hides the change. A released page loads again
+// when a sprite of it is drawn or hit-tested (pictures a scene shows later: menu items, a
+// popup). Preload makes the textures of the pages marked as shown (the pictures on screen when
+// the curtain opens) at once, so that they do not stall the opening; pages of pictures that
+// come later load at their first draw.
+struct PageStats {
+    int pages = 0;            // pages holding pixels or a texture
+    int textures = 0;         // page textures
+    size_t textureBytes = 0;  // 4 bytes a pixel of every page texture
+    size_t pixelBytes = 0;    // decoded pixels and hit-test alpha
+};
+
 class SpriteLibrary {
   public:
     static SpriteLibrary& Get();
@@ -98,6 +118,14 @@ class SpriteLibrary {
     std::vector<SpriteRef> LoadAll(const std::string& sheetId);  // loader order
     bool SheetExists(const std::string& sheetId);
     void ReleaseTextures();  // renderer going away
+    void BeginScene() { ++scene_; }
+    uint32_t Scene() const { return scene_; }
+    // Its page is wanted by the current scene, and shown as the scene comes in (nullptr: none).
+    void Want(SpriteRef s, bool shown = false);
+    int ReleaseUnwanted();         // frees every page the current scene did not ask for; how many
+    int Preload(SDL_Renderer* r);  // textures of the shown pages; how many were made
+    PageStats Stats() const;
+    std::vector<std::string> ResidentPages() const;  // files of pages holding pixels or a texture
     int LoadedSheetCount() const { return int(sheets_.size()); }
     void LoadPixels(Sheet& s);          // every page of the sheet
     void LoadPage(Sheet& s, int page);  // one page; a failure is logged once
@@ -109,6 +137,7 @@ class SpriteLibrary {
     std::unordered_map<std::string, std::unique_ptr<Sheet>> sheets_;
     std::unordered_map<std::string, std::vector<std::unique_ptr<Sprite>>> sprites_;
     std::unordered_map<std::string, bool> missing_;
+    uint32_t scene_ = 1;
 };
 
 template <>
