@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "runtime/components/Animator.h"
 #include "runtime/core/Log.h"
@@ -305,3 +306,45 @@ TEST_F(EngineFrame, NamedMessages) {
 }
 
 }  // namespace
+
+// The load-start and load-end systems around a scene load (step 13): load-start while the old
+// scene is still the active one, load-end once the new scene's awake and enable hooks and the
+// scene-loaded notification have run; a scene that cannot be built runs load-start only.
+TEST_F(EngineFrame, LoadSystemsRunAroundEverySceneLoad) {
+    static bool listening = false;  // systems live for the process: this one notes only here
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        rt::E().AddSystem(rt::Engine::Phase::LoadStart, [] {
+            if (listening) tst::Note("load start in " + rt::E().ActiveSceneName());
+        });
+        rt::E().AddSystem(rt::Engine::Phase::LoadEnd, [] {
+            if (listening) tst::Note("load end in " + rt::E().ActiveSceneName());
+        });
+    }
+    rt::E().sceneFactory = [](const std::string& name) -> std::unique_ptr<rt::Scene> {
+        if (name == "Missing") return nullptr;
+        rt::LoadReport rep;
+        return rt::BuildScene(
+            name, R"({"objects": [{"name": "P", "components": [{"type": "HookProbe"}]}]})",
+            name + ".json", rep);
+    };
+    rt::E().AddSceneLoadedListener([](rt::Scene& s) { tst::Note("loaded " + s.Name()); });
+    listening = true;
+    ASSERT_TRUE(rt::E().LoadSceneNow("First"));
+    rt::E().RequestSceneLoad("Second");
+    rt::E().Frame(1.0 / 60);
+    rt::E().RequestSceneLoad("Missing");
+    rt::E().Frame(1.0 / 60);
+    listening = false;
+    std::vector<std::string> loads;  // the frame's own hooks left out
+    const std::set<std::string> frameHooks{"P:Start", "P:FixedUpdate", "P:Update", "P:LateUpdate"};
+    for (const std::string& t : Trace())
+        if (!frameHooks.count(t)) loads.push_back(t);
+    EXPECT_EQ(loads,
+              (std::vector<std::string>{"load start in ", "P:Awake", "P:OnEnable", "loaded First",
+                                        "load end in First", "load start in First", "P:OnDisable",
+                                        "P:OnDestroy", "P:Awake", "P:OnEnable", "loaded Second",
+                                        "load end in Second", "load start in Second"}));
+    EXPECT_EQ(rt::E().ActiveSceneName(), "Second");
+}
