@@ -35,8 +35,13 @@ run() {
         drawn) args=(--headless --render-all "${args[@]}") ;;
         window) pre=("${WINDOW[@]}") ;;
     esac
-    "${pre[@]}" /usr/bin/time -f %M -o "$TMP/kb" "$GAME" "${args[@]}" >/dev/null 2>&1 || true
-    [ -s "$TMP/kb" ] && awk '{printf "%.1f", $1 / 1024}' "$TMP/kb" || printf -- "-"
+    local status=0
+    "${pre[@]}" /usr/bin/time -f %M -o "$TMP/kb" "$GAME" "${args[@]}" >/dev/null 2>&1 || status=$?
+    if [ $status -ne 0 ]; then printf -- "-"; return; fi
+    # the game's own figure when it gives one (it restarts the kernel's peak at every scene)
+    local own
+    own=$(grep -F "memory: run peak RSS" "$TMP/log.txt" 2>/dev/null | awk '{print $(NF-1)}')
+    if [ -n "$own" ]; then printf "%s" "$own"; else tail -1 "$TMP/kb" | awk '{printf "%.1f", $1 / 1024}'; fi
 }
 
 echo "Each scene from start-up, the process's peak RSS (MB):"
@@ -55,7 +60,7 @@ for m in "${MODES[@]}"; do
     total=$(run "$m" "$TOUR")
     cp "$TMP/log.txt" "$TMP/tour-$m.txt" 2>/dev/null || : >"$TMP/tour-$m.txt"
     echo "$m: whole process $total"
-    grep -F "peak RSS" "$TMP/tour-$m.txt" |
+    grep -F "peak RSS" "$TMP/tour-$m.txt" | grep -v "run peak" |
         sed -E 's/^memory: (scene )?"?([^"]*)"? peak RSS ([0-9.]+) MB$/\2\t\3/' |
         awk -F'\t' '{ if (!($1 in best) || $2 + 0 > best[$1] + 0) best[$1] = $2; if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
              END { for (i = 1; i <= n; ++i) printf "  %-16s %9s\n", order[i], best[order[i]] }'

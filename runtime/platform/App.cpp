@@ -71,11 +71,17 @@ std::string Mb(size_t bytes) {
 // With --log, memory by scene: when a load starts, the peak resident size of the scene that is
 // leaving (from its own load on; "start-up" before the first), and once the new scene is in
 // place what its pictures hold.
+bool gPreloadDue = false;      // the new scene's shown pages are to be made textures
+uint64_t gPresentsAtLoad = 0;  // frames shown when it came in
+size_t gRunPeakKb = 0;         // the highest of the scenes' peaks: the run's, which the resets hide
+
 void LogLeavingScenePeak() {
     if (gOpt.logPath.empty()) return;
     const std::string name = Engine::Get().ActiveSceneName();
+    const size_t peak = ProcessMemory::PeakKb();
+    gRunPeakKb = std::max(gRunPeakKb, peak);
     Log("memory: " + (name.empty() ? std::string("start-up") : "scene \"" + name + "\"") +
-        " peak RSS " + Mb(ProcessMemory::PeakKb() * 1024));
+        " peak RSS " + Mb(peak * 1024));
     ProcessMemory::ResetPeak();
 }
 
@@ -153,17 +159,25 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
     if (!renderHooked) {
         renderHooked = true;
         e.AddSystem(Engine::Phase::Render, [] {
+            if (gPreloadDue &&
+                (!Renderer::Get().Window() || Renderer::Get().presents > gPresentsAtLoad)) {
+                gPreloadDue = false;
+                SpriteLibrary::Get().Preload(Renderer::Get().Sdl());
+            }
             if (!gOpt.headless || gOpt.render || gScreenshotDue) Renderer::Get().Draw();
         });
         e.AddSystem(
             Engine::Phase::LoadStart, [] { LogLeavingScenePeak(); }, -100);
-        // after the engine has freed the pages no scene wants: when every frame is drawn, the
-        // new scene's pages become textures now, under the curtain, not at their first draw
+        // When every frame is drawn, the pictures on screen in the new scene have their pages
+        // made textures at the start of a frame's drawing, under the curtain, rather than at
+        // their first draw, which would stall the curtain's opening. In a window that waits
+        // for a frame to be shown after the load: the driver gives back the memory of the
+        // textures freed at the load only then, and making the new ones first would hold both.
         e.AddSystem(
             Engine::Phase::LoadEnd,
             [] {
-                if ((!gOpt.headless || gOpt.render))
-                    SpriteLibrary::Get().Preload(Renderer::Get().Sdl());
+                gPreloadDue = !gOpt.headless || gOpt.render;
+                gPresentsAtLoad = Renderer::Get().presents;
                 LogScenePages();
             },
             100);
@@ -237,6 +251,7 @@ void StepFrame() {
 
 void ShutdownRuntime() {
     LogLeavingScenePeak();
+    if (!gOpt.logPath.empty()) Log("memory: run peak RSS " + Mb(gRunPeakKb * 1024));
     gRecorder.Finish();
     SettingsStore::Get().Save();
     Engine::Get().Reset();
