@@ -14,7 +14,7 @@
 
 namespace {
 
-class ScenePages : public tst::EngineTest {
+class SceneChangePages : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
@@ -43,7 +43,7 @@ class ScenePages : public tst::EngineTest {
     }
 };
 
-TEST_F(ScenePages, ASceneChangeFreesThePagesOnlyTheLeavingSceneUsed) {
+TEST_F(SceneChangePages, ASceneChangeFreesThePagesOnlyTheLeavingSceneUsed) {
     auto& lib = rt::SpriteLibrary::Get();
     Show("HomeScene");
     const rt::PageStats home = lib.Stats();
