@@ -25,6 +25,7 @@
 #include "app/GameData.h"
 #include "app/GameMain.h"
 #include "bench/replay.h"
+#include "runtime/audio/AudioEngine.h"
 #include "runtime/core/Engine.h"
 #include "runtime/platform/App.h"
 #include "runtime/platform/Device.h"
@@ -144,6 +145,9 @@ bool PlayHere(int w, int h, PlayRun& run, std::string& why) {
 // through a pipe.
 template <class Figures, class Run>
 bool InChild(Figures& out, std::string& why, Run run) {
+    // a child has only the forking thread: no other thread of the sound library may be alive
+    // now, or the child's start of the game would wait for it forever
+    rt::AudioEngine::Get().Shutdown();
     int fds[2];
     if (pipe(fds) != 0) {
         why = "no pipe";
