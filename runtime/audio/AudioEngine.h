@@ -86,7 +86,9 @@ class AudioEngine {
     // is not streamed, in the order they were loaded, then each clip loaded later, one at a
     // time at low priority. A clip asked to play before the worker got to it is decoded on the
     // main thread right then (or waited for, when the worker is on it), so it starts on its
-    // sample with the same samples either way. Stopped by Shutdown.
+    // sample with the same samples either way. Stopped by Shutdown. A fork copies only the
+    // forking thread: a process that forks while the worker runs shuts the engine down first,
+    // or the child's next Init would wait for a worker it does not have.
     void StartDecodeWorker();
     AudioDecodeStats DecodeStats() const;
 
