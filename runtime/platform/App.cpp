@@ -68,16 +68,17 @@ std::string Mb(size_t bytes) {
     return b;
 }
 
-// With --log, memory by scene: when a load starts, the peak resident size of the scene that is
-// leaving (from its own load on; "start-up" before the first), and once the new scene is in
-// place what its pictures hold.
 bool gPreloadDue = false;      // the new scene's shown pages are to be made textures
 uint64_t gPresentsAtLoad = 0;  // frames shown when it came in
 size_t gRunPeakKb = 0;         // the highest of the scenes' peaks: the run's, which the resets hide
 
-void LogLeavingScenePeak() {
+// With --log, memory by scene: once a scene load has freed the pages of the scene that left,
+// the peak resident size of that scene (from the end of its own load to the end of this one;
+// "start-up" before the first), then what the new scene's pictures hold.
+std::string gLeaving;  // the scene a load started from
+
+void LogLeavingScenePeak(const std::string& name) {
     if (gOpt.logPath.empty()) return;
-    const std::string name = Engine::Get().ActiveSceneName();
     const size_t peak = ProcessMemory::PeakKb();
     gRunPeakKb = std::max(gRunPeakKb, peak);
     Log("memory: " + (name.empty() ? std::string("start-up") : "scene \"" + name + "\"") +
@@ -104,6 +105,8 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
     gHooks = hooks;
     ResetScriptedInput();
     gShots = opt.screenshots;
+    gRunPeakKb = 0;
+    gPreloadDue = false;
     std::sort(gShots.begin(), gShots.end());
     gReplayFrame = 0;
     Device::ResetQuit();
@@ -167,7 +170,7 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
             if (!gOpt.headless || gOpt.render || gScreenshotDue) Renderer::Get().Draw();
         });
         e.AddSystem(
-            Engine::Phase::LoadStart, [] { LogLeavingScenePeak(); }, -100);
+            Engine::Phase::LoadStart, [] { gLeaving = Engine::Get().ActiveSceneName(); }, -100);
         // When every frame is drawn, the pictures on screen in the new scene have their pages
         // made textures at the start of a frame's drawing, under the curtain, rather than at
         // their first draw, which would stall the curtain's opening. In a window that waits
@@ -178,6 +181,7 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
             [] {
                 gPreloadDue = !gOpt.headless || gOpt.render;
                 gPresentsAtLoad = Renderer::Get().presents;
+                LogLeavingScenePeak(gLeaving);
                 LogScenePages();
             },
             100);
@@ -250,7 +254,7 @@ void StepFrame() {
 }
 
 void ShutdownRuntime() {
-    LogLeavingScenePeak();
+    LogLeavingScenePeak(Engine::Get().ActiveSceneName());
     if (!gOpt.logPath.empty()) Log("memory: run peak RSS " + Mb(gRunPeakKb * 1024));
     gRecorder.Finish();
     SettingsStore::Get().Save();
