@@ -298,14 +298,13 @@ AudioClip::~AudioClip() {
 
 double AudioClip::Length() const { return static_cast<double>(frames_) / sampleRate_; }
 
-bool AudioClip::DecodeIfPending() {
+bool AudioClip::DecodeIfPending(const std::atomic<bool>* cancel) {
     State expected = State::Pending;
     if (!state_.compare_exchange_strong(expected, State::Decoding)) return false;
-    DecodeNow();
-    return true;
+    return DecodeNow(cancel);
 }
 
-void AudioClip::DecodeNow() {
+bool AudioClip::DecodeNow(const std::atomic<bool>* cancel) {
     std::vector<int16_t> pcm;
     std::string error;
     const size_t count = static_cast<size_t>(frames_) * size_t(channels_);
@@ -318,9 +317,17 @@ void AudioClip::DecodeNow() {
         } else {
             pcm.resize(count);
             size_t done = 0;
+            const size_t chunk = 4096 * size_t(channels_);
             while (done < count) {
+                if (cancel && cancel->load()) {
+                    stb_vorbis_close(v);
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    state_ = State::Pending;  // nobody waits: the canceller is the main thread
+                    return false;
+                }
                 const int n = stb_vorbis_get_samples_short_interleaved(
-                    v, channels_, pcm.data() + done, static_cast<int>(count - done));
+                    v, channels_, pcm.data() + done,
+                    static_cast<int>(std::min(chunk, count - done)));
                 if (n <= 0) break;
                 done += size_t(n) * size_t(channels_);
             }
@@ -344,6 +351,7 @@ void AudioClip::DecodeNow() {
     }
     decoded_.notify_all();
     AudioEngine::Get().CountDecode();
+    return true;
 }
 
 const std::vector<int16_t>& AudioClip::Samples() {

@@ -47,8 +47,9 @@ class AudioClip {
     // when the file turned out broken past its headers (logged once).
     const std::vector<int16_t>& Samples();
     // Decodes the samples unless that is done or under way; false when there was nothing to do.
-    // Main thread or the decode worker.
-    bool DecodeIfPending();
+    // Main thread or the decode worker. When `cancel` turns true during the decode, it stops
+    // within a chunk and the clip is left to decode another time (false).
+    bool DecodeIfPending(const std::atomic<bool>* cancel = nullptr);
     bool Decoded() const { return state_.load() == State::Ready; }
 
     // The OpenAL buffer for the running engine session, created on first use (decoding the
@@ -62,7 +63,7 @@ class AudioClip {
     enum class State { Pending, Decoding, Ready, Failed };
     AudioClip(std::string name, int channels, int sampleRate, uint64_t frames);
     void ReleaseBuffer();  // engine shutdown: the buffer dies with the context
-    void DecodeNow();      // the caller has claimed the decode
+    bool DecodeNow(const std::atomic<bool>* cancel);  // the caller has claimed the decode
 
     std::string name_;
     int channels_ = 1;

@@ -251,12 +251,12 @@ void AudioEngine::DecodeWorker() {
         std::shared_ptr<AudioClip> clip;
         {
             std::unique_lock<std::mutex> lock(workMutex_);
-            workReady_.wait(lock, [this] { return workerStop_ || !work_.empty(); });
-            if (workerStop_) return;
+            workReady_.wait(lock, [this] { return workerStop_.load() || !work_.empty(); });
+            if (workerStop_.load()) return;
             clip = std::move(work_.front());
             work_.pop_front();
         }
-        clip->DecodeIfPending();
+        clip->DecodeIfPending(&workerStop_);
     }
 }
 
@@ -267,7 +267,7 @@ void AudioEngine::StopDecodeWorker() {
         workerStop_ = true;
         workReady_.notify_all();
     }
-    worker_.join();  // its last clip is decoded; the main thread still holds every clip
+    worker_.join();  // within a chunk of its clip; the main thread still holds every clip
     work_.clear();
 }
 

@@ -150,7 +150,7 @@ class AudioEngine {
     std::mutex workMutex_;
     std::condition_variable workReady_;
     std::deque<std::shared_ptr<AudioClip>> work_;  // clips for the worker, oldest first
-    bool workerStop_ = false;
+    std::atomic<bool> workerStop_{false};          // also stops the worker's decode in its middle
     std::atomic<uint64_t> clipsDecoded_{0}, byWorker_{0};
     uint64_t clipsOpened_ = 0, streamsOpened_ = 0;
     int64_t beforeFirstFrame_ = -1;

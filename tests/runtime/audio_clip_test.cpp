@@ -362,6 +362,25 @@ TEST_F(AudioClipTest, DecodeWorkerAndMainThreadGiveTheSameSoundOnTheSameSample) 
     ASSERT_TRUE(rt::AudioEngine::Get().Init(rt::AudioMode::Loopback));
 }
 
+// Shutdown stops the worker in the middle of a clip: whatever it had done, the clip decodes
+// whole when it is next asked for.
+TEST_F(AudioClipTest, AWorkerStoppedInTheMiddleOfAClipLeavesItWhole) {
+    const std::string name = Write("long.ogg", MakeOgg(1, 44100, 5.0, 260));
+    auto whole = rt::AudioClip::Decode(name, nullptr);
+    ASSERT_NE(whole, nullptr);
+    auto& engine = rt::AudioEngine::Get();
+    for (int round = 0; round < 5; ++round) {
+        auto clip = engine.LoadClip(name);
+        ASSERT_NE(clip, nullptr);
+        ASSERT_FALSE(clip->Streamed());
+        engine.StartDecodeWorker();
+        std::this_thread::sleep_for(std::chrono::microseconds(500 * round));
+        engine.Shutdown();  // the cache goes, this clip stays
+        EXPECT_EQ(clip->Samples(), whole->Samples()) << "round " << round;
+        ASSERT_TRUE(engine.Init(rt::AudioMode::Loopback));
+    }
+}
+
 TEST_F(AudioClipTest, LongClipsStreamTheWholeDecodeSampleForSampleAndLoopWithoutAGap) {
     const std::string name = Write("music.ogg", MakeOgg(2, 44100, 7.0, 220));
     auto clip = rt::AudioEngine::Get().LoadClip(name);
