@@ -116,6 +116,11 @@ bool Start(const AppOptions& opt) {
     gSignal = 0;
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
+    // A write to a closed socket (the X server's connection once it is gone) would end the game
+    // on the spot, unsaved; ignored, the write fails and the lost connection is handled as such.
+#ifdef SIGPIPE
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     return true;
 }
 

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -98,6 +100,12 @@ int WaitFor(pid_t pid, double timeout) {
         if (waitpid(pid, &status, WNOHANG) == pid)
             return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // a run that does not end is a fault worth seeing: where every thread of it stands
+    if (std::string gdb = FindProgram("gdb"); !gdb.empty()) {
+        std::string cmd = gdb + " -batch -p " + std::to_string(pid) +
+                          " -ex 'thread apply all bt' 2>/dev/null | grep -E '^(Thread|#)' >&2";
+        if (std::system(cmd.c_str()) != 0) std::fprintf(stderr, "no stacks of %d\n", int(pid));
     }
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
@@ -191,6 +199,9 @@ TEST(E2eHeadless, SigtermAndSigintQuitCleanly) {
                            "--dump", dir.File("dump.json"), "--log", dir.File("run.log")});
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // a write to a lost connection (the X server's, killed) raises SIGPIPE: not the end
+        kill(pid, SIGPIPE);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         kill(pid, sig);
         EXPECT_EQ(WaitFor(pid, 20), 0) << "signal " << sig;
         json dump = ReadJson(dir.File("dump.json"));
