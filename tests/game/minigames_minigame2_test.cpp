@@ -16,6 +16,10 @@
 #include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/SceneLoader.h"
+#include "runtime/platform/Input.h"
+#include "runtime/render/DrawList.h"
+#include "runtime/ui/Camera.h"
+#include "runtime/ui/Image.h"
 #include "tests/runtime/TestScripts.h"
 
 namespace {
@@ -73,6 +77,29 @@ TEST_F(Bath, TheObjectsTheScriptsFindArePresent) {
         EXPECT_NE(t->AnimationChild.Get(), nullptr) << path;
     }
     EXPECT_EQ(nursery::Tutorial::Instance->tutStartPos.size(), 9u);
+}
+
+// A finger that lands anywhere on a tool's picture, near any of its edges, takes the tool.
+TEST_F(Bath, EveryToolIsTakenFromAnywhereOnItsPicture) {
+    rt::Screen::width = 1920;
+    rt::Screen::height = 1080;
+    rt::DrawList::Build(true);
+    for (const char* name : {"Soap", "Shampoo", "Plug", "Towel"}) {
+        rt::GameObject* tool = rt::E().Find(std::string("Canvas/") + name);
+        ASSERT_NE(tool, nullptr) << name;
+        rt::GameObject* pic = tool->Find("Anim/Pic");  // the towel's is its "Anim" itself
+        if (!pic) pic = tool->Find("Anim");
+        ASSERT_TRUE(pic && pic->GetComponent<rt::Image>()) << name << ": no picture";
+        const rt::Vec2 half = pic->RectSize() * 0.5f * 0.9f;
+        const rt::Vec3 scale = pic->LossyScale(), c = pic->Position();
+        for (rt::Vec2 d : {rt::Vec2{0, half.y}, rt::Vec2{0, -half.y}, rt::Vec2{half.x, 0},
+                           rt::Vec2{-half.x, 0}}) {
+            const rt::Vec3 w{c.x + d.x * scale.x, c.y + d.y * scale.y, c.z};
+            const rt::Vec3 p = rt::Camera::Main()->WorldToScreenPoint(w);
+            EXPECT_EQ(rt::Input::Get().Raycast({p.x, p.y}), tool)
+                << name << " pressed at " << d.x << ", " << d.y << " from its middle";
+        }
+    }
 }
 
 TEST_F(Bath, TheStepsRunInTheirOrderWithTheirTimesAndAnythingOutOfTurnChangesNothing) {

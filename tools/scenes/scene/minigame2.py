@@ -180,7 +180,8 @@ def build():
     cap = image("Cap", "Bath/shampoo_cap", pos=(0, 88))
     shampoo, _ = tool("Shampoo", "shampoo", 2, SHAMPOO, "Bath/shampoo", (130, 230), "shampooTool",
                       children=[cap], hit=(150, 240), ShampooCover=cap, ShampooDrop=shampoo_drop)
-    plug, _ = tool("Plug", "bathtub_plug", 3, PLUG, "Bath/plug", (130, 200), "plugTool", test=(0, -40))
+    plug, _ = tool("Plug", "bathtub_plug", 3, PLUG, "Bath/plug", (130, 200), "plugTool", hit=(170, 220),
+                   test=(0, -40))
     # the towel: folded on the shelf (the Anim's picture), open in the hand (TowelImage)
     towel_open = image("TowelImage", "Bath/towel", size=(230, 190))
     towel_open["components"][0]["enabled"] = False
