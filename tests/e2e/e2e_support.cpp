@@ -50,6 +50,12 @@ int RunResult::LogCount(const std::string& s) const {
     return n;
 }
 
+double RunResult::AutoplayTapTime(const std::string& path) const {
+    const std::string line = "autoplay: tap " + path + " at ";
+    const size_t at = log.find(line);
+    return at == std::string::npos ? -1 : std::atof(log.c_str() + at + line.size());
+}
+
 json RunResult::SettingsFile() const { return ReadJson(dataDir + "/settings.json"); }
 
 std::string ReadText(const std::string& path) {

@@ -45,6 +45,9 @@ struct RunResult {
 
     bool LogHas(const std::string& s) const { return log.find(s) != std::string::npos; }
     int LogCount(const std::string& s) const;
+    // The game time of the autoplay player's first tap on the object at `path` (from its log
+    // line "autoplay: tap PATH at T"), or a negative number when it never tapped it.
+    double AutoplayTapTime(const std::string& path) const;
     // the settings the run left on disk (<data dir>/settings.json), null if unreadable
     json SettingsFile() const;
 };

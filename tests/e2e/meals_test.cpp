@@ -45,11 +45,11 @@ TEST_P(E2eMealAutoplay, TheMealCompletesAndNextShowsASecondAfterTheLastAction) {
     ASSERT_EQ(all.exitCode, 0) << all.log;
     EXPECT_TRUE(all.LogHas("picked from the command line: slot 0, minigame 4, baby " +
                            std::to_string(c.baby)));
-    const std::string tapNext = "autoplay: tap Canvas/ButtonNext at ";
-    size_t at = all.log.find(tapNext);
-    ASSERT_NE(at, std::string::npos) << all.log;
-    const double tappedAt = std::atof(all.log.c_str() + at + tapNext.size());
-    EXPECT_NE(all.log.find("当前随机到的关卡：SelectMinigame", at), std::string::npos)
+    const double tappedAt = all.AutoplayTapTime("Canvas/ButtonNext");
+    ASSERT_GE(tappedAt, 0) << all.log;
+    EXPECT_NE(all.log.find("当前随机到的关卡：SelectMinigame",
+                           all.log.find("autoplay: tap Canvas/ButtonNext")),
+              std::string::npos)
         << "Next leads back to the selection";
     // stopped just before that tap: finished, Next on show
     TempDir dir;

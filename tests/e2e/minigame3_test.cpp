@@ -24,10 +24,8 @@ TEST_P(E2eBedtimeAutoplay, EveryBabyFallsAsleepAndNextShowsASecondAfterTheEnd) {
     ASSERT_EQ(all.exitCode, 0) << all.log;
     EXPECT_EQ(all.LogCount("insert 完成"), 1) << all.log;
     EXPECT_TRUE(all.LogHas("changeState3")) << all.log;
-    const std::string tapNext = "autoplay: tap Canvas/ButtonNext at ";
-    size_t at = all.log.find(tapNext);
-    ASSERT_NE(at, std::string::npos) << all.log;
-    const double tappedAt = std::atof(all.log.c_str() + at + tapNext.size());
+    const double tappedAt = all.AutoplayTapTime("Canvas/ButtonNext");
+    ASSERT_GE(tappedAt, 0) << all.log;
     EXPECT_TRUE(all.LogHas("insert 选择关卡")) << "Next leads back to the selection";
 
     // the same run stopped just before that tap: asleep in the cradle, Next on show

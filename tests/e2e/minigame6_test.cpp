@@ -105,10 +105,8 @@ TEST_P(E2eToysAutoplay, PutsAllNineToysAwayAndOffersNext) {
     RunResult all = RunGame(whole, {.seconds = 30, .seed = GetParam(), .extra = extra});
     ASSERT_EQ(all.exitCode, 0) << all.log;
     EXPECT_EQ(all.dump["scene"], "SelectMinigame") << "Next leads back to the selection";
-    const std::string tapNext = "autoplay: tap Canvas/ButtonNext at ";
-    size_t at = all.log.find(tapNext);
-    ASSERT_NE(at, std::string::npos) << all.log;
-    double tappedAt = std::atof(all.log.c_str() + at + tapNext.size());
+    const double tappedAt = all.AutoplayTapTime("Canvas/ButtonNext");
+    ASSERT_GE(tappedAt, 0) << all.log;
     // the same round stopped just before that tap: everything put away, Next on show
     TempDir dir;
     RunResult r = RunGame(dir, {.seconds = tappedAt - 0.05, .seed = GetParam(), .extra = extra});
@@ -336,10 +334,8 @@ TEST(E2eToys, FinishedFromLaunchTheSlotTakesTheOldestWaitingMinigameAndTheSpareB
     RunResult a = RunGame(before, {.seconds = 4.4, .seed = kDealSeed, .extra = {"--autoplay"}});
     // autoplay: home, selection, a minigame, Next, and back; stopped once the selection is back
     RunResult w = RunGame(whole, {.seconds = 45, .seed = kDealSeed, .extra = {"--autoplay"}});
-    const std::string tapNext = "autoplay: tap Canvas/ButtonNext at ";
-    const size_t at = w.log.find(tapNext);
-    ASSERT_NE(at, std::string::npos) << w.log;
-    const double nextAt = std::atof(w.log.c_str() + at + tapNext.size());
+    const double nextAt = w.AutoplayTapTime("Canvas/ButtonNext");
+    ASSERT_GE(nextAt, 0) << w.log;
     RunResult b =
         RunGame(after, {.seconds = nextAt + 3.5, .seed = kDealSeed, .extra = {"--autoplay"}});
     ASSERT_EQ(a.exitCode, 0) << a.log;
