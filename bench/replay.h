@@ -25,6 +25,7 @@ inline void ReplayCalls(SDL_Renderer* r, const std::vector<rt::DrawCall>& calls)
             case rt::DrawCall::CopyEx: {
                 SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
                 SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                SDL_SetTextureBlendMode(c.texture, c.blend);
                 const SDL_Rect* src = c.wholeTexture ? nullptr : &c.src;
                 if (c.kind == rt::DrawCall::Copy)
                     SDL_RenderCopyF(r, c.texture, src, &c.dst);

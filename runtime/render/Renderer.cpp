@@ -24,6 +24,14 @@ Renderer& Renderer::Get() {
 }
 
 namespace {
+bool gClipCopies = false;  // the renderer is SDL's software one: ClipToScreen
+
+// Notes whether the renderer draws in software (offscreen, or a window with no GL).
+void NoteSoftware(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    gClipCopies = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 std::map<int, TTF_Font*>& Fonts() {  // by pixel size, open until the renderer shuts down
     static std::map<int, TTF_Font*> fonts;
     return fonts;
@@ -75,6 +83,7 @@ bool Renderer::InitWindow(const std::string& title, int w, int h) {
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
+    NoteSoftware(renderer_);
     SDL_GetRendererOutputSize(renderer_, &Screen::width, &Screen::height);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     return true;
@@ -85,6 +94,7 @@ bool Renderer::InitOffscreen(int w, int h) {
     target_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!target_) return false;
     renderer_ = SDL_CreateSoftwareRenderer(target_);
+    NoteSoftware(renderer_);
     Screen::width = w;
     Screen::height = h;
     return renderer_ != nullptr;
@@ -160,6 +170,30 @@ Placement Place(SpriteRef s, const Affine& world, Rect local, float fill) {
     return p;
 }
 
+// SDL's software renderer scales a copy that reaches past the target's edge into a temporary
+// surface of the whole destination first (8 MB and a millisecond per megapixel for a background
+// drawn to cover a wider screen), so unblended copies (backgrounds) are cut to the screen here:
+// the visible part of the destination, and the part of the source it shows, rounded to whole
+// source pixels (the scale moves by under half a source pixel across the copy). Blended copies
+// are left whole: a picture that moves (the curtain) would show its cut as a one-pixel shimmer.
+// False when nothing shows.
+bool ClipToScreen(Placement& p) {
+    const float W = float(Screen::width), H = float(Screen::height);
+    const SDL_FRect d = p.dst;
+    if (d.x >= 0 && d.y >= 0 && d.x + d.w <= W && d.y + d.h <= H) return true;
+    const float x0 = std::max(d.x, 0.0f), x1 = std::min(d.x + d.w, W);
+    const float y0 = std::max(d.y, 0.0f), y1 = std::min(d.y + d.h, H);
+    if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return false;
+    const float sx = p.src.w / d.w, sy = p.src.h / d.h;
+    const int u0 = int(std::lround(p.src.x + (x0 - d.x) * sx));
+    const int u1 = int(std::lround(p.src.x + (x1 - d.x) * sx));
+    const int v0 = int(std::lround(p.src.y + (y0 - d.y) * sy));
+    const int v1 = int(std::lround(p.src.y + (y1 - d.y) * sy));
+    p.src = {u0, v0, std::max(1, u1 - u0), std::max(1, v1 - v0)};
+    p.dst = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 // The image's rectangle in its object's space, narrowed to the picture's aspect if it keeps it.
 Rect ImageRect(const Image* img, SpriteRef s) {
     Rect lr = img->gameObject()->LocalRect();
@@ -196,7 +230,16 @@ void DrawSprite(SDL_Renderer* r, SpriteRef s, const Affine& world, Rect local, f
     }
     SDL_SetTextureColorMod(tex, U8(c.r), U8(c.g), U8(c.b));
     SDL_SetTextureAlphaMod(tex, U8(a));
+    // A page with no transparent pixel (a background alone on its page) is copied without
+    // blending when it is not faded: the same pixels, without reading what lies under it (in
+    // SDL's software renderer a plain scaled copy in place of a per-pixel blend, 6x faster).
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    if (s->OnOpaquePage()) {
+        if (U8(a) == 255) blend = SDL_BLENDMODE_NONE;
+        SDL_SetTextureBlendMode(tex, blend);
+    }
     const bool plain = std::fabs(p.angle) < 0.01 && p.flip == SDL_FLIP_NONE;
+    if (plain && blend == SDL_BLENDMODE_NONE && gClipCopies && !ClipToScreen(p)) return;
     if (plain)
         SDL_RenderCopyF(r, tex, &p.src, &p.dst);
     else
@@ -207,7 +250,8 @@ void DrawSprite(SDL_Renderer* r, SpriteRef s, const Affine& world, Rect local, f
           .dst = p.dst,
           .angle = p.angle,
           .flip = SDL_RendererFlip(p.flip),
-          .color = {U8(c.r), U8(c.g), U8(c.b), U8(a)}});
+          .color = {U8(c.r), U8(c.g), U8(c.b), U8(a)},
+          .blend = blend});
     ++calls;
 }
 
@@ -236,7 +280,7 @@ bool CoversScreen(const DrawItem& it) {
     if (p.dst.x > 0 || p.dst.y > 0 || p.dst.x + p.dst.w < Screen::width ||
         p.dst.y + p.dst.h < Screen::height)
         return false;
-    return !s || SpriteOpaque(s);
+    return !s || s->OnOpaquePage() || SpriteOpaque(s);
 }
 
 // What the frame would show, as one number: equal numbers draw equal frames.
@@ -427,6 +471,7 @@ void DrawParticles(SDL_Renderer* r, ParticleSystem* ps, float alpha, int& calls)
         if (SDL_Texture* tex = s ? s->Texture(r) : nullptr) {
             SDL_SetTextureColorMod(tex, U8(rgba[0]), U8(rgba[1]), U8(rgba[2]));
             SDL_SetTextureAlphaMod(tex, a);
+            if (s->OnOpaquePage()) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
             SDL_RenderCopyExF(r, tex, &s->rect, &dst, -p.rot, nullptr, SDL_FLIP_NONE);
             Note({.kind = DrawCall::CopyEx,
                   .texture = tex,

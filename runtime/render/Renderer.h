@@ -21,7 +21,8 @@ struct DrawCall {
     SDL_FRect dst{};
     double angle = 0;
     SDL_RendererFlip flip = SDL_FLIP_NONE;
-    SDL_Color color{255, 255, 255, 255};  // colour and alpha mod, or the fill's colour
+    SDL_Color color{255, 255, 255, 255};        // colour and alpha mod, or the fill's colour
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // copies: none for a page without transparency
 };
 
 class Renderer {

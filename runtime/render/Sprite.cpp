@@ -5,9 +5,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include "runtime/core/Assets.h"
 #include "runtime/core/JsonParse.h"
@@ -23,6 +26,7 @@ namespace {
 void KeepAlpha(SheetPage& p) {
     const SDL_Surface* surf = p.surface;
     p.alpha.resize(size_t(p.w) * p.h);
+    uint8_t all = 0xff;  // the AND of every alpha: 255 when the page is wholly opaque
     for (int y = 0; y < p.h; ++y) {
         Uint32 px[256];  // a few pixels at a time, copied: rows need not be 4-byte aligned
         const Uint8* row = static_cast<const Uint8*>(surf->pixels) + size_t(y) * surf->pitch;
@@ -30,9 +34,13 @@ void KeepAlpha(SheetPage& p) {
         for (int x = 0; x < p.w; x += 256) {
             const int n = std::min(256, p.w - x);
             std::memcpy(px, row + size_t(x) * 4, size_t(n) * 4);
-            for (int i = 0; i < n; ++i) out[x + i] = uint8_t(px[i] >> 24);
+            for (int i = 0; i < n; ++i) {
+                out[x + i] = uint8_t(px[i] >> 24);
+                all &= out[x + i];
+            }
         }
     }
+    p.opaque = all == 0xff;
 }
 
 constexpr int kMaxIndexSide = 16384;  // what an index may claim; pages themselves are smaller
@@ -466,7 +474,9 @@ void SpriteLibrary::LoadPixels(Sheet& s) {
     for (int i = 0; i < int(s.pages.size()); ++i) LoadPage(s, i);
 }
 
-void SpriteLibrary::LoadPage(Sheet& s, int page) {
+void SpriteLibrary::LoadPage(Sheet& s, int page) { LoadPage(s, page, nullptr); }
+
+void SpriteLibrary::LoadPage(Sheet& s, int page, const std::string* packedResult) {
     if (page < 0 || page >= int(s.pages.size())) return;
     SheetPage& p = s.pages[page];
     if (p.tried) return;
@@ -475,8 +485,13 @@ void SpriteLibrary::LoadPage(Sheet& s, int page) {
     if (!p.packedFile.empty()) {
         // the cooker writes both files from the same pixels, so the packed copy is used whenever
         // it is sound (times are no guide: copying an assets folder reorders them)
-        auto packed = Assets::Map(p.packedFile);
-        std::string bad = packed ? DecodePackedPixels(*packed, p) : "missing";
+        std::string bad;
+        if (packedResult) {
+            bad = *packedResult;  // decoded already (DecodeInParallel)
+        } else {
+            auto packed = Assets::Map(p.packedFile);
+            bad = packed ? DecodePackedPixels(*packed, p) : "missing";
+        }
         if (bad.empty()) return CheckPage(s, page);
         Log(p.packedFile + ": " + bad + "; decoding " + p.file + " instead");
     }
@@ -547,8 +562,56 @@ int SpriteLibrary::ReleaseUnwanted() {
     return released;
 }
 
+void SpriteLibrary::DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& pages) {
+    struct Job {
+        Sheet* sheet;
+        int page;
+        std::unique_ptr<AssetBytes> bytes;
+        std::string bad = "missing";
+    };
+    std::vector<Job> jobs;
+    for (auto [sheet, i] : pages) {
+        SheetPage& p = sheet->pages[size_t(i)];
+        if (p.tried || p.surface || p.packedFile.empty()) continue;
+        jobs.push_back({sheet, i, Assets::Map(p.packedFile)});
+    }
+    // Each worker takes the next page until none is left; a page's decode touches only its own
+    // SheetPage and its mapped file. What follows a decode (the PNG fallback, the checks, the
+    // log lines) runs here after the join, in page order, exactly as a page loaded alone.
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k; (k = next.fetch_add(1)) < jobs.size();) {
+            Job& j = jobs[k];
+            if (j.bytes) j.bad = DecodePackedPixels(*j.bytes, j.sheet->pages[size_t(j.page)]);
+        }
+    };
+    // up to four decoding at once, this thread one of them (a phone has four big cores at most)
+    const size_t cores = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::thread> threads;
+    for (size_t t = 1; t < std::min(cores, jobs.size()); ++t) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no thread to be had: this one does the rest
+        }
+    }
+    work();
+    for (auto& t : threads) t.join();
+    for (Job& j : jobs) LoadPage(*j.sheet, j.page, &j.bad);
+}
+
 int SpriteLibrary::Preload(SDL_Renderer* r) {
     if (!r) return 0;
+    // the shown pages without a texture, decoded side by side first, then made textures here
+    std::vector<std::pair<Sheet*, int>> due;
+    for (auto& [id, list] : sprites_)
+        for (auto& sp : list) {
+            const SheetPage& p = sp->sheet->pages[size_t(sp->page)];
+            if (p.shown != scene_ || (p.texture && p.owner == r) || p.tried || p.surface) continue;
+            const std::pair<Sheet*, int> key{sp->sheet, sp->page};
+            if (std::find(due.begin(), due.end(), key) == due.end()) due.push_back(key);
+        }
+    if (due.size() > 1) DecodeInParallel(due);
     int made = 0;
     for (auto& [id, list] : sprites_)
         for (auto& sp : list) {
@@ -604,6 +667,10 @@ SDL_Texture* Sprite::Texture(SDL_Renderer* r) const {
     if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
     p.owner = r;
     return p.texture;
+}
+
+bool Sprite::OnOpaquePage() const {
+    return sheet && page >= 0 && page < int(sheet->pages.size()) && sheet->pages[page].opaque;
 }
 
 float Sprite::AlphaAt(float u, float v) const {

@@ -30,6 +30,7 @@ struct SheetPage {
     int indexW = 0, indexH = 0;      // the size the index gives ("sizes"), 0 when it gives none
     bool tried = false;              // loading was attempted (once per renderer for PNG pages)
     bool checked = false;            // checked against the index (once, not at every reload)
+    bool opaque = false;             // every pixel fully opaque (found as the page is decoded)
     uint32_t wanted = 0;             // the scene (SpriteLibrary::Scene()) that last asked for it
     uint32_t shown = 0;              // the scene that showed it as it came in
     SDL_Texture* texture = nullptr;  // for the current renderer
@@ -51,6 +52,7 @@ struct Sprite {
     Vec2 pivot{0.5f, 0.5f};
     SDL_Texture* Texture(SDL_Renderer* r) const;
     float AlphaAt(float u, float v) const;  // u,v in 0..1 of the sprite, v up; 1 if unknown
+    bool OnOpaquePage() const;              // its page was decoded and has no transparent pixel
 };
 using SpriteRef = const Sprite*;
 
@@ -132,6 +134,9 @@ class SpriteLibrary {
     int sheetLoads = 0;                 // index files read (tests)
 
   private:
+    // packedResult: the page's packed copy was decoded already, with this outcome
+    void LoadPage(Sheet& s, int page, const std::string* packedResult);
+    void DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& pages);
     Sheet* LoadSheet(const std::string& id);
     void CheckPage(Sheet& s, int page);  // the loaded page against the index, once
     std::unordered_map<std::string, std::unique_ptr<Sheet>> sheets_;

@@ -52,18 +52,19 @@ void WritePacked(const std::filesystem::path& p, SDL_Surface* s,
 
 class SpriteSheets : public ::testing::Test {
   protected:
-    // One sheet "T/<id>" whose PNG page has right-half alpha 0 and whose packed page (when
-    // listed) has 128; writePacked false lists a packed page that is not there.
+    // One sheet "T/<id>" whose PNG page has right-half alpha pngRight and whose packed page (when
+    // listed) has packedRight; writePacked false lists a packed page that is not there.
     void MakeSheet(const std::string& id, bool listPacked, bool writePacked = true,
-                   const std::function<void(std::string&)>& damage = nullptr) {
+                   const std::function<void(std::string&)>& damage = nullptr, Uint8 pngRight = 0,
+                   Uint8 packedRight = 128) {
         std::filesystem::create_directories(assets_.Dir() / "sheets/T");
-        SDL_Surface* png = MakePage(0);
+        SDL_Surface* png = MakePage(pngRight);
         IMG_SavePNG(png, (assets_.Dir() / ("sheets/T/" + id + ".png")).c_str());
         SDL_FreeSurface(png);
         std::string packed;
         if (listPacked) {
             if (writePacked) {
-                SDL_Surface* r = MakePage(128);
+                SDL_Surface* r = MakePage(packedRight);
                 WritePacked(assets_.Dir() / ("sheets/T/" + id + ".zpx"), r, damage);
                 SDL_FreeSurface(r);
             }
@@ -77,12 +78,18 @@ class SpriteSheets : public ::testing::Test {
     tst::TempAssets assets_;
 };
 
-// Which copy of a page is loaded: the packed copy whenever it is sound (its alpha is 128 on the
-// right), else the PNG (alpha 0), with one line naming a missing or damaged packed copy: cut
-// anywhere, a header that lies about the size or the length, a page larger than phones take,
-// a damaged byte among the pixels, a frame without its checksum. Either way the page uploads
-// as a texture and still answers hit tests afterwards.
-TEST_F(SpriteSheets, APageLoadsFromItsPackedCopyWhenSoundElseFromThePng) {
+struct PackedCase {
+    const char* id;
+    bool listPacked, writePacked;
+    std::function<void(std::string&)> damage;
+    float rightAlpha;  // 128/255: the packed copy was used, 0: the PNG
+    int named;         // lines naming the packed copy
+};
+
+// Every way a packed copy can be there, missing or damaged: cut anywhere, a header that lies
+// about the size or the length, a page larger than phones take, a damaged byte among the
+// pixels, a frame without its checksum.
+std::vector<PackedCase> PackedCases() {
     auto setU32 = [](size_t at, uint32_t v) {
         return [=](std::string& b) {
             for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xff);
@@ -91,14 +98,7 @@ TEST_F(SpriteSheets, APageLoadsFromItsPackedCopyWhenSoundElseFromThePng) {
     SDL_Surface* page = MakePage(128);
     const std::string sound = Packed(page), unchecked = Packed(page, false);
     SDL_FreeSurface(page);
-    struct Case {
-        const char* id;
-        bool listPacked, writePacked;
-        std::function<void(std::string&)> damage;
-        float rightAlpha;  // 128/255: the packed copy was used, 0: the PNG
-        int named;         // lines naming the packed copy
-    };
-    const Case cases[] = {
+    return {
         {"packed_ok", true, true, nullptr, 128 / 255.0f, 0},
         {"png_only", false, false, nullptr, 0, 0},
         {"packed_missing", true, false, nullptr, 0, 1},
@@ -109,26 +109,32 @@ TEST_F(SpriteSheets, APageLoadsFromItsPackedCopyWhenSoundElseFromThePng) {
          1},
         {"packed_magic", true, true, [](std::string& b) { b[3] = '2'; }, 0, 1},
         {"packed_width", true, true, setU32(4, 5), 0, 1},
-        {"packed_narrower", true, true, [&](std::string& b) { setU32(4, 2)(b), setU32(12, 8)(b); },
+        {"packed_narrower", true, true, [=](std::string& b) { setU32(4, 2)(b), setU32(12, 8)(b); },
          0, 1},
         {"packed_pitch", true, true, setU32(12, 20), 0, 1},
         {"packed_huge", true, true, setU32(8, 20000), 0, 1},
         {"packed_over_a_phone", true, true,
-         [&](std::string& b) { setU32(4, 4096)(b), setU32(12, 4096 * 4)(b); }, 0, 1},
+         [=](std::string& b) { setU32(4, 4096)(b), setU32(12, 4096 * 4)(b); }, 0, 1},
         {"packed_length", true, true, setU32(16, 3), 0, 1},
         {"packed_long", true, true, [](std::string& b) { b += "extra"; }, 0, 1},
         {"packed_pixel", true, true, [](std::string& b) { b[b.size() - 6] ^= 0x5a; }, 0, 1},
-        {"packed_no_checksum", true, true, [&](std::string& b) { b = unchecked; }, 0, 1},
+        {"packed_no_checksum", true, true, [=](std::string& b) { b = unchecked; }, 0, 1},
         {"packed_twice", true, true,
-         [&](std::string& b) {
+         [=](std::string& b) {
              std::string frame = sound.substr(rt::kPackedHeader);
              b = rt::PackedHeader(4, 2, frame.size() * 2) + frame + frame;
          },
          0, 1},
     };
+}
+
+// Which copy of a page is loaded: the packed copy whenever it is sound (its alpha is 128 on the
+// right), else the PNG (alpha 0), with one line naming a missing or damaged packed copy. Either
+// way the page uploads as a texture and still answers hit tests afterwards.
+TEST_F(SpriteSheets, APageLoadsFromItsPackedCopyWhenSoundElseFromThePng) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-    for (const Case& c : cases) {
+    for (const PackedCase& c : PackedCases()) {
         MakeSheet(c.id, c.listPacked, c.writePacked, c.damage);
         rt::LogCapture cap;
         rt::SpriteRef s = rt::SpriteLibrary::Get().Find(std::string("T/") + c.id + "/dot");
@@ -143,6 +149,51 @@ TEST_F(SpriteSheets, APageLoadsFromItsPackedCopyWhenSoundElseFromThePng) {
         EXPECT_EQ(cap.lines.size(), size_t(c.named)) << c.id;
     }
     rt::SpriteLibrary::Get().ReleaseTextures();
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
+// The pages a scene shows as it comes in are decoded side by side: every case above shown at
+// once and preloaded together loads as it does alone (the same copy, the same one line for a
+// bad packed copy, a texture each), and a page with no transparent pixel is known as opaque
+// from the copy that was loaded.
+TEST_F(SpriteSheets, PagesPreloadedTogetherLoadAsEachDoesAlone) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    rt::SpriteLibrary& lib = rt::SpriteLibrary::Get();
+    lib.BeginScene();
+    const std::vector<PackedCase> cases = PackedCases();
+    std::vector<rt::SpriteRef> sprites;
+    int named = 0;
+    for (const PackedCase& c : cases) {
+        const std::string id = std::string("together_") + c.id;
+        MakeSheet(id, c.listPacked, c.writePacked, c.damage);
+        sprites.push_back(lib.Find("T/" + id + "/dot"));
+        ASSERT_NE(sprites.back(), nullptr) << id;
+        lib.Want(sprites.back(), true);
+        named += c.named;
+    }
+    // opaque in its packed copy (its PNG is not), and a PNG-only page with no transparent pixel
+    MakeSheet("together_opaque", true, true, nullptr, 0, 255);
+    MakeSheet("together_opaque_png", false, false, nullptr, 255);
+    rt::SpriteRef opaque = lib.Find("T/together_opaque/dot");
+    rt::SpriteRef pngOnly = lib.Find("T/together_opaque_png/dot");
+    lib.Want(opaque, true);
+    lib.Want(pngOnly, true);
+
+    rt::LogCapture cap;
+    EXPECT_EQ(lib.Preload(r), int(cases.size()) + 2);
+    EXPECT_EQ(int(cap.lines.size()), named) << ::testing::PrintToString(cap.lines);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const PackedCase& c = cases[i];
+        EXPECT_EQ(cap.Count(std::string("together_") + c.id + ".zpx"), c.named) << c.id;
+        EXPECT_NEAR(sprites[i]->AlphaAt(0.9f, 0.5f), c.rightAlpha, 1e-6) << c.id;
+        EXPECT_FALSE(sprites[i]->OnOpaquePage()) << c.id;
+    }
+    EXPECT_TRUE(opaque->OnOpaquePage());
+    EXPECT_TRUE(pngOnly->OnOpaquePage());
+    EXPECT_EQ(lib.Preload(r), 0) << "every shown page has its texture";
+    lib.ReleaseTextures();
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
 }
