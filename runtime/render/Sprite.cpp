@@ -235,21 +235,21 @@ std::string CheckPacked(const std::string& asset, const std::optional<std::pair<
 
 // Decodes a packed page into an ARGB8888 surface (B,G,R,A bytes, the rows as stored). Empty
 // text on success, else what is wrong with the file.
-std::string DecodePackedPixels(const AssetBytes& bytes, SheetPage& p) {
+std::string DecodePackedPixels(const AssetBytes& bytes, SheetPage& p, void* into) {
     PackedPage page;
     if (std::string bad = ReadPackedHeader(bytes.Data(), bytes.Size(), page); !bad.empty())
         return bad;
     // not SDL_CreateRGBSurface: it zeroes the pixels, and every byte is about to be decoded
-    void* pixels = SDL_malloc(page.PixelBytes());
+    void* pixels = into ? into : SDL_malloc(page.PixelBytes());
     SDL_Surface* surf = pixels
                             ? SDL_CreateRGBSurfaceWithFormatFrom(
                                   pixels, page.w, page.h, 32, page.w * 4, SDL_PIXELFORMAT_ARGB8888)
                             : nullptr;
     if (!surf) {
-        SDL_free(pixels);
+        if (!into) SDL_free(pixels);
         return "no memory for its pixels";
     }
-    surf->flags &= ~SDL_PREALLOC;  // the surface owns them: SDL_FreeSurface frees them too
+    if (!into) surf->flags &= ~SDL_PREALLOC;  // the surface owns them: SDL_FreeSurface frees them
     std::string bad =
         DecodePackedPage(bytes.Data(), bytes.Size(), page, static_cast<uint8_t*>(surf->pixels));
     if (!bad.empty()) {
@@ -562,18 +562,44 @@ int SpriteLibrary::ReleaseUnwanted() {
     return released;
 }
 
-void SpriteLibrary::DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& pages) {
+namespace {
+// A streaming texture of the packed page's size whose memory the page can be decoded into
+// (SDL's software renderer: locking one gives its own pixels, rows w*4 apart), locked; null
+// where that is not so (a GPU renderer locks a copy it keeps beside the texture).
+SDL_Texture* LockedTextureFor(SDL_Renderer* r, const AssetBytes& bytes, void** pixels) {
+    SDL_RendererInfo info{};
+    PackedPage page;
+    if (!r || SDL_GetRendererInfo(r, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+        !ReadPackedHeader(bytes.Data(), bytes.Size(), page).empty())
+        return nullptr;
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, page.w, page.h);
+    int pitch = 0;
+    if (t && (SDL_LockTexture(t, nullptr, pixels, &pitch) != 0 || pitch != page.w * 4)) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    return t;
+}
+}  // namespace
+
+int SpriteLibrary::DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& pages,
+                                    SDL_Renderer* r) {
     struct Job {
         Sheet* sheet;
         int page;
         std::unique_ptr<AssetBytes> bytes;
         std::string bad = "missing";
+        SDL_Texture* texture = nullptr;  // locked, being decoded into
+        void* pixels = nullptr;
     };
     std::vector<Job> jobs;
     for (auto [sheet, i] : pages) {
         SheetPage& p = sheet->pages[size_t(i)];
         if (p.tried || p.surface || p.packedFile.empty()) continue;
         jobs.push_back({sheet, i, Assets::Map(p.packedFile)});
+        if (jobs.back().bytes)
+            jobs.back().texture = LockedTextureFor(r, *jobs.back().bytes, &jobs.back().pixels);
     }
     // Each worker takes the next page until none is left; a page's decode touches only its own
     // SheetPage and its mapped file. What follows a decode (the PNG fallback, the checks, the
@@ -582,7 +608,8 @@ void SpriteLibrary::DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& 
     auto work = [&] {
         for (size_t k; (k = next.fetch_add(1)) < jobs.size();) {
             Job& j = jobs[k];
-            if (j.bytes) j.bad = DecodePackedPixels(*j.bytes, j.sheet->pages[size_t(j.page)]);
+            if (j.bytes)
+                j.bad = DecodePackedPixels(*j.bytes, j.sheet->pages[size_t(j.page)], j.pixels);
         }
     };
     // up to four decoding at once, this thread one of them (a phone has four big cores at most)
@@ -597,7 +624,26 @@ void SpriteLibrary::DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& 
     }
     work();
     for (auto& t : threads) t.join();
-    for (Job& j : jobs) LoadPage(*j.sheet, j.page, &j.bad);
+    int made = 0;
+    for (Job& j : jobs) {
+        SheetPage& p = j.sheet->pages[size_t(j.page)];
+        if (j.texture) {  // decoded into its texture: nothing to copy, the pixels were never apart
+            SDL_UnlockTexture(j.texture);
+            if (j.bad.empty()) {
+                SDL_FreeSurface(p.surface);  // the texture's own memory: only the wrapper goes
+                p.surface = nullptr;
+                if (p.texture) SDL_DestroyTexture(p.texture);  // another renderer's, as Texture()
+                p.texture = j.texture;
+                ++made;
+                p.owner = r;
+                SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+            } else {
+                SDL_DestroyTexture(j.texture);
+            }
+        }
+        LoadPage(*j.sheet, j.page, &j.bad);
+    }
+    return made;
 }
 
 int SpriteLibrary::Preload(SDL_Renderer* r) {
@@ -611,8 +657,7 @@ int SpriteLibrary::Preload(SDL_Renderer* r) {
             const std::pair<Sheet*, int> key{sp->sheet, sp->page};
             if (std::find(due.begin(), due.end(), key) == due.end()) due.push_back(key);
         }
-    if (due.size() > 1) DecodeInParallel(due);
-    int made = 0;
+    int made = due.empty() ? 0 : DecodeInParallel(due, r);
     for (auto& [id, list] : sprites_)
         for (auto& sp : list) {
             const SheetPage& p = sp->sheet->pages[size_t(sp->page)];

@@ -83,7 +83,8 @@ std::optional<SheetIndex> ParseSheetIndex(std::string_view text, const std::stri
 // One page file decoded into p.surface with its alpha kept in p.alpha, as LoadPage does: a
 // packed copy (ARGB8888; "" or what is wrong with it) or a PNG (ABGR8888; false when missing or
 // unreadable). p.w and p.h are set.
-std::string DecodePackedPixels(const AssetBytes& bytes, SheetPage& p);
+// `into`: memory for the pixels (rows w*4 apart) that the surface then wraps without owning.
+std::string DecodePackedPixels(const AssetBytes& bytes, SheetPage& p, void* into = nullptr);
 bool DecodePngPixels(const std::string& file, SheetPage& p);
 // A texture holding a decoded page's pixels (the surface stays the caller's).
 SDL_Texture* UploadPage(SDL_Renderer* r, SDL_Surface* pixels);
@@ -136,7 +137,9 @@ class SpriteLibrary {
   private:
     // packedResult: the page's packed copy was decoded already, with this outcome
     void LoadPage(Sheet& s, int page, const std::string* packedResult);
-    void DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& pages);
+    // r: the renderer they are for (a software one has them decoded into their textures, and
+    // how many were is returned)
+    int DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& pages, SDL_Renderer* r);
     Sheet* LoadSheet(const std::string& id);
     void CheckPage(Sheet& s, int page);  // the loaded page against the index, once
     std::unordered_map<std::string, std::unique_ptr<Sheet>> sheets_;

@@ -153,10 +153,11 @@ TEST_F(SpriteSheets, APageLoadsFromItsPackedCopyWhenSoundElseFromThePng) {
     SDL_FreeSurface(target);
 }
 
-// The pages a scene shows as it comes in are decoded side by side: every case above shown at
-// once and preloaded together loads as it does alone (the same copy, the same one line for a
-// bad packed copy, a texture each), and a page with no transparent pixel is known as opaque
-// from the copy that was loaded.
+// The pages a scene shows as it comes in are decoded side by side (in the software renderer
+// straight into their textures): every case above shown at once and preloaded together loads
+// as it does alone (the same copy, the same one line for a bad packed copy, a texture holding
+// the page each), and a page with no transparent pixel is known as opaque from the copy that
+// was loaded.
 TEST_F(SpriteSheets, PagesPreloadedTogetherLoadAsEachDoesAlone) {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
@@ -192,6 +193,20 @@ TEST_F(SpriteSheets, PagesPreloadedTogetherLoadAsEachDoesAlone) {
     }
     EXPECT_TRUE(opaque->OnOpaquePage());
     EXPECT_TRUE(pngOnly->OnOpaquePage());
+    // each texture holds its page: the opaque left half drawn over black shows its colour
+    sprites.push_back(opaque);
+    sprites.push_back(pngOnly);
+    for (rt::SpriteRef s : sprites) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        SDL_Texture* t = s->Texture(r);
+        ASSERT_NE(t, nullptr) << s->path;
+        SDL_RenderCopy(r, t, nullptr, nullptr);
+        Uint32 px = 0;
+        SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        EXPECT_EQ(px & 0xffffff, 0xff8040u) << s->path;
+    }
     EXPECT_EQ(lib.Preload(r), 0) << "every shown page has its texture";
     lib.ReleaseTextures();
     SDL_DestroyRenderer(r);
