@@ -32,31 +32,39 @@ void NoteSoftware(SDL_Renderer* r) {
     gClipCopies = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-std::map<int, TTF_Font*>& Fonts() {  // by pixel size, open until the renderer shuts down
-    static std::map<int, TTF_Font*> fonts;
+// by pixel size and outline width, open until the renderer shuts down: SDL_ttf empties a
+// font's glyph cache whenever its outline changes, so an outlined label has a font of its own
+std::map<std::pair<int, int>, TTF_Font*>& Fonts() {
+    static std::map<std::pair<int, int>, TTF_Font*> fonts;
     return fonts;
 }
 }  // namespace
 
-TTF_Font* GameFont(int px) {
+namespace {
+// the font file, looked for once per renderer (the asset folders may differ from one to the next)
+bool gFontTried = false, gFontOk = false;
+std::string gFontFile;
+}  // namespace
+
+TTF_Font* GameFont(int px, int outline) {
     auto& fonts = Fonts();
-    static bool tried = false, ok = false;
-    static std::string file;
-    if (!tried) {
-        tried = true;
-        ok = TTF_WasInit() || TTF_Init() == 0;
+    if (!gFontTried) {
+        gFontTried = true;
+        gFontOk = TTF_WasInit() || TTF_Init() == 0;
         for (const char* name : {"fonts/NurseryFont.otf", "fonts/NurseryFont.ttf"})
-            if (file.empty() && Assets::Exists(name)) file = name;
-        if (file.empty()) Log("font missing: fonts/NurseryFont.otf; texts are not drawn");
+            if (gFontFile.empty() && Assets::Exists(name)) gFontFile = name;
+        if (gFontFile.empty()) Log("font missing: fonts/NurseryFont.otf; texts are not drawn");
     }
-    if (!ok || file.empty()) return nullptr;
+    if (!gFontOk || gFontFile.empty()) return nullptr;
     px = std::clamp(px, 4, 400);
-    auto it = fonts.find(px);
+    outline = std::max(0, outline);
+    auto it = fonts.find({px, outline});
     if (it != fonts.end()) return it->second;
     // every size reads the font through its own stream, which the font keeps open
-    SDL_RWops* rw = Assets::Open(file);
+    SDL_RWops* rw = Assets::Open(gFontFile);
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-    fonts[px] = f;
+    if (f && outline > 0) TTF_SetFontOutline(f, outline);
+    fonts[{px, outline}] = f;
     return f;
 }
 
@@ -116,6 +124,8 @@ void Renderer::Shutdown() {
     for (auto& [px, f] : Fonts())
         if (f) TTF_CloseFont(f);
     Fonts().clear();
+    gFontTried = false;
+    gFontFile.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (target_) SDL_FreeSurface(target_);
@@ -375,43 +385,44 @@ void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& c
         t->cache = nullptr;
         TTF_Font* f = GameFont(px);
         if (!f) return;
-        TTF_SetFontStyle(f, TTF_STYLE_NORMAL);
-        int align = int(t->alignment) % 3;
-        TTF_SetFontWrappedAlign(f, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                   : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                : TTF_WRAPPED_ALIGN_RIGHT);
-        SDL_Color white{255, 255, 255, 255};
-        SDL_Surface* body = TTF_RenderUTF8_Blended_Wrapped(f, t->text.c_str(), white, wrap);
-        if (!body) return;
-        SDL_Surface* out = body;
-        if (outline > 0 && t->outlineColor.a > 0) {
-            // outline drawn behind, in its own colour; the body is tinted by the label colour,
-            // so it is kept white here and the composite is colour-modded per part below
-            TTF_SetFontOutline(f, outline);
-            SDL_Color oc{U8(t->outlineColor.r), U8(t->outlineColor.g), U8(t->outlineColor.b), 255};
+        const int align = int(t->alignment) % 3;
+        for (TTF_Font* font : {f, outline > 0 ? GameFont(px, outline) : nullptr})
+            if (font)
+                TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                              : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                           : TTF_WRAPPED_ALIGN_RIGHT);
+        const bool outlined = outline > 0 && t->outlineColor.a > 0;
+        SDL_Surface* out = nullptr;
+        if (outlined) {
+            // two colours: the outline behind in its own, the body tinted by the label's on it
+            TTF_Font* of = GameFont(px, outline);
+            const SDL_Color oc{U8(t->outlineColor.r), U8(t->outlineColor.g), U8(t->outlineColor.b),
+                               255};
+            const SDL_Color tint{U8(t->color.r), U8(t->color.g), U8(t->color.b), 255};
             SDL_Surface* ol =
-                TTF_RenderUTF8_Blended_Wrapped(f, t->text.c_str(), oc, wrap + 2 * outline);
-            TTF_SetFontOutline(f, 0);
-            if (ol) {
-                SDL_Surface* comp =
-                    SDL_CreateRGBSurfaceWithFormat(0, ol->w, ol->h, 32, SDL_PIXELFORMAT_ARGB8888);
+                of ? TTF_RenderUTF8_Blended_Wrapped(of, t->text.c_str(), oc, wrap + 2 * outline)
+                   : nullptr;
+            SDL_Surface* tinted =
+                ol ? TTF_RenderUTF8_Blended_Wrapped(f, t->text.c_str(), tint, wrap) : nullptr;
+            out = ol ? SDL_CreateRGBSurfaceWithFormat(0, ol->w, ol->h, 32, SDL_PIXELFORMAT_ARGB8888)
+                     : nullptr;
+            if (out) {
                 SDL_SetSurfaceBlendMode(ol, SDL_BLENDMODE_BLEND);
-                SDL_BlitSurface(ol, nullptr, comp, nullptr);
-                // tint the body now, since the composite carries two colours
-                SDL_Surface* tinted = TTF_RenderUTF8_Blended_Wrapped(
-                    f, t->text.c_str(),
-                    SDL_Color{U8(t->color.r), U8(t->color.g), U8(t->color.b), 255}, wrap);
+                SDL_BlitSurface(ol, nullptr, out, nullptr);
                 SDL_Rect at{outline, outline, 0, 0};
                 if (tinted) {
                     SDL_SetSurfaceBlendMode(tinted, SDL_BLENDMODE_BLEND);
-                    SDL_BlitSurface(tinted, nullptr, comp, &at);
-                    SDL_FreeSurface(tinted);
+                    SDL_BlitSurface(tinted, nullptr, out, &at);
                 }
-                SDL_FreeSurface(ol);
-                SDL_FreeSurface(body);
-                out = comp;
             }
+            SDL_FreeSurface(tinted);
+            SDL_FreeSurface(ol);
+        } else {
+            // drawn white, and colour-modded as it is copied
+            out = TTF_RenderUTF8_Blended_Wrapped(f, t->text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                 wrap);
         }
+        if (!out) return;
         t->cache = SDL_CreateTextureFromSurface(r, out);
         SDL_SetTextureBlendMode(t->cache, SDL_BLENDMODE_BLEND);
         t->cacheW = out->w;

@@ -60,6 +60,6 @@ class Renderer {
 };
 
 // The game font at a pixel size (cached); nullptr if the font file is missing.
-TTF_Font* GameFont(int pixelSize);
+TTF_Font* GameFont(int pixelSize, int outline = 0);  // outline: its width in pixels
 
 }  // namespace rt
