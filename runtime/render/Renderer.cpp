@@ -32,10 +32,16 @@ void NoteSoftware(SDL_Renderer* r) {
     gClipCopies = r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
-// by pixel size and outline width, open until the renderer shuts down: SDL_ttf empties a
-// font's glyph cache whenever its outline changes, so an outlined label has a font of its own
-std::map<std::pair<int, int>, TTF_Font*>& Fonts() {
-    static std::map<std::pair<int, int>, TTF_Font*> fonts;
+// The game's font, opened once for each outline width (SDL_ttf empties a font's glyph cache
+// whenever its outline changes) and set to the size each label asks for: opening the font
+// again for every size cost more than all the glyphs a scene's labels render. Open until the
+// renderer shuts down.
+struct OpenFont {
+    TTF_Font* font = nullptr;
+    int px = 0;  // the size it is set to
+};
+std::map<int, OpenFont>& Fonts() {  // by outline width
+    static std::map<int, OpenFont> fonts;
     return fonts;
 }
 }  // namespace
@@ -58,14 +64,18 @@ TTF_Font* GameFont(int px, int outline) {
     if (!gFontOk || gFontFile.empty()) return nullptr;
     px = std::clamp(px, 4, 400);
     outline = std::max(0, outline);
-    auto it = fonts.find({px, outline});
-    if (it != fonts.end()) return it->second;
-    // every size reads the font through its own stream, which the font keeps open
-    SDL_RWops* rw = Assets::Open(gFontFile);
-    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-    if (f && outline > 0) TTF_SetFontOutline(f, outline);
-    fonts[{px, outline}] = f;
-    return f;
+    auto [it, fresh] = fonts.try_emplace(outline);
+    OpenFont& of = it->second;
+    if (fresh) {
+        // each reads the font through its own stream, which it keeps open
+        SDL_RWops* rw = Assets::Open(gFontFile);
+        of.font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+        of.px = px;
+        if (of.font && outline > 0) TTF_SetFontOutline(of.font, outline);
+    } else if (of.font && of.px != px && TTF_SetFontSize(of.font, px) == 0) {
+        of.px = px;
+    }
+    return of.font && of.px == px ? of.font : nullptr;
 }
 
 namespace {
@@ -121,8 +131,8 @@ void Renderer::Shutdown() {
     SDL_DelEventWatch(WatchWindow, this);
     dirty_ = true;
     SpriteLibrary::Get().ReleaseTextures();
-    for (auto& [px, f] : Fonts())
-        if (f) TTF_CloseFont(f);
+    for (auto& [outline, f] : Fonts())
+        if (f.font) TTF_CloseFont(f.font);
     Fonts().clear();
     gFontTried = false;
     gFontFile.clear();

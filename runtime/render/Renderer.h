@@ -59,7 +59,8 @@ class Renderer {
     bool dirty_ = true, drewLast_ = false, presented_ = true;
 };
 
-// The game font at a pixel size (cached); nullptr if the font file is missing.
-TTF_Font* GameFont(int pixelSize, int outline = 0);  // outline: its width in pixels
+// The game font set to a size in pixels, with an outline of that width; valid until the next
+// call (which may set it to another size) or the renderer shuts down. Null: no font.
+TTF_Font* GameFont(int pixelSize, int outline = 0);
 
 }  // namespace rt
