@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -598,16 +600,31 @@ int SpriteLibrary::DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& p
         SheetPage& p = sheet->pages[size_t(i)];
         if (p.tried || p.surface || p.packedFile.empty()) continue;
         jobs.push_back({sheet, i, Assets::Map(p.packedFile)});
-        if (jobs.back().bytes)
-            jobs.back().texture = LockedTextureFor(r, *jobs.back().bytes, &jobs.back().pixels);
     }
-    // Each worker takes the next page until none is left; a page's decode touches only its own
-    // SheetPage and its mapped file. What follows a decode (the PNG fallback, the checks, the
-    // log lines) runs here after the join, in page order, exactly as a page loaded alone.
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t k; (k = next.fetch_add(1)) < jobs.size();) {
-            Job& j = jobs[k];
+    // the biggest first: their decodes, the longest, start soonest
+    auto pixels = [](const Job& j) {
+        PackedPage page;
+        return j.bytes && ReadPackedHeader(j.bytes->Data(), j.bytes->Size(), page).empty()
+                   ? page.PixelBytes()
+                   : 0;
+    };
+    std::stable_sort(jobs.begin(), jobs.end(),
+                     [&](const Job& a, const Job& b) { return pixels(a) > pixels(b); });
+    // Workers decode the pages this thread hands them as it makes each one's texture (SDL makes
+    // textures on this thread only), so the decodes run while the next textures are made; then
+    // this thread decodes too. A page's decode touches only its own SheetPage, its mapped file
+    // and its texture's memory. What follows a decode (the PNG fallback, the checks, the log
+    // lines) runs here after the join, in page order, exactly as a page loaded alone.
+    std::mutex m;
+    std::condition_variable handed;
+    size_t ready = 0, next = 0;  // jobs handed to the workers; the next one to decode
+    auto work = [&](bool wait) {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(m);
+            if (wait) handed.wait(lock, [&] { return next < ready || ready == jobs.size(); });
+            if (next >= ready) return;
+            Job& j = jobs[next++];
+            lock.unlock();
             if (j.bytes)
                 j.bad = DecodePackedPixels(*j.bytes, j.sheet->pages[size_t(j.page)], j.pixels);
         }
@@ -617,12 +634,21 @@ int SpriteLibrary::DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& p
     std::vector<std::thread> threads;
     for (size_t t = 1; t < std::min(cores, jobs.size()); ++t) {
         try {
-            threads.emplace_back(work);
+            threads.emplace_back(work, true);
         } catch (const std::system_error&) {
             break;  // no thread to be had: this one does the rest
         }
     }
-    work();
+    for (Job& j : jobs) {
+        if (j.bytes) j.texture = LockedTextureFor(r, *j.bytes, &j.pixels);
+        {
+            std::lock_guard<std::mutex> lock(m);
+            ++ready;
+        }
+        handed.notify_one();
+    }
+    handed.notify_all();
+    work(false);
     for (auto& t : threads) t.join();
     int made = 0;
     for (Job& j : jobs) {
