@@ -627,6 +627,8 @@ int main(int argc, char** argv) {
          rep.Counter(start, "bare_ms"), "ms", "ratio <= 1.3");
     Line("  against the page read raw", rep.Counter(start, "game_ms"),
          rep.Counter(start, "bare_raw_ms"), "ms", "(the floor)");
+    Line("  against the finished frame as one PNG", rep.Counter(start, "game_ms"),
+         rep.Counter(start, "bare_frame_ms"), "ms", "ratio <= 1.3");
     for (const char* size : {"960/540", "1920/1080"}) {
         const std::string name = std::string("BM_Play60s/") + size;
         std::string what = std::string("60 s of play at ") + size;

@@ -139,9 +139,11 @@ void BM_Process_Baseline(benchmark::State& st) {
 BENCHMARK(BM_Process_Baseline)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
 // Start to the first home frame at 1920x1080, drawn (not saved), with the shared objects the
-// splash would have made; against the bare program at the same size, once decoding the page's
-// PNG and once reading it raw. The iteration time is the game's; game_ms, bare_ms (PNG),
-// bare_raw_ms (medians), ratio (game / bare with the PNG) and ratio_raw are the paired figures.
+// splash would have made; against the bare program at the same size, decoding the PNG of the
+// home scene's first page, reading that page raw, and decoding the finished home frame itself
+// (a 1920x1080 PNG the game saved at set-up: the same picture, of the screen's size). The
+// iteration time is the game's; game_ms, bare_ms (first page, PNG), bare_raw_ms,
+// bare_frame_ms (medians) and ratio, ratio_raw, ratio_frame (game / each) are the figures.
 void BM_Process_StartToFirstFrame(benchmark::State& st) {
     const char* other = std::getenv("NURSERY_BIN");  // another build of the game, to compare
     const std::string gameBin = other ? other : (BinaryDir() / "nursery").string();
@@ -162,15 +164,23 @@ void BM_Process_StartToFirstFrame(benchmark::State& st) {
                                                "HomeScene",
                                                "--data-dir",
                                                (Scratch() / "data").string()};
-    const std::vector<std::string> runs[3] = {
+    // the finished first frame, as the game draws it, saved once as a PNG of the screen's size
+    const std::string frame = (Scratch() / "home_frame.png").string();
+    std::vector<std::string> shot = gameArgs;
+    shot.insert(shot.end(), {"--screenshot", "0:" + frame});
+    if (TimedRun(shot) < 0 || !fs::exists(frame))
+        return st.SkipWithError("the game did not save its first frame");
+    constexpr int kRuns = 4;
+    const std::vector<std::string> runs[kRuns] = {
         gameArgs,
         {bare, page.png, size},
-        {bare, page.raw, size, std::to_string(page.w) + "x" + std::to_string(page.h)}};
-    std::vector<double> ms[3];
+        {bare, page.raw, size, std::to_string(page.w) + "x" + std::to_string(page.h)},
+        {bare, frame, size}};
+    std::vector<double> ms[kRuns];
     int turn = 0;
     for (auto _ : st) {
-        for (int i = 0; i < 3; ++i) {  // each goes first in turn
-            const int r = (turn + i) % 3;
+        for (int i = 0; i < kRuns; ++i) {  // each goes first in turn
+            const int r = (turn + i) % kRuns;
             const double t = TimedRun(runs[r]);
             if (t < 0) return st.SkipWithError(r == 0 ? "the game failed" : "bare failed");
             ms[r].push_back(t);
@@ -182,12 +192,15 @@ void BM_Process_StartToFirstFrame(benchmark::State& st) {
         std::sort(v.begin(), v.end());
         return v.empty() ? 0.0 : v[v.size() / 2];
     };
-    const double game = median(ms[0]), png = median(ms[1]), raw = median(ms[2]);
+    const double game = median(ms[0]), png = median(ms[1]), raw = median(ms[2]),
+                 whole = median(ms[3]);
     st.counters["game_ms"] = game;
     st.counters["bare_ms"] = png;
     st.counters["bare_raw_ms"] = raw;
     st.counters["ratio"] = png > 0 ? game / png : 0;
     st.counters["ratio_raw"] = raw > 0 ? game / raw : 0;
+    st.counters["bare_frame_ms"] = whole;
+    st.counters["ratio_frame"] = whole > 0 ? game / whole : 0;
     st.counters["page_w"] = page.w;
     st.counters["page_h"] = page.h;
 }
