@@ -165,6 +165,7 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
             if (gPreloadDue &&
                 (!Renderer::Get().Window() || Renderer::Get().presents > gPresentsAtLoad)) {
                 gPreloadDue = false;
+                Renderer::Get().PrerenderLabels();  // side by side with the pages
                 SpriteLibrary::Get().Preload(Renderer::Get().Sdl());
             }
             if (!gOpt.headless || gOpt.render || gScreenshotDue) Renderer::Get().Draw();

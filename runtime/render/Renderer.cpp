@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <system_error>
 #include <unordered_map>
 
 #include "runtime/components/ParticleSystem.h"
@@ -128,6 +129,7 @@ void Renderer::Shutdown() {
     if (renderer_)
         Log("frames drawn " + std::to_string(framesDrawn) + ", unchanged " +
             std::to_string(framesSkipped) + ", shown " + std::to_string(presents));
+    if (labels_.joinable()) labels_.join();
     SDL_DelEventWatch(WatchWindow, this);
     dirty_ = true;
     SpriteLibrary::Get().ReleaseTextures();
@@ -374,64 +376,88 @@ uint64_t FrameFingerprint(const DrawList& dl, const Color& bg) {
     return f.h;
 }
 
+// How a label looks once rendered: everything its picture depends on, all named by its key.
+struct LabelLook {
+    std::string key;
+    int px = 0, wrap = 1, outline = 0, align = 0;
+    bool outlined = false;  // a composite of two colours; a plain label is white, colour-modded
+    SDL_Color tint{}, outlineColor{};
+};
+
+LabelLook LookOf(const Text* t, const Affine& world) {
+    LabelLook l;
+    const Vec2 sc = world.Scale();
+    const float ppu = PixelsPerUnit(), pxPerUnit = std::fabs(sc.y) * ppu;
+    l.px = int(std::lround(t->fontSize * pxPerUnit));
+    l.wrap = std::max(1, int(t->gameObject()->LocalRect().w * std::fabs(sc.x) * ppu));
+    l.outline = int(std::lround(t->outlineWidth * pxPerUnit));
+    l.align = int(t->alignment) % 3;
+    l.outlined = l.outline > 0 && t->outlineColor.a > 0;
+    l.tint = {U8(t->color.r), U8(t->color.g), U8(t->color.b), 255};
+    l.outlineColor = {U8(t->outlineColor.r), U8(t->outlineColor.g), U8(t->outlineColor.b), 255};
+    l.key = t->text + "|" + std::to_string(l.px) + "|" + std::to_string(l.wrap) + "|" +
+            std::to_string(l.outline) + "|" + std::to_string(int(t->alignment)) + "|" +
+            std::to_string(U8(t->outlineColor.r)) + std::to_string(U8(t->outlineColor.g)) +
+            std::to_string(U8(t->outlineColor.b)) + std::to_string(U8(t->outlineColor.a));
+    // the composite holds the body's colour too
+    if (l.outlined)
+        l.key += "|" + std::to_string(l.tint.r) + "," + std::to_string(l.tint.g) + "," +
+                 std::to_string(l.tint.b);
+    return l;
+}
+
+// The label's picture. SDL_ttf and surfaces only: it may run on another thread while this one
+// leaves SDL_ttf alone, once GameFont has opened the label's fonts here.
+SDL_Surface* RenderLabel(const std::string& text, const LabelLook& look) {
+    TTF_Font* f = GameFont(look.px);
+    TTF_Font* of = look.outlined ? GameFont(look.px, look.outline) : nullptr;
+    if (!f || (look.outlined && !of)) return nullptr;
+    for (TTF_Font* font : {f, of})
+        if (font)
+            TTF_SetFontWrappedAlign(font, look.align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                          : look.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                            : TTF_WRAPPED_ALIGN_RIGHT);
+    if (!look.outlined)  // drawn white, and colour-modded as it is copied
+        return TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                              look.wrap);
+    // two colours: the outline behind in its own, the body tinted by the label's on it
+    SDL_Surface* ol = TTF_RenderUTF8_Blended_Wrapped(of, text.c_str(), look.outlineColor,
+                                                     look.wrap + 2 * look.outline);
+    SDL_Surface* tinted =
+        ol ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), look.tint, look.wrap) : nullptr;
+    SDL_Surface* out =
+        ol ? SDL_CreateRGBSurfaceWithFormat(0, ol->w, ol->h, 32, SDL_PIXELFORMAT_ARGB8888)
+           : nullptr;
+    if (out) {
+        SDL_SetSurfaceBlendMode(ol, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(ol, nullptr, out, nullptr);
+        SDL_Rect at{look.outline, look.outline, 0, 0};
+        if (tinted) {
+            SDL_SetSurfaceBlendMode(tinted, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(tinted, nullptr, out, &at);
+        }
+    }
+    SDL_FreeSurface(tinted);
+    SDL_FreeSurface(ol);
+    return out;
+}
+
 void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& calls) {
     if (t->text.empty()) return;
     float a = t->color.a * alpha;
     if (a <= 0.002f) return;
-    Vec2 sc = world.Scale();
-    float ppu = PixelsPerUnit();
-    float pxPerUnit = std::fabs(sc.y) * ppu;
-    int px = int(std::lround(t->fontSize * pxPerUnit));
-    Rect lr = t->gameObject()->LocalRect();
-    int wrap = std::max(1, int(lr.w * std::fabs(sc.x) * ppu));
-    int outline = int(std::lround(t->outlineWidth * pxPerUnit));
-    std::string key = t->text + "|" + std::to_string(px) + "|" + std::to_string(wrap) + "|" +
-                      std::to_string(outline) + "|" + std::to_string(int(t->alignment)) + "|" +
-                      std::to_string(U8(t->outlineColor.r)) +
-                      std::to_string(U8(t->outlineColor.g)) +
-                      std::to_string(U8(t->outlineColor.b)) + std::to_string(U8(t->outlineColor.a));
-    if (!t->cache || t->cacheOwner != r || t->cacheKey != key) {
+    const Vec2 sc = world.Scale();
+    const float ppu = PixelsPerUnit();
+    const Rect lr = t->gameObject()->LocalRect();
+    const LabelLook look = LookOf(t, world);
+    if (!t->cache || t->cacheOwner != r || t->cacheKey != look.key) {
         if (t->cache) SDL_DestroyTexture(t->cache);
         t->cache = nullptr;
-        TTF_Font* f = GameFont(px);
-        if (!f) return;
-        const int align = int(t->alignment) % 3;
-        for (TTF_Font* font : {f, outline > 0 ? GameFont(px, outline) : nullptr})
-            if (font)
-                TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                              : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
-                                                           : TTF_WRAPPED_ALIGN_RIGHT);
-        const bool outlined = outline > 0 && t->outlineColor.a > 0;
         SDL_Surface* out = nullptr;
-        if (outlined) {
-            // two colours: the outline behind in its own, the body tinted by the label's on it
-            TTF_Font* of = GameFont(px, outline);
-            const SDL_Color oc{U8(t->outlineColor.r), U8(t->outlineColor.g), U8(t->outlineColor.b),
-                               255};
-            const SDL_Color tint{U8(t->color.r), U8(t->color.g), U8(t->color.b), 255};
-            SDL_Surface* ol =
-                of ? TTF_RenderUTF8_Blended_Wrapped(of, t->text.c_str(), oc, wrap + 2 * outline)
-                   : nullptr;
-            SDL_Surface* tinted =
-                ol ? TTF_RenderUTF8_Blended_Wrapped(f, t->text.c_str(), tint, wrap) : nullptr;
-            out = ol ? SDL_CreateRGBSurfaceWithFormat(0, ol->w, ol->h, 32, SDL_PIXELFORMAT_ARGB8888)
-                     : nullptr;
-            if (out) {
-                SDL_SetSurfaceBlendMode(ol, SDL_BLENDMODE_BLEND);
-                SDL_BlitSurface(ol, nullptr, out, nullptr);
-                SDL_Rect at{outline, outline, 0, 0};
-                if (tinted) {
-                    SDL_SetSurfaceBlendMode(tinted, SDL_BLENDMODE_BLEND);
-                    SDL_BlitSurface(tinted, nullptr, out, &at);
-                }
-            }
-            SDL_FreeSurface(tinted);
-            SDL_FreeSurface(ol);
-        } else {
-            // drawn white, and colour-modded as it is copied
-            out = TTF_RenderUTF8_Blended_Wrapped(f, t->text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                 wrap);
-        }
+        if (t->prerendered && t->prerenderedKey == look.key) std::swap(out, t->prerendered);
+        SDL_FreeSurface(t->prerendered);  // rendered for a look it no longer has
+        t->prerendered = nullptr;
+        if (!out) out = RenderLabel(t->text, look);
         if (!out) return;
         t->cache = SDL_CreateTextureFromSurface(r, out);
         SDL_SetTextureBlendMode(t->cache, SDL_BLENDMODE_BLEND);
@@ -439,10 +465,9 @@ void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& c
         t->cacheH = out->h;
         SDL_FreeSurface(out);
         t->cacheOwner = r;
-        t->cacheKey = key;
+        t->cacheKey = look.key;
     }
-    bool composite = outline > 0 && t->outlineColor.a > 0;
-    if (composite)
+    if (look.outlined)
         SDL_SetTextureColorMod(t->cache, 255, 255, 255);
     else
         SDL_SetTextureColorMod(t->cache, U8(t->color.r), U8(t->color.g), U8(t->color.b));
@@ -512,7 +537,34 @@ void DrawParticles(SDL_Renderer* r, ParticleSystem* ps, float alpha, int& calls)
 }
 }  // namespace
 
+void Renderer::PrerenderLabels() {
+    if (!renderer_ || labels_.joinable()) return;
+    std::vector<std::pair<Text*, LabelLook>> due;
+    for (const DrawItem& it : DrawList::Build(false).items) {
+        auto* t = dynamic_cast<Text*>(it.graphic);
+        if (!t || t->text.empty() || t->color.a * it.alpha <= 0.002f) continue;
+        LabelLook look = LookOf(t, it.world);
+        if (t->cache && t->cacheOwner == renderer_ && t->cacheKey == look.key) continue;
+        // the fonts are opened here, on the thread that owns the asset files
+        if (!GameFont(look.px) || (look.outlined && !GameFont(look.px, look.outline))) continue;
+        due.emplace_back(t, std::move(look));
+    }
+    if (due.empty()) return;
+    try {
+        labels_ = std::thread([due = std::move(due)] {
+            for (const auto& [t, look] : due) {
+                SDL_FreeSurface(t->prerendered);
+                t->prerendered = RenderLabel(t->text, look);
+                t->prerenderedKey = look.key;
+            }
+        });
+    } catch (const std::system_error&) {
+        // no thread to be had: each label renders as it is drawn
+    }
+}
+
 void Renderer::Draw() {
+    if (labels_.joinable()) labels_.join();
     if (!renderer_) return;
     Color bg{0.96f, 0.93f, 0.88f, 1};
     if (Camera* cam = Camera::Main()) bg = cam->background;

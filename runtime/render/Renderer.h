@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rt {
@@ -37,6 +38,10 @@ class Renderer {
     // no live particles): then the target still holds that frame and nothing is drawn. Pictures
     // under the topmost opaque picture covering the whole screen are not drawn.
     void Draw();
+    // Renders the labels about to be drawn that have no picture yet on a thread of their own,
+    // while this one goes on (a new scene's pages are made textures); Draw waits for it and
+    // uses what it rendered. Nothing else may use SDL_ttf until then.
+    void PrerenderLabels();
     void Present();  // shows the frame; does nothing when Draw drew nothing new
     void Invalidate() { dirty_ = true; }  // the next Draw draws (window exposed, target lost)
     bool SavePng(const std::string& path);
@@ -57,6 +62,7 @@ class Renderer {
     SDL_Surface* target_ = nullptr;
     uint64_t lastPrint_ = 0;  // fingerprint of the last drawn frame
     bool dirty_ = true, drewLast_ = false, presented_ = true;
+    std::thread labels_;  // PrerenderLabels
 };
 
 // The game font set to a size in pixels, with an outline of that width; valid until the next

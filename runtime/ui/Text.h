@@ -35,6 +35,9 @@ class Text : public Graphic {
     SDL_Renderer* cacheOwner = nullptr;
     std::string cacheKey;
     int cacheW = 0, cacheH = 0;
+    // rendered ahead of its draw (Renderer::PrerenderLabels), for the look named by its key
+    SDL_Surface* prerendered = nullptr;
+    std::string prerenderedKey;
 
     static void Reflect(ClassBuilder<Text>& b) {
         b.Field("text", &Text::text)

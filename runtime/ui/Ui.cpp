@@ -112,6 +112,7 @@ bool Image::HitTest(Vec2 local) const {
 
 Text::~Text() {
     if (cache) SDL_DestroyTexture(cache);
+    SDL_FreeSurface(prerendered);
 }
 
 // ---- buttons ----------------------------------------------------------------------------------
