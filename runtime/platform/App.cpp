@@ -69,6 +69,7 @@ std::string Mb(size_t bytes) {
 }
 
 bool gPreloadDue = false;      // the new scene's shown pages are to be made textures
+bool gPreloadRest = false;     // ... those its first frame did not draw, a page a frame
 uint64_t gPresentsAtLoad = 0;  // frames shown when it came in
 size_t gRunPeakKb = 0;         // the highest of the scenes' peaks: the run's, which the resets hide
 
@@ -107,6 +108,7 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
     gShots = opt.screenshots;
     gRunPeakKb = 0;
     gPreloadDue = false;
+    gPreloadRest = false;
     std::sort(gShots.begin(), gShots.end());
     gReplayFrame = 0;
     Device::ResetQuit();
@@ -166,7 +168,11 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
                 (!Renderer::Get().Window() || Renderer::Get().presents > gPresentsAtLoad)) {
                 gPreloadDue = false;
                 Renderer::Get().PrerenderLabels();  // side by side with the pages
-                SpriteLibrary::Get().Preload(Renderer::Get().Sdl());
+                const std::vector<const Sprite*> now = Renderer::Get().SpritesDrawnNext();
+                SpriteLibrary::Get().Preload(Renderer::Get().Sdl(), &now);
+                gPreloadRest = true;
+            } else if (gPreloadRest) {
+                gPreloadRest = SpriteLibrary::Get().Preload(Renderer::Get().Sdl(), nullptr, 1) > 0;
             }
             if (!gOpt.headless || gOpt.render || gScreenshotDue) Renderer::Get().Draw();
         });
@@ -174,7 +180,9 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
             Engine::Phase::LoadStart, [] { gLeaving = Engine::Get().ActiveSceneName(); }, -100);
         // When every frame is drawn, the pictures on screen in the new scene have their pages
         // made textures at the start of a frame's drawing, under the curtain, rather than at
-        // their first draw, which would stall the curtain's opening. In a window that waits
+        // their first draw, which would stall the curtain's opening; the pages of its other
+        // shown pictures (faded out, off the screen) follow, one a frame, from the next frame
+        // on, so that the first frame waits only for what it shows. In a window that waits
         // for a frame to be shown after the load: the driver gives back the memory of the
         // textures freed at the load only then, and making the new ones first would hold both.
         e.AddSystem(

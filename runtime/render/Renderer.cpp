@@ -537,6 +537,30 @@ void DrawParticles(SDL_Renderer* r, ParticleSystem* ps, float alpha, int& calls)
 }
 }  // namespace
 
+std::vector<const Sprite*> Renderer::SpritesDrawnNext() const {
+    std::vector<const Sprite*> out;
+    for (const DrawItem& it : DrawList::Build(false).items) {
+        if (it.particles) {
+            if (it.particles->ParticleCount() > 0)
+                out.insert(out.end(), it.particles->Sprites().begin(),
+                           it.particles->Sprites().end());
+            continue;
+        }
+        auto* img = dynamic_cast<Image*>(it.graphic);
+        SpriteRef s = img ? img->ActiveSprite() : nullptr;
+        if (!s || img->color.a * it.alpha <= 0.002f) continue;
+        const Placement p = Place(s, it.world, ImageRect(img, s),
+                                  img->type == Image::Type::Filled ? img->fillAmount : 1.0f);
+        if (!p.visible) continue;
+        const bool turned = std::fabs(p.angle) >= 0.01;  // kept: its corners are not worked out
+        if (!turned && (p.dst.x >= Screen::width || p.dst.y >= Screen::height ||
+                        p.dst.x + p.dst.w <= 0 || p.dst.y + p.dst.h <= 0))
+            continue;
+        out.push_back(s);
+    }
+    return out;
+}
+
 void Renderer::PrerenderLabels() {
     if (!renderer_ || labels_.joinable()) return;
     std::vector<std::pair<Text*, LabelLook>> due;

@@ -11,6 +11,8 @@
 
 namespace rt {
 
+struct Sprite;
+
 // One SDL call of a drawn frame, as the renderer made it: kept while a recording is on, so a
 // benchmark can play the same calls straight through SDL and price the renderer against them.
 struct DrawCall {
@@ -42,6 +44,9 @@ class Renderer {
     // while this one goes on (a new scene's pages are made textures); Draw waits for it and
     // uses what it rendered. Nothing else may use SDL_ttf until then.
     void PrerenderLabels();
+    // The pictures the next Draw would show on screen (seen or not under a cover), particles'
+    // included: the pages a scene's first frame cannot do without.
+    std::vector<const Sprite*> SpritesDrawnNext() const;
     void Present();  // shows the frame; does nothing when Draw drew nothing new
     void Invalidate() { dirty_ = true; }  // the next Draw draws (window exposed, target lost)
     bool SavePng(const std::string& path);

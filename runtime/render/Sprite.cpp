@@ -672,25 +672,33 @@ int SpriteLibrary::DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& p
     return made;
 }
 
-int SpriteLibrary::Preload(SDL_Renderer* r) {
+int SpriteLibrary::Preload(SDL_Renderer* r, const std::vector<SpriteRef>* only, size_t limit) {
     if (!r) return 0;
-    // the shown pages without a texture, decoded side by side first, then made textures here
-    std::vector<std::pair<Sheet*, int>> due;
-    for (auto& [id, list] : sprites_)
-        for (auto& sp : list) {
-            const SheetPage& p = sp->sheet->pages[size_t(sp->page)];
-            if (p.shown != scene_ || (p.texture && p.owner == r) || p.tried || p.surface) continue;
-            const std::pair<Sheet*, int> key{sp->sheet, sp->page};
-            if (std::find(due.begin(), due.end(), key) == due.end()) due.push_back(key);
-        }
-    int made = due.empty() ? 0 : DecodeInParallel(due, r);
+    std::set<std::pair<const Sheet*, int>> wanted;  // the pages of `only`
+    if (only)
+        for (SpriteRef s : *only)
+            if (s && s->sheet) wanted.insert({s->sheet, s->page});
+    // the shown pages without a texture (one sprite of each), packed ones decoded side by side
+    // first, then all made textures here
+    std::vector<std::pair<Sheet*, int>> pages;
+    std::vector<const Sprite*> first;
     for (auto& [id, list] : sprites_)
         for (auto& sp : list) {
             const SheetPage& p = sp->sheet->pages[size_t(sp->page)];
             const bool failed = p.tried && !p.surface && p.alpha.empty();
             if (p.shown != scene_ || (p.texture && p.owner == r) || failed) continue;
-            if (sp->Texture(r)) ++made;
+            const std::pair<Sheet*, int> key{sp->sheet, sp->page};
+            if (only && !wanted.count(key)) continue;
+            if (std::find(pages.begin(), pages.end(), key) != pages.end()) continue;
+            if (pages.size() >= limit) break;
+            pages.push_back(key);
+            first.push_back(sp.get());
         }
+    int made = pages.empty() ? 0 : DecodeInParallel(pages, r);
+    for (const Sprite* sp : first) {
+        const SheetPage& p = sp->sheet->pages[size_t(sp->page)];
+        if (!(p.texture && p.owner == r) && sp->Texture(r)) ++made;
+    }
     return made;
 }
 

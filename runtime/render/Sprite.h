@@ -8,6 +8,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -125,8 +126,11 @@ class SpriteLibrary {
     uint32_t Scene() const { return scene_; }
     // Its page is wanted by the current scene, and shown as the scene comes in (nullptr: none).
     void Want(SpriteRef s, bool shown = false);
-    int ReleaseUnwanted();         // frees every page the current scene did not ask for; how many
-    int Preload(SDL_Renderer* r);  // textures of the shown pages; how many were made
+    int ReleaseUnwanted();  // frees every page the current scene did not ask for; how many
+    // Textures of the shown pages; how many were made. only: just the pages of these sprites
+    // (what the next frame draws); limit: at most this many pages (the rest in later calls).
+    int Preload(SDL_Renderer* r, const std::vector<SpriteRef>* only = nullptr,
+                size_t limit = SIZE_MAX);
     PageStats Stats() const;
     std::vector<std::string> ResidentPages() const;  // files of pages holding pixels or a texture
     int LoadedSheetCount() const { return int(sheets_.size()); }

@@ -57,6 +57,13 @@ class SpritePages : public tst::EngineTest {
             SceneOf({Picture("A", "Pages/A/p"), Picture("Shared", "Pages/Shared/p")}, true);
         scenes_["Two"] = SceneOf({Picture("B", "Pages/B/p"), Picture("Shared", "Pages/Shared/p"),
                                   Picture("Later", "Pages/Later/p", false)});
+        // shown, but the first frame draws only A: B faded out, Shared off the screen
+        scenes_["Faded"] =
+            SceneOf({Picture("A", "Pages/A/p"),
+                     R"({"name": "B", "rect": {"size": [400, 400]}, "components": [{"type": "Image",
+                 "sprite": "Pages/B/p", "color": [1, 1, 1, 0]}]})",
+                     R"({"name": "Shared", "rect": {"pos": [5000, 0], "size": [400, 400]},
+                 "components": [{"type": "Image", "sprite": "Pages/Shared/p"}]})"});
         rt::E().sceneFactory = [this](const std::string& name) {
             rt::LoadReport report;
             auto s = rt::BuildScene(name, scenes_.at(name), name + ".json", report);
@@ -125,6 +132,23 @@ TEST_F(SpritePages, ASceneChangeFreesTheLeavingScenesPagesAndKeepsSharedAndPersi
     EXPECT_EQ(Resident(), (std::vector<std::string>{"A", "Curtain", "Shared"}));
     EXPECT_NE(Sprite("A")->sheet->pages[0].texture, nullptr) << "a freed page draws again";
     EXPECT_EQ(lib.Stats().textures, 3);
+}
+
+// A scene's first frame waits only for the pages it draws; its other shown pictures' pages come
+// one a call after it (a frame each in the game), then there is nothing left to make.
+TEST_F(SpritePages, TheFirstFrameMakesOnlyThePagesItDrawsAndTheRestFollowAPageAtATime) {
+    auto& lib = rt::SpriteLibrary::Get();
+    ASSERT_TRUE(rt::E().LoadSceneNow("Faded"));
+    rt::E().Frame(1.0 / 60);
+    std::vector<rt::SpriteRef> now = R().SpritesDrawnNext();
+    EXPECT_EQ(now, std::vector<rt::SpriteRef>{Sprite("A")});
+    EXPECT_EQ(lib.Preload(R().Sdl(), &now), 1);
+    EXPECT_EQ(lib.Stats().textures, 1);
+    EXPECT_NE(Sprite("A")->sheet->pages[0].texture, nullptr);
+    EXPECT_EQ(lib.Preload(R().Sdl(), nullptr, 1), 1);
+    EXPECT_EQ(lib.Preload(R().Sdl(), nullptr, 1), 1);
+    EXPECT_EQ(lib.Preload(R().Sdl(), nullptr, 1), 0) << "every shown page has its texture";
+    EXPECT_EQ(Resident(), (std::vector<std::string>{"A", "B", "Shared"}));
 }
 
 }  // namespace
