@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "runtime/audio/Voice.h"
@@ -23,6 +24,8 @@ constexpr uint64_t kRenderChunk = 1024;  // frames per alcRenderSamplesSOFT call
 thread_local bool tDecodeWorker = false;
 }  // namespace
 
+int AudioEngine::openDelayMs_ = 0;
+
 AudioEngine& AudioEngine::Get() {
     static AudioEngine engine;
     return engine;
@@ -30,7 +33,9 @@ AudioEngine& AudioEngine::Get() {
 
 AudioEngine::~AudioEngine() { Shutdown(); }
 
-bool AudioEngine::OpenDevice(int sampleRate, std::string* why) {
+// The opener: OpenAL calls only, no engine state and no log line (the main thread takes the
+// outcome in FinishOpen and says what went wrong).
+bool AudioEngine::OpenDevice(int sampleRate, Opened& o, std::string* why) {
     ALCdevice* dev = alcOpenDevice(nullptr);
     if (!dev) {
         *why = "alcOpenDevice failed";
@@ -44,12 +49,12 @@ bool AudioEngine::OpenDevice(int sampleRate, std::string* why) {
         *why = "cannot create a context on the output device";
         return false;
     }
-    device_ = dev;
-    context_ = ctx;
+    o.device = dev;
+    o.context = ctx;
     return true;
 }
 
-bool AudioEngine::OpenLoopback(int sampleRate, std::string* why) {
+bool AudioEngine::OpenLoopback(int sampleRate, Opened& o, std::string* why) {
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
         *why = "ALC_SOFT_loopback is missing";
         return false;
@@ -70,8 +75,8 @@ bool AudioEngine::OpenLoopback(int sampleRate, std::string* why) {
         return false;
     }
     // Float output keeps quiet voices measurable; 16-bit is the fallback.
-    renderFloat_ = formatSupported(dev, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT);
-    if (!renderFloat_ && !formatSupported(dev, sampleRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
+    const bool renderFloat = formatSupported(dev, sampleRate, ALC_STEREO_SOFT, ALC_FLOAT_SOFT);
+    if (!renderFloat && !formatSupported(dev, sampleRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
         alcCloseDevice(dev);
         *why = "no stereo render format at " + std::to_string(sampleRate) + " Hz";
         return false;
@@ -82,7 +87,7 @@ bool AudioEngine::OpenLoopback(int sampleRate, std::string* why) {
                             ALC_FORMAT_CHANNELS_SOFT,
                             ALC_STEREO_SOFT,
                             ALC_FORMAT_TYPE_SOFT,
-                            renderFloat_ ? ALC_FLOAT_SOFT : ALC_SHORT_SOFT,
+                            renderFloat ? ALC_FLOAT_SOFT : ALC_SHORT_SOFT,
                             ALC_HRTF_SOFT,
                             ALC_FALSE,
                             ALC_OUTPUT_LIMITER_SOFT,
@@ -95,13 +100,27 @@ bool AudioEngine::OpenLoopback(int sampleRate, std::string* why) {
         *why = "cannot create a loopback context";
         return false;
     }
-    device_ = dev;
-    context_ = ctx;
-    renderFn_ = reinterpret_cast<void*>(render);
+    o.device = dev;
+    o.context = ctx;
+    o.renderFn = reinterpret_cast<void*>(render);
+    o.renderFloat = renderFloat;
     return true;
 }
 
-bool AudioEngine::Init(AudioMode mode, int sampleRate) {
+void AudioEngine::Open(AudioMode mode, int sampleRate, Opened& o) {
+    if (mode == AudioMode::Device) {
+        if (OpenDevice(sampleRate, o, &o.why)) {
+            o.backend = AudioBackend::Device;
+            return;
+        }
+        o.deviceFailed = true;
+        o.whyDevice = std::move(o.why);
+        o.why.clear();
+    }
+    o.backend = OpenLoopback(sampleRate, o, &o.why) ? AudioBackend::Loopback : AudioBackend::Silent;
+}
+
+void AudioEngine::BeginSession(int sampleRate) {
     if (IsInitialized()) Shutdown();
     ++session_;
     rate_ = std::clamp(sampleRate, 8000, 192000);
@@ -109,26 +128,44 @@ bool AudioEngine::Init(AudioMode mode, int sampleRate) {
     fraction_ = 0.0;
     level_ = {};
     warnedSources_ = false;
-    std::string why;
-    if (mode == AudioMode::Device) {
-        if (OpenDevice(rate_, &why)) {
-            backend_ = AudioBackend::Device;
-        } else {
-            std::string why2;
-            if (OpenLoopback(rate_, &why2)) {
-                backend_ = AudioBackend::Loopback;
-                Log("audio: no output device (" + why + "); rendering to a loopback device");
-            } else {
-                backend_ = AudioBackend::Silent;
-                Log("audio: no output device (" + why + ") and no loopback device (" + why2 +
-                    "); sound is silent, playing states follow clip lengths");
-            }
-        }
-    } else if (OpenLoopback(rate_, &why)) {
-        backend_ = AudioBackend::Loopback;
-    } else {
-        backend_ = AudioBackend::Silent;
-        Log("audio: no loopback device (" + why +
+    opened_ = {};
+}
+
+bool AudioEngine::Init(AudioMode mode, int sampleRate) {
+    BeginSession(sampleRate);
+    Open(mode, rate_, opened_);
+    FinishOpen();
+    return HasContext();
+}
+
+void AudioEngine::StartInit(AudioMode mode, int sampleRate) {
+    BeginSession(sampleRate);
+    opening_ = true;
+    const int rate = rate_;
+    const int delayMs = openDelayMs_;
+    opener_ = std::thread([this, mode, rate, delayMs] {
+        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        Open(mode, rate, opened_);
+    });
+}
+
+void AudioEngine::FinishOpen() {
+    if (opener_.joinable()) opener_.join();
+    opening_ = false;
+    Opened& o = opened_;
+    backend_ = o.backend;
+    device_ = o.device;
+    context_ = o.context;
+    renderFn_ = o.renderFn;
+    renderFloat_ = o.renderFloat;
+    if (o.deviceFailed) {
+        if (backend_ == AudioBackend::Loopback)
+            Log("audio: no output device (" + o.whyDevice + "); rendering to a loopback device");
+        else
+            Log("audio: no output device (" + o.whyDevice + ") and no loopback device (" + o.why +
+                "); sound is silent, playing states follow clip lengths");
+    } else if (backend_ == AudioBackend::Silent) {
+        Log("audio: no loopback device (" + o.why +
             "); sound is silent, playing states follow clip lengths");
     }
     if (HasContext()) {
@@ -136,11 +173,11 @@ bool AudioEngine::Init(AudioMode mode, int sampleRate) {
         alListenerf(AL_GAIN, master_);
     }
     OpenCapture();
-    return HasContext();
 }
 
 void AudioEngine::OpenCapture() {
-    if (capturePath_.empty() || !IsInitialized() || capture_.IsOpen()) return;
+    // while the device opens, the capture waits for FinishOpen
+    if (opening_ || capturePath_.empty() || !IsInitialized() || capture_.IsOpen()) return;
     if (backend_ == AudioBackend::Device) {
         Log("audio: cannot capture '" + capturePath_ +
             "' from the output device; use loopback audio (--headless) for --audio-out");
@@ -170,7 +207,7 @@ void AudioEngine::CloseAl() {
 
 void AudioEngine::Shutdown() {
     StopDecodeWorker();
-    if (!IsInitialized()) return;
+    if (!IsInitialized()) return;  // an open still running is waited for here
     if (capture_.IsOpen()) {
         const std::string path = capture_.Path();
         if (!capture_.Close()) Log("audio: capture file '" + path + "' could not be written fully");
@@ -188,7 +225,8 @@ void AudioEngine::Shutdown() {
 
 void AudioEngine::SetMasterVolume(float v) {
     master_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
-    if (HasContext()) alListenerf(AL_GAIN, master_);
+    // while the device opens, FinishOpen gives the listener the last volume set
+    if (!opening_ && HasContext()) alListenerf(AL_GAIN, master_);
 }
 
 std::shared_ptr<AudioClip> AudioEngine::LoadClip(const std::string& path) {
@@ -286,6 +324,7 @@ void AudioEngine::FeedStreams() {
 }
 
 void AudioEngine::Advance(double seconds) {
+    Settle();
     level_ = {};
     StartDueVoices();
     // the output device mixes on its own thread: streams get a second of sound ahead each frame

@@ -1,7 +1,8 @@
 // The game's audio engine on OpenAL Soft: one process-wide device and context, clip loading and
 // caching, delayed starts on the game clock, streamed clips fed between rendered chunks,
 // loopback rendering for headless runs and tests, and the --audio-out capture of what was
-// heard. Main thread only, except for the decode worker (see StartDecodeWorker).
+// heard. Main thread only, except for the decode worker (see StartDecodeWorker) and the
+// device's opener (see StartInit).
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -57,12 +58,33 @@ class AudioEngine {
     // Returns true when an OpenAL context runs, false on the silent fallback (the game goes on).
     // Calling Init again shuts the running session down first.
     bool Init(AudioMode mode, int sampleRate = 44100);
+    // Init with the device opened and its context made on a worker thread: returns at once, so
+    // the open (a few ms for the loopback device, often far more for a phone's output) runs
+    // while the display opens and the first scene loads. From here on the engine behaves as
+    // after Init: loading clips, the master volume, the capture file and every voice setting
+    // are kept and take effect once the context is there; the first call that needs the
+    // outcome waits for the open to finish (playing a voice, Advance, IsInitialized, Backend,
+    // Shutdown, Init), so every play and every rendered sample is what Init would have given,
+    // and the log lines of a failed open are the same, written then. The worker makes the
+    // context current for the whole process (alcMakeContextCurrent) and makes no other call.
+    void StartInit(AudioMode mode, int sampleRate = 44100);
+    // Tests: the next StartInit's worker sleeps this long before it opens anything.
+    static void DelayOpenForTests(int ms) { openDelayMs_ = ms; }
     // Stops every voice, frees every OpenAL object and writes the capture file if one was asked
     // for. Voices and clips that live on keep their settings and work again after the next Init.
     void Shutdown();
-    bool IsInitialized() const { return backend_ != AudioBackend::None; }
-    bool IsLoopback() const { return backend_ == AudioBackend::Loopback; }
-    AudioBackend Backend() const { return backend_; }
+    bool IsInitialized() {
+        Settle();
+        return backend_ != AudioBackend::None;
+    }
+    bool IsLoopback() {
+        Settle();
+        return backend_ == AudioBackend::Loopback;
+    }
+    AudioBackend Backend() {
+        Settle();
+        return backend_;
+    }
     int SampleRate() const { return rate_; }
 
     // Once per frame with the frame time: starts delayed plays on their sample, renders loopback
@@ -104,12 +126,31 @@ class AudioEngine {
     AudioEngine() = default;
     ~AudioEngine();
 
-    bool HasContext() const {
+    // What the opener found: OpenAL objects, or why it could not open them.
+    struct Opened {
+        AudioBackend backend = AudioBackend::None;
+        void* device = nullptr;
+        void* context = nullptr;
+        void* renderFn = nullptr;
+        bool renderFloat = false;
+        bool deviceFailed = false;  // Device mode fell back
+        std::string whyDevice, why;
+    };
+
+    bool HasContext() {
+        Settle();
         return backend_ == AudioBackend::Device || backend_ == AudioBackend::Loopback;
     }
     uint64_t Session() const { return session_; }
-    bool OpenDevice(int sampleRate, std::string* why);
-    bool OpenLoopback(int sampleRate, std::string* why);
+    // main thread: waits for a StartInit still opening and takes its outcome
+    void Settle() {
+        if (opening_) FinishOpen();
+    }
+    void BeginSession(int sampleRate);
+    static void Open(AudioMode mode, int sampleRate, Opened& o);  // any thread
+    static bool OpenDevice(int sampleRate, Opened& o, std::string* why);
+    static bool OpenLoopback(int sampleRate, Opened& o, std::string* why);
+    void FinishOpen();
     void CloseAl();
     void StartDueVoices();
     void Render(uint64_t frames);
@@ -145,6 +186,11 @@ class AudioEngine {
     std::vector<std::shared_ptr<AudioClip>> order_;  // the cache in the order clips were loaded
     std::unordered_set<std::string> failed_;
     bool warnedSources_ = false;
+
+    std::thread opener_;  // StartInit's open, joined by FinishOpen
+    Opened opened_;       // written by the opener until it is joined
+    bool opening_ = false;
+    static int openDelayMs_;
 
     std::thread worker_;
     std::mutex workMutex_;

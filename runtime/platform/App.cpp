@@ -113,6 +113,18 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
     gReplayFrame = 0;
     Device::ResetQuit();
     if (!opt.logPath.empty()) LogToFile(opt.logPath);
+
+    // Sound: the loopback device follows the virtual clock headless and when recording. It opens
+    // on a worker while the settings are read, the display opens and the first scene loads; the
+    // first play, or the first frame's Advance, waits for it (AudioEngine::StartInit).
+    const bool loopback = opt.headless || !opt.audioOut.empty();
+    // OpenAL Soft looks for every output system it knows (JACK, PulseAudio, ALSA...) when first
+    // used, tens of ms at start-up; a loopback device needs none of them. Set before the
+    // opener starts: no other thread may read the environment while it changes.
+    if (loopback) setenv("ALSOFT_DRIVERS", "null", 0);
+    AudioEngine::Get().StartInit(loopback ? AudioMode::Loopback : AudioMode::Device);
+    if (!opt.audioOut.empty()) AudioEngine::Get().SetCaptureFile(opt.audioOut);
+
     Assets::SetRoots(Assets::FindRoots(opt.assetsDir));
     if (!opt.recordFile.empty() && !opt.seed) gOpt.seed = std::random_device{}();
     if (gOpt.seed) Random::Seed(*gOpt.seed);
@@ -140,13 +152,9 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
         gRecorder.Finish();
     });
 
-    // sound: the loopback device follows the virtual clock headless and when recording
-    const bool loopback = !windowed || !opt.audioOut.empty();
-    // OpenAL Soft looks for every output system it knows (JACK, PulseAudio, ALSA...) when first
-    // used, tens of ms at start-up; a loopback device needs none of them
-    if (loopback) setenv("ALSOFT_DRIVERS", "null", 0);
-    AudioEngine::Get().Init(loopback ? AudioMode::Loopback : AudioMode::Device);
-    if (!opt.audioOut.empty()) AudioEngine::Get().SetCaptureFile(opt.audioOut);
+    // A window that did not open runs headless: its sound goes on the virtual clock after all
+    // (Init waits for the output device's open and closes it first).
+    if (!windowed && !loopback) AudioEngine::Get().Init(AudioMode::Loopback);
 
     InstallSystems();
     Engine& e = Engine::Get();
