@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "runtime/audio/Voice.h"
 #include "runtime/core/Log.h"
@@ -23,8 +24,6 @@ ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
 constexpr uint64_t kRenderChunk = 1024;  // frames per alcRenderSamplesSOFT call
 thread_local bool tDecodeWorker = false;
 }  // namespace
-
-int AudioEngine::openDelayMs_ = 0;
 
 AudioEngine& AudioEngine::Get() {
     static AudioEngine engine;
@@ -142,7 +141,8 @@ void AudioEngine::StartInit(AudioMode mode, int sampleRate) {
     BeginSession(sampleRate);
     opening_ = true;
     const int rate = rate_;
-    const int delayMs = openDelayMs_;
+    const char* delay = std::getenv("NURSERY_AUDIO_OPEN_DELAY_MS");
+    const int delayMs = delay ? std::atoi(delay) : 0;
     opener_ = std::thread([this, mode, rate, delayMs] {
         if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         Open(mode, rate, opened_);

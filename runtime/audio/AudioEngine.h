@@ -67,9 +67,9 @@ class AudioEngine {
     // Shutdown, Init), so every play and every rendered sample is what Init would have given,
     // and the log lines of a failed open are the same, written then. The worker makes the
     // context current for the whole process (alcMakeContextCurrent) and makes no other call.
+    // Tests slow the open down with NURSERY_AUDIO_OPEN_DELAY_MS in the environment: the worker
+    // sleeps that long before it opens anything, so the first plays surely come before it.
     void StartInit(AudioMode mode, int sampleRate = 44100);
-    // Tests: the next StartInit's worker sleeps this long before it opens anything.
-    static void DelayOpenForTests(int ms) { openDelayMs_ = ms; }
     // Stops every voice, frees every OpenAL object and writes the capture file if one was asked
     // for. Voices and clips that live on keep their settings and work again after the next Init.
     void Shutdown();
@@ -190,7 +190,6 @@ class AudioEngine {
     std::thread opener_;  // StartInit's open, joined by FinishOpen
     Opened opened_;       // written by the opener until it is joined
     bool opening_ = false;
-    static int openDelayMs_;
 
     std::thread worker_;
     std::mutex workMutex_;

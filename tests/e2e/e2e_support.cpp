@@ -156,7 +156,7 @@ pid_t StartGame(const TempDir& dir, const RunArgs& args) {
     if (!args.input.empty()) std::ofstream(dir.File("input.txt")) << args.input;
     std::error_code ec;
     std::filesystem::remove(dir.File("dump.json"), ec);
-    return Spawn(CommandLine(dir, args));
+    return Spawn(CommandLine(dir, args), "", args.env);
 }
 
 RunResult RunGame(const TempDir& dir, const RunArgs& args, double timeoutSeconds) {

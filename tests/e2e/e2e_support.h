@@ -34,6 +34,7 @@ struct RunArgs {
     std::string dataDir;             // empty: a fresh "data" folder in the run's temp dir
     std::vector<std::string> extra;  // more options, e.g. {"--channel", "hw", "--age", "12"}
     bool dump = true;
+    std::vector<std::string> env;  // more environment entries, e.g. {"DISPLAY=:5"}
 };
 
 struct RunResult {

@@ -71,6 +71,30 @@ TEST(E2eStartup, NoSoundIsDecodedBeforeTheFirstFrameAndTwoRunsSoundAlike) {
     EXPECT_TRUE(wa->samples == wb->samples) << "two runs of the same game sound different";
 }
 
+// The sound device opens on a worker while the display opens and the first scene loads. Started
+// straight on the home scene, its music starts in the first frame, before the first sound is
+// rendered: that play waits for the open. An open slowed far past that frame still gives the
+// very same recording, the music from its first sample.
+TEST(E2eStartup, ASlowSoundDeviceOpenChangesNothingHeard) {
+    TempDir a, b;
+    auto args = [](const TempDir& d) {
+        return std::vector<std::string>{"--scene", "HomeScene", "--audio-out", d.File("sound.wav")};
+    };
+    RunResult ra = RunGame(a, {.seconds = 1, .extra = args(a)});
+    RunResult rb =
+        RunGame(b, {.seconds = 1, .extra = args(b), .env = {"NURSERY_AUDIO_OPEN_DELAY_MS=400"}});
+    ASSERT_EQ(ra.exitCode, 0) << ra.log;
+    ASSERT_EQ(rb.exitCode, 0) << rb.log;
+    EXPECT_EQ(rb.LogCount("audio:"), ra.LogCount("audio:")) << rb.log;
+    std::string err;
+    auto wa = ReadWav(a.File("sound.wav"), &err);
+    ASSERT_TRUE(wa) << err;
+    auto wb = ReadWav(b.File("sound.wav"), &err);
+    ASSERT_TRUE(wb) << err;
+    EXPECT_GT(wb->Rms(0.0, 0.05), 0.02) << "the music plays from the first frame";
+    EXPECT_TRUE(wa->samples == wb->samples) << "the slow open changed the sound";
+}
+
 struct ChannelCase {
     const char* channel;
     int age;

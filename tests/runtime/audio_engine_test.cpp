@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -343,6 +344,116 @@ TEST_F(AudioEngineTest, UnwritableCaptureGivesOneLogLine) {
     EXPECT_FALSE(fs::exists(path));
 }
 
+// NURSERY_AUDIO_OPEN_DELAY_MS for the next StartInit, for as long as the object lives.
+class SlowOpen {
+  public:
+    explicit SlowOpen(int ms) {
+        if (ms > 0) setenv("NURSERY_AUDIO_OPEN_DELAY_MS", std::to_string(ms).c_str(), 1);
+    }
+    ~SlowOpen() { unsetenv("NURSERY_AUDIO_OPEN_DELAY_MS"); }
+};
+double MsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The game opens the device on a worker (StartInit) while its display opens and its first scene
+// loads. What comes before the open is done must sound exactly as after Init, also with the
+// open slowed so that all of it surely comes first: the master volume and the capture file set
+// while it opens, a delayed start, and a voice played at once (the first call that needs the
+// context, which waits for it).
+TEST_F(AudioEngineTest, OpenOnAWorkerSoundsLikeInitSampleForSample) {
+    struct Case {
+        const char* name;
+        bool worker;
+        int delayMs;
+    };
+    const Case cases[] = {{"init", false, 0}, {"worker", true, 0}, {"slow_worker", true, 300}};
+    const std::string tone = WriteClip("tone", 0.2), level = WriteClip("level", 0.1, 0.25f, true);
+    std::vector<int16_t> byInit;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine().Shutdown();
+        rt::LogCapture cap;
+        const std::string path = (dir_ / (std::string(c.name) + ".wav")).string();
+        const SlowOpen slow(c.delayMs);
+        const auto t0 = std::chrono::steady_clock::now();
+        if (c.worker)
+            engine().StartInit(AudioMode::Loopback, kRate);
+        else
+            ASSERT_TRUE(engine().Init(AudioMode::Loopback, kRate));
+        const double returnedMs = MsSince(t0);
+        engine().SetMasterVolume(0.5f);
+        engine().SetCaptureFile(path);
+        Voice a, b;
+        a.SetClip(engine().LoadClip(tone));
+        a.SetVolume(0.8f);
+        b.SetClip(engine().LoadClip(level));
+        b.PlayDelayed(0.05);
+        EXPECT_TRUE(b.IsPlaying());
+        a.Play();
+        if (c.delayMs > 0) {
+            EXPECT_LT(returnedMs, c.delayMs / 2.0) << "StartInit waited for the open";
+            EXPECT_GE(MsSince(t0), c.delayMs) << "the play came after the open";
+        }
+        EXPECT_TRUE(a.IsPlaying());
+        EXPECT_TRUE(engine().IsLoopback());
+        AdvanceRms(0.3);
+        const uint64_t frames = engine().ClockSamples();
+        engine().Shutdown();
+        engine().SetCaptureFile("");
+        EXPECT_EQ(cap.Count("audio:"), 0);
+
+        const WavFile w = ReadWav(path);
+        ASSERT_EQ(w.samples.size(), 2 * frames);
+        if (byInit.empty()) {
+            byInit = w.samples;
+            // the tone at 0.8 x 0.5 of its 0.5 alone, then the level at 0.5 of its 0.25 from
+            // 0.05 s
+            const size_t at = 2 * size_t(0.05 * kRate);
+            auto mean = [&](size_t from) {
+                double sum = 0;
+                for (size_t i = from; i < from + at; ++i) sum += w.samples[i];
+                return sum / at / 32768.0;
+            };
+            const double toneRms = Rms(w.samples.data(), at);
+            ASSERT_GT(toneRms, 0.05);
+            EXPECT_NEAR(mean(0), 0.0, 0.002);
+            EXPECT_NEAR(mean(at) / (toneRms * std::sqrt(2.0)), 0.125 / 0.2, 0.02);
+        } else {
+            EXPECT_TRUE(w.samples == byInit) << "not the sound Init gives";
+        }
+    }
+}
+
+// Shutdown, or Init again, before the worker has opened the device: they wait for it, then close
+// it; nothing leaks into the next session.
+TEST_F(AudioEngineTest, AnOpenNotYetDoneIsWaitedForByShutdownAndInit) {
+    auto clip = Clip(0.2, 0.5f, true);
+    auto peakOfAPlay = [&] {
+        Voice v;
+        v.SetClip(clip);
+        v.Play();
+        engine().Advance(0.1);
+        return engine().LastMixLevel().peak;
+    };
+    const float byInit = peakOfAPlay();
+    ASSERT_GT(byInit, 0.2f);
+    for (const bool reinit : {false, true}) {
+        SCOPED_TRACE(reinit ? "Init" : "Shutdown");
+        engine().Shutdown();
+        {
+            const SlowOpen slow(100);
+            engine().StartInit(AudioMode::Loopback, kRate);
+        }
+        if (!reinit) {
+            engine().Shutdown();
+            EXPECT_FALSE(engine().IsInitialized());
+        }
+        ASSERT_TRUE(engine().Init(AudioMode::Loopback, kRate));
+        EXPECT_FLOAT_EQ(peakOfAPlay(), byInit);
+    }
+}
+
 // Tests run many engine sessions in one process; voices and clips outlive a session and work
 // again in the next one.
 TEST_F(AudioEngineTest, VoicesAndClipsSurviveInitShutdownCycles) {
@@ -431,18 +542,25 @@ TEST_F(AudioEngineTest, SwappingTheClipStopsAndFreesTheOldOne) {
 }
 
 TEST(AudioEngineDevice, DeviceModeAlwaysEndsUpWithPlayingStates) {
-    // With or without a sound card here: either the device opens, or one line and loopback.
-    rt::LogCapture cap;
-    AudioEngine& e = AudioEngine::Get();
-    e.Init(AudioMode::Device, kRate);
-    EXPECT_TRUE(e.IsInitialized());
-    if (e.Backend() == rt::AudioBackend::Device) {
-        EXPECT_EQ(cap.Count("audio:"), 0);
-    } else {
-        EXPECT_EQ(cap.Count("audio:"), 1);
-        EXPECT_TRUE(e.IsLoopback());
+    // With or without a sound card here: either the device opens, or one line and loopback;
+    // opened by Init or on the worker.
+    for (const bool worker : {false, true}) {
+        SCOPED_TRACE(worker ? "StartInit" : "Init");
+        rt::LogCapture cap;
+        AudioEngine& e = AudioEngine::Get();
+        if (worker)
+            e.StartInit(AudioMode::Device, kRate);
+        else
+            e.Init(AudioMode::Device, kRate);
+        EXPECT_TRUE(e.IsInitialized());
+        if (e.Backend() == rt::AudioBackend::Device) {
+            EXPECT_EQ(cap.Count("audio:"), 0);
+        } else {
+            EXPECT_EQ(cap.Count("audio:"), 1);
+            EXPECT_TRUE(e.IsLoopback());
+        }
+        e.Shutdown();
     }
-    e.Shutdown();
 }
 
 }  // namespace
