@@ -67,6 +67,8 @@ class AudioEngine {
     // Shutdown, Init), so every play and every rendered sample is what Init would have given,
     // and the log lines of a failed open are the same, written then. The worker makes the
     // context current for the whole process (alcMakeContextCurrent) and makes no other call.
+    // Like the decode worker, it is a thread a fork does not copy: Shutdown before forking
+    // waits for it.
     // Tests slow the open down with NURSERY_AUDIO_OPEN_DELAY_MS in the environment: the worker
     // sleeps that long before it opens anything, so the first plays surely come before it.
     void StartInit(AudioMode mode, int sampleRate = 44100);
