@@ -13,9 +13,17 @@ namespace rt {
 // empty or absolute, contains "..", a backslash, a NUL byte or a ':' (drive letters and stream
 // names), or that resolves outside the root, including through a link whose target is missing.
 // Percent signs are ordinary name characters: "%2e%2e" is a file name, not "..".
-// The file itself need not exist; callers report missing assets themselves.
+// The file itself need not exist; callers report missing assets themselves. A folder once seen
+// as a plain directory is taken as one until the roots change (see AssetPath.cpp).
 std::optional<std::filesystem::path> ResolveAssetPath(const std::filesystem::path& root,
                                                       std::string_view relative);
+// The same, also telling whether a regular file is there (links followed), found on the way.
+std::optional<std::filesystem::path> ResolveAssetPath(const std::filesystem::path& root,
+                                                      std::string_view relative, bool& isFile);
+
+// Drops what the guard keeps of the folders it resolved (the canonical roots, the plain folders
+// below them); the asset reader calls it whenever the roots change.
+void ForgetResolvedAssetFolders();
 
 // The checks of the path's text alone (no file system: the app package), with the same one log
 // line for a refused path.

@@ -40,9 +40,10 @@ bool IsPackage(const fs::path& root) {
 std::optional<fs::path> InFolder(const fs::path& root, const std::string& relative) {
     std::error_code ec;
     if (!root.empty() && !fs::is_directory(root, ec)) return fs::path();
-    auto p = ResolveAssetPath(root, relative);
+    bool isFile = false;
+    auto p = ResolveAssetPath(root, relative, isFile);
     if (!p) return std::nullopt;
-    if (!fs::is_regular_file(*p, ec)) return fs::path();
+    if (!isFile) return fs::path();
     return p;
 }
 
@@ -112,7 +113,10 @@ std::vector<fs::path> Assets::FindRoots(const std::string& assetsDir, const fs::
     return out;
 }
 
-void Assets::SetRoots(std::vector<fs::path> roots) { RootList() = std::move(roots); }
+void Assets::SetRoots(std::vector<fs::path> roots) {
+    RootList() = std::move(roots);
+    ForgetResolvedAssetFolders();  // a root may now be another folder under the same name
+}
 const std::vector<fs::path>& Assets::Roots() { return RootList(); }
 
 std::optional<fs::path> Assets::Find(const std::string& relative) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "runtime/core/AssetPath.h"
+#include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -140,6 +141,98 @@ TEST_F(AssetPathTest, RootReachedThroughLinkOrRelativePath) {
     fs::create_directories(top_ / "assets2");
     fs::create_symlink(top_ / "assets2", root_ / "sibling");
     EXPECT_FALSE(rt::ResolveAssetPath(root_, "sibling/x").has_value());
+}
+
+// The guard keeps what it learnt of plain folders; everything else is asked again at each call,
+// so what changes on disk between two calls is seen.
+TEST_F(AssetPathTest, WhatChangesOnDiskBetweenCallsIsSeen) {
+    auto resolves = [&](std::string_view rel, bool& isFile) {
+        rt::LogCapture cap;
+        auto got = rt::ResolveAssetPath(root_, rel, isFile);
+        EXPECT_EQ(cap.lines.size(), got ? 0u : 1u) << rel;
+        return got;
+    };
+    bool isFile = true;
+    // a folder that was missing, then appears as a link out of the root
+    ASSERT_TRUE(resolves("late/x.png", isFile));
+    EXPECT_FALSE(isFile);
+    fs::create_symlink(top_ / "outside", root_ / "late");
+    EXPECT_FALSE(resolves("late/x.png", isFile));
+    EXPECT_FALSE(resolves("late/secret.txt", isFile));
+
+    // a file that was plain, then is replaced by a link out of the root
+    ASSERT_TRUE(resolves("My/Textrues/8", isFile));
+    EXPECT_TRUE(isFile);
+    fs::remove(root_ / "My" / "Textrues" / "8");
+    fs::create_symlink(top_ / "outside" / "secret.txt", root_ / "My" / "Textrues" / "8");
+    EXPECT_FALSE(resolves("My/Textrues/8", isFile));
+
+    // a file written after it was looked for
+    ASSERT_TRUE(resolves("My/Textrues/new.png", isFile));
+    EXPECT_FALSE(isFile);
+    std::ofstream(root_ / "My" / "Textrues" / "new.png") << "png";
+    ASSERT_TRUE(resolves("My/Textrues/new.png", isFile));
+    EXPECT_TRUE(isFile);
+
+    // a link refused while its target was missing, accepted once the target is made inside
+    fs::create_symlink("My/later", root_ / "pending");
+    EXPECT_FALSE(resolves("pending/x.png", isFile));
+    fs::create_directories(root_ / "My" / "later");
+    std::ofstream(root_ / "My" / "later" / "x.png") << "png";
+    auto got = resolves("pending/x.png", isFile);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, root_ / "My" / "later" / "x.png");
+    EXPECT_TRUE(isFile);
+}
+
+TEST_F(AssetPathTest, IsFileFollowsLinksAndOnlyCountsRegularFiles) {
+    fs::create_symlink("My/Textrues", root_ / "shortcut");
+    fs::create_symlink("My/Textrues/8", root_ / "eight");
+    struct Case {
+        std::string_view in;
+        bool isFile;
+    };
+    const std::vector<Case> cases = {
+        {"My/Textrues/8", true}, {"shortcut/8", true},          {"eight", true},
+        {"My/Textrues", false},  {"shortcut", false},           {".", false},
+        {"My/none.png", false},  {"nothing/at/all.png", false},
+    };
+    for (int round = 0; round < 2; ++round) {  // the second time from what was kept
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.in));
+            bool isFile = !c.isFile;
+            ASSERT_TRUE(rt::ResolveAssetPath(root_, c.in, isFile).has_value());
+            EXPECT_EQ(isFile, c.isFile);
+        }
+    }
+}
+
+TEST_F(AssetPathTest, RootsAreResolvedAgainWhenTheyChange) {
+    // a relative root is the folder of that name where the game runs now
+    fs::create_directories(top_ / "other" / "assets" / "My" / "Textrues");
+    const fs::path other = fs::canonical(top_ / "other" / "assets");
+    const fs::path old = fs::current_path();
+    fs::current_path(top_);
+    auto here = rt::ResolveAssetPath("assets", "My/Textrues/8");
+    fs::current_path(top_ / "other");
+    auto there = rt::ResolveAssetPath("assets", "My/Textrues/8");
+    fs::current_path(old);
+    ASSERT_TRUE(here && there);
+    EXPECT_EQ(*here, root_ / "My" / "Textrues" / "8");
+    EXPECT_EQ(*there, other / "My" / "Textrues" / "8");
+
+    // a root reached through a link that is pointed elsewhere, then set again
+    std::ofstream(other / "My" / "Textrues" / "8") << "other";
+    const std::vector<fs::path> oldRoots = rt::Assets::Roots();
+    const fs::path link = top_ / "current";
+    fs::create_symlink(root_, link);
+    rt::Assets::SetRoots({link});
+    EXPECT_EQ(rt::Assets::ReadText("My/Textrues/8"), "png");
+    fs::remove(link);
+    fs::create_symlink(other, link);
+    rt::Assets::SetRoots({link});
+    EXPECT_EQ(rt::Assets::ReadText("My/Textrues/8"), "other");
+    rt::Assets::SetRoots(oldRoots);
 }
 
 }  // namespace
