@@ -1,5 +1,7 @@
 #include "runtime/anim/AnimController.h"
 
+#include <algorithm>
+
 #include "runtime/anim/AnimJson.h"
 
 namespace rt {
@@ -36,14 +38,15 @@ int AnimController::FindParameter(std::string_view name) const {
 }
 
 AnimResult<AnimController> AnimController::Parse(std::string_view text, const std::string& file,
-                                                 const ClipLookup& clips) {
+                                                 const ClipLookup& clips, const ClipNames& ahead) {
     return animjson::Guarded<AnimResult<AnimController>>(
-        file, [&] { return ParseUnguarded(text, file, clips); });
+        file, [&] { return ParseUnguarded(text, file, clips, ahead); });
 }
 
 AnimResult<AnimController> AnimController::ParseUnguarded(std::string_view text,
                                                           const std::string& file,
-                                                          const ClipLookup& clips) {
+                                                          const ClipLookup& clips,
+                                                          const ClipNames& ahead) {
     AnimResult<AnimController> result;
     auto fail = [&](const std::string& field, const std::string& what) {
         result.error = FieldError(file, field, what);
@@ -123,6 +126,15 @@ AnimResult<AnimController> AnimController::ParseUnguarded(std::string_view text,
     const json& states = j["states"];
     if (!states.is_array() || states.empty()) {
         return fail("states", "must be a non-empty array of states");
+    }
+    if (ahead && clips) {
+        std::vector<std::string> names;
+        for (const json& s : states) {
+            if (!s.is_object() || !s.contains("clip") || !s["clip"].is_string()) continue;
+            const std::string& name = s["clip"].get_ref<const std::string&>();
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+        }
+        ahead(names);
     }
     for (size_t i = 0; i < states.size(); ++i) {
         const std::string field = "states[" + std::to_string(i) + "]";

@@ -56,9 +56,13 @@ class AnimController {
     // Finds a clip by name (file stem); the library passes its cached loader.
     using ClipLookup = std::function<AnimResult<AnimClip>(const std::string& name)>;
 
+    // Told, before the first lookup, the name of every clip the states give (in state order,
+    // each once), so the library can load them side by side; lookups follow as before.
+    using ClipNames = std::function<void(const std::vector<std::string>& names)>;
+
     // Parses controller JSON; `file` names the source in error lines.
     static AnimResult<AnimController> Parse(std::string_view json, const std::string& file,
-                                            const ClipLookup& clips);
+                                            const ClipLookup& clips, const ClipNames& ahead = {});
 
     const std::string& Name() const { return name_; }
     const std::vector<AnimParameter>& Parameters() const { return parameters_; }
@@ -72,7 +76,8 @@ class AnimController {
 
   private:
     static AnimResult<AnimController> ParseUnguarded(std::string_view json, const std::string& file,
-                                                     const ClipLookup& clips);
+                                                     const ClipLookup& clips,
+                                                     const ClipNames& ahead);
 
     std::string name_;
     std::vector<AnimParameter> parameters_;

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "runtime/anim/AnimClip.h"
 #include "runtime/anim/AnimController.h"
@@ -38,8 +39,14 @@ class AnimLibrary {
         AnimResult<AnimClip> result;
         bool logged = false;
     };
-    ClipEntry& ClipEntryFor(const std::string& name);  // loads on a miss; lock held
-    bool ReadFile(const std::string& path, std::string& text) const;
+    // Clips read and parsed ahead while a controller loads, taken into the cache (and counted)
+    // only when the controller looks them up.
+    using Ahead = std::map<std::string, AnimResult<AnimClip>>;
+    // Loads on a miss, from `ahead` when it has the clip; lock held.
+    ClipEntry& ClipEntryFor(const std::string& name, Ahead* ahead = nullptr);
+    Ahead LoadAhead(const std::vector<std::string>& names);  // lock held
+    std::string ClipPath(const std::string& name) const;
+    bool ReadFile(const std::string& path, std::string& text) const;  // safe on any thread
 
     std::string directory_;
     bool fromAssets_ = false;

@@ -48,10 +48,16 @@ std::string RefusalOf(std::string_view relative) {
     return "";
 }
 
+thread_local int quietRefusals = 0;  // QuietAssetRefusals alive on this thread
+
 void LogRefusal(std::string_view relative, const std::string& why) {
+    if (quietRefusals > 0) return;
     Log("assets: refused path \"" + Printable(relative) + "\": " + why);
 }
 }  // namespace
+
+QuietAssetRefusals::QuietAssetRefusals() { ++quietRefusals; }
+QuietAssetRefusals::~QuietAssetRefusals() { --quietRefusals; }
 
 bool AssetPathAllowed(std::string_view relative) {
     std::string why = RefusalOf(relative);

@@ -25,6 +25,17 @@ std::optional<std::filesystem::path> ResolveAssetPath(const std::filesystem::pat
 // below them); the asset reader calls it whenever the roots change.
 void ForgetResolvedAssetFolders();
 
+// While one lives on a thread, paths the guard refuses on that thread are not logged: a loader
+// trying files ahead of time on a worker keeps quiet, and reads a file that failed again the
+// ordinary way when it is asked for, which logs as usual.
+class QuietAssetRefusals {
+  public:
+    QuietAssetRefusals();
+    ~QuietAssetRefusals();
+    QuietAssetRefusals(const QuietAssetRefusals&) = delete;
+    QuietAssetRefusals& operator=(const QuietAssetRefusals&) = delete;
+};
+
 // The checks of the path's text alone (no file system: the app package), with the same one log
 // line for a refused path.
 bool AssetPathAllowed(std::string_view relative);

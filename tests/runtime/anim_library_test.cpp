@@ -8,7 +8,9 @@
 #include <string>
 
 #include "runtime/anim/AnimLibrary.h"
+#include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
+#include "tests/runtime/TestScripts.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -213,6 +215,92 @@ TEST_F(AnimFolder, BadControllerFilesGiveOneErrorNamingFileAndField) {
         ASSERT_EQ(cap.lines.size(), 1u);
         EXPECT_EQ(cap.lines[0].find(path), 0u);
     }
+}
+
+// A controller's clips are read and parsed side by side, yet the result, the counts and the
+// error line are those of loading each clip when its state is read, in state order.
+TEST_F(AnimFolder, ManyClipsLoadAsIfOneAfterAnother) {
+    for (int i = 0; i < 8; ++i) {
+        Write("c" + std::to_string(i) + ".clip.json",
+              R"({"length": )" + std::to_string(i + 1) +
+                  R"(, "curves": [{"property": "alpha", "keys": [[0, 1], [0.5, 0]]}]})");
+    }
+    const std::string brokenA = Write("broken_a.clip.json", R"({"loop": true})");
+    const std::string brokenB = Write("broken_b.clip.json", R"({"length": "long"})");
+    auto states = [](std::vector<std::string> clips) {
+        std::string text = R"({"states": [)";
+        for (size_t i = 0; i < clips.size(); ++i) {
+            text += (i ? "," : "") + std::string(R"({"name": "S)") + std::to_string(i) +
+                    R"(", "clip": ")" + clips[i] + "\"}";
+        }
+        return text + "]}";
+    };
+
+    {
+        Write("good.controller.json",
+              states({"c0", "c1", "c2", "c3", "c4", "c5", "c6", "c7", "c0"}));
+        rt::AnimLibrary lib(Dir());
+        rt::LogCapture cap;
+        auto r = lib.Controller("good");
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_EQ(lib.FilesParsed(), 9);  // the controller, each clip once
+        ASSERT_EQ(r.value->States().size(), 9u);
+        for (size_t i = 0; i < 9; ++i) {
+            const std::string clip = "c" + std::to_string(i % 8);
+            EXPECT_EQ(r.value->States()[i].clip, lib.Clip(clip).value) << clip;
+            EXPECT_FLOAT_EQ(r.value->States()[i].clip->Length(), float(i % 8 + 1));
+        }
+        EXPECT_EQ(lib.FilesParsed(), 9);
+        EXPECT_TRUE(cap.lines.empty());
+    }
+    {
+        const std::string path = Write("mixed.controller.json",
+                                       states({"c0", "c1", "broken_a", "c2", "broken_b", "none"}));
+        rt::AnimLibrary lib(Dir());
+        rt::LogCapture cap;
+        auto r = lib.Controller("mixed");
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.error, path + ": states[2].clip: clip 'broken_a' did not load (" + brokenA +
+                               ": length: missing (clip length in seconds))");
+        ASSERT_EQ(cap.lines.size(), 1u);
+        EXPECT_EQ(cap.lines[0], r.error);
+        // what came after the failing state was never loaded: counted and said when asked for
+        EXPECT_EQ(lib.FilesParsed(), 4);
+        EXPECT_FALSE(lib.Clip("broken_a"));
+        EXPECT_EQ(cap.lines.size(), 1u);
+        EXPECT_FALSE(lib.Clip("broken_b"));
+        EXPECT_FALSE(lib.Clip("none"));
+        ASSERT_EQ(cap.lines.size(), 3u);
+        EXPECT_EQ(cap.lines[1].rfind(brokenB + ": length: ", 0), 0u) << cap.lines[1];
+        EXPECT_EQ(cap.lines[2], Dir() + "/none.clip.json: cannot read the clip file");
+        EXPECT_EQ(lib.FilesParsed(), 6);
+    }
+}
+
+// Clips read through the asset reader: a clip file the path guard refuses is refused once, in
+// the ordinary lookup, never by the reads made ahead of it.
+TEST(AnimAssets, ClipRefusedByThePathGuardIsLoggedOnce) {
+    tst::TempAssets a;  // the root is a folder inside it, the clip's target beside that
+    const std::string clip = R"({"length": 1})";
+    for (const char* name : {"c0", "c1", "c2"})
+        a.Write(std::string("root/anims/") + name + ".clip.json", clip);
+    a.Write("outside/escape.clip.json", clip);
+    fs::create_symlink(a.Dir() / "outside" / "escape.clip.json",
+                       a.Dir() / "root" / "anims" / "escape.clip.json");
+    a.Write("root/anims/ctl.controller.json", R"({"states": [{"name": "A", "clip": "c0"},
+        {"name": "B", "clip": "escape"}, {"name": "C", "clip": "c1"}, {"name": "D", "clip": "c2"}]})");
+    rt::Assets::SetRoots({a.Dir() / "root"});
+    rt::AnimLibrary lib("anims", true);
+    rt::LogCapture cap;
+    auto r = lib.Controller("ctl");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error,
+              "anims/ctl.controller.json: states[1].clip: clip 'escape' did not load "
+              "(anims/escape.clip.json: cannot read the clip file)");
+    ASSERT_EQ(cap.lines.size(), 2u);
+    EXPECT_EQ(cap.lines[0].rfind("assets: refused path \"anims/escape.clip.json\"", 0), 0u)
+        << cap.lines[0];
+    EXPECT_EQ(cap.lines[1], r.error);
 }
 
 }  // namespace
