@@ -45,6 +45,16 @@ class EngineTest : public ::testing::Test {
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) rt::E().Frame(1.0 / 60);
     }
+    // Every scene loads from this one scene file's text ("fixture.json"); a load error fails
+    // the test. The text must outlive the test (a string literal).
+    static void UseSceneText(const char* json) {
+        rt::E().sceneFactory = [json](const std::string& name) {
+            rt::LoadReport report;
+            auto s = rt::BuildScene(name, json, "fixture.json", report);
+            EXPECT_TRUE(report.errors.empty()) << report.errors.front();
+            return s;
+        };
+    }
     // Scenes come from the game's own asset roots, as shipped; a load error fails the test.
     static void UseShippedScenes() {
         rt::Assets::SetRoots(rt::Assets::FindRoots());

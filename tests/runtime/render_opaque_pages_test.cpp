@@ -59,12 +59,7 @@ class OpaquePages : public tst::EngineTest {
             "sheets/Op/Holey.json",
             R"({"pages": ["Holey.png"], "sprites": [{"name": "hole", "rect": [0, 0, 8, 8]}]})");
         ASSERT_TRUE(R().InitOffscreen(kW, kH));
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport report;
-            auto s = rt::BuildScene(name, kScene, "fixture.json", report);
-            EXPECT_TRUE(report.errors.empty()) << report.errors.front();
-            return s;
-        };
+        UseSceneText(kScene);
         ASSERT_TRUE(rt::E().LoadSceneNow("Opaque"));
         Frames(1);
     }

@@ -42,12 +42,7 @@ class Redraw : public tst::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         ASSERT_TRUE(R().InitOffscreen(192, 108));
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport report;
-            auto s = rt::BuildScene(name, kScene, "fixture.json", report);
-            EXPECT_TRUE(report.errors.empty()) << report.errors.front();
-            return s;
-        };
+        UseSceneText(kScene);
         ASSERT_TRUE(rt::E().LoadSceneNow("Redraw"));
         Frames(1);
         R().Draw();

@@ -38,12 +38,7 @@ class Labels : public tst::EngineTest {
         EngineTest::SetUp();
         rt::Assets::SetRoots(rt::Assets::FindRoots());  // the shipped font
         ASSERT_TRUE(R().InitOffscreen(kW, kH));
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport report;
-            auto s = rt::BuildScene(name, kScene, "fixture.json", report);
-            EXPECT_TRUE(report.errors.empty()) << report.errors.front();
-            return s;
-        };
+        UseSceneText(kScene);
         ASSERT_TRUE(rt::E().LoadSceneNow("Labels"));
         Frames(1);
     }

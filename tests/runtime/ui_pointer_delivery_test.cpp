@@ -83,12 +83,7 @@ class PointerDelivery : public tst::EngineTest {
         EngineTest::SetUp();
         rt::Screen::width = 1920;
         rt::Screen::height = 1080;
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport report;
-            auto s = rt::BuildScene(name, kScene, "fixture.json", report);
-            EXPECT_TRUE(report.errors.empty()) << report.errors.front();
-            return s;
-        };
+        UseSceneText(kScene);
         ASSERT_TRUE(rt::E().LoadSceneNow("Pointer"));
         Frames(1);
     }
