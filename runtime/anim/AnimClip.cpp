@@ -149,6 +149,14 @@ std::string ReadEvent(const json& e, const std::string& field, const std::string
 }  // namespace
 
 AnimResult<AnimClip> AnimClip::Parse(std::string_view text, const std::string& file) {
+    try {
+        if (auto clip = ReadPlain(text, file)) return {std::move(clip), ""};
+    } catch (const std::exception&) {  // out of memory: the tree parse says so in its line
+    }
+    return ParseTree(text, file);
+}
+
+AnimResult<AnimClip> AnimClip::ParseTree(std::string_view text, const std::string& file) {
     return animjson::Guarded<AnimResult<AnimClip>>(file,
                                                    [&] { return ParseUnguarded(text, file); });
 }

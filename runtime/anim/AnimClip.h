@@ -2,6 +2,7 @@
 // animated object, plus events that call a script method by name. Immutable once loaded and
 // shared by every animator that plays it.
 #pragma once
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,12 @@ class AnimClip {
     // Parses clip JSON; `file` names the source in error lines. The clip's name is the file
     // stem ("assets/anims/baby_happy.clip.json" -> "baby_happy").
     static AnimResult<AnimClip> Parse(std::string_view json, const std::string& file);
+    // The two ways Parse reads: straight from the text as the exporter writes it (nullptr when
+    // the text holds anything that reader leaves to the other: then Parse takes the other), and
+    // through a JSON tree, which reads every valid clip and words every error.
+    static std::shared_ptr<const AnimClip> ReadPlain(std::string_view json,
+                                                     const std::string& file);
+    static AnimResult<AnimClip> ParseTree(std::string_view json, const std::string& file);
     static AnimResult<AnimClip> LoadFile(const std::string& path);
 
     const std::string& Name() const { return name_; }
