@@ -23,26 +23,38 @@ namespace rt {
 
 namespace {
 
-// Keeps a decoded page's alpha for hit tests (the pixels go once a texture holds them).
+// Keeps a decoded page's alpha for hit tests (the pixels go once a texture holds them), unless
+// every pixel is opaque: a background's alpha would be a screenful of 255s, and an empty one
+// hits everywhere. The rows are looked at up to the first pixel that is not opaque (most pages
+// with transparency show one in their first rows), and only then is the alpha copied out.
 // Both page formats (ARGB8888, ABGR8888) hold alpha in the top byte of a little-endian pixel.
 void KeepAlpha(SheetPage& p) {
     const SDL_Surface* surf = p.surface;
-    p.alpha.resize(size_t(p.w) * p.h);
-    uint8_t all = 0xff;  // the AND of every alpha: 255 when the page is wholly opaque
-    for (int y = 0; y < p.h; ++y) {
+    auto alphaOfRow = [&](int y, uint8_t* out) {  // the AND of the row's alpha; copied to out
         Uint32 px[256];  // a few pixels at a time, copied: rows need not be 4-byte aligned
         const Uint8* row = static_cast<const Uint8*>(surf->pixels) + size_t(y) * surf->pitch;
-        uint8_t* out = p.alpha.data() + size_t(y) * p.w;
+        uint8_t all = 0xff;
         for (int x = 0; x < p.w; x += 256) {
             const int n = std::min(256, p.w - x);
             std::memcpy(px, row + size_t(x) * 4, size_t(n) * 4);
             for (int i = 0; i < n; ++i) {
-                out[x + i] = uint8_t(px[i] >> 24);
-                all &= out[x + i];
+                const uint8_t a = uint8_t(px[i] >> 24);
+                all &= a;
+                if (out) out[x + i] = a;
             }
         }
+        return all;
+    };
+    p.decoded = true;
+    int y = 0;
+    while (y < p.h && alphaOfRow(y, nullptr) == 0xff) ++y;
+    p.opaque = y == p.h;
+    if (p.opaque) {
+        std::vector<uint8_t>().swap(p.alpha);
+        return;
     }
-    p.opaque = all == 0xff;
+    p.alpha.assign(size_t(p.w) * p.h, 0xff);  // the rows above y are opaque
+    for (; y < p.h; ++y) alphaOfRow(y, p.alpha.data() + size_t(y) * p.w);
 }
 
 constexpr int kMaxIndexSide = 16384;  // what an index may claim; pages themselves are smaller
@@ -548,7 +560,7 @@ int SpriteLibrary::ReleaseUnwanted() {
     for (auto& [id, s] : sheets_)
         for (auto& p : s->pages) {
             if (p.wanted == scene_) continue;
-            if (!p.texture && !p.surface && p.alpha.empty()) {
+            if (!p.texture && !p.surface && !p.decoded) {
                 p.tried = false;  // a page that failed to load is tried again when wanted
                 continue;
             }
@@ -558,6 +570,7 @@ int SpriteLibrary::ReleaseUnwanted() {
             if (p.surface) SDL_FreeSurface(p.surface);
             p.surface = nullptr;
             std::vector<uint8_t>().swap(p.alpha);
+            p.decoded = false;
             p.tried = false;
             ++released;
         }
@@ -685,7 +698,7 @@ int SpriteLibrary::Preload(SDL_Renderer* r, const std::vector<SpriteRef>* only, 
     for (auto& [id, list] : sprites_)
         for (auto& sp : list) {
             const SheetPage& p = sp->sheet->pages[size_t(sp->page)];
-            const bool failed = p.tried && !p.surface && p.alpha.empty();
+            const bool failed = p.tried && !p.surface && !p.decoded;
             if (p.shown != scene_ || (p.texture && p.owner == r) || failed) continue;
             const std::pair<Sheet*, int> key{sp->sheet, sp->page};
             if (only && !wanted.count(key)) continue;
@@ -712,7 +725,7 @@ PageStats SpriteLibrary::Stats() const {
             }
             if (p.surface) st.pixelBytes += size_t(p.surface->pitch) * p.surface->h;
             st.pixelBytes += p.alpha.size();
-            if (p.texture || p.surface || !p.alpha.empty()) ++st.pages;
+            if (p.texture || p.surface || p.decoded) ++st.pages;
         }
     return st;
 }
@@ -721,7 +734,7 @@ std::vector<std::string> SpriteLibrary::ResidentPages() const {
     std::vector<std::string> files;
     for (auto& [id, s] : sheets_)
         for (auto& p : s->pages)
-            if (p.texture || p.surface || !p.alpha.empty()) files.push_back(p.file);
+            if (p.texture || p.surface || p.decoded) files.push_back(p.file);
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -731,7 +744,7 @@ SDL_Texture* Sprite::Texture(SDL_Renderer* r) const {
     SheetPage& p = sheet->pages[page];
     if (p.texture && p.owner == r) return p.texture;
     SpriteLibrary::Get().LoadPage(*sheet, page);
-    if (!p.surface && p.owner && p.owner != r && !p.alpha.empty()) {
+    if (!p.surface && p.owner && p.owner != r && p.decoded) {
         // the renderer changed after the pixels were handed over: decode them again
         p.tried = false;
         SpriteLibrary::Get().LoadPage(*sheet, page);
@@ -756,8 +769,9 @@ float Sprite::AlphaAt(float u, float v) const {
     if (!sheet || page < 0 || page >= int(sheet->pages.size())) return 1;
     SpriteLibrary::Get().LoadPage(*sheet, page);
     const SheetPage& pg = sheet->pages[page];
-    if (pg.alpha.empty()) return 1;
+    if (!pg.decoded) return 1;                 // not to be had
     if (rect.w <= 0 || rect.h <= 0) return 0;  // refused: outside its page, not drawn
+    if (pg.alpha.empty()) return 1;            // an opaque page
     int x = rect.x + std::clamp(int(u * rect.w), 0, rect.w - 1);
     int y = rect.y + std::clamp(int((1 - v) * rect.h), 0, rect.h - 1);
     if (x < 0 || y < 0 || x >= pg.w || y >= pg.h) return 1;

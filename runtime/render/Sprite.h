@@ -26,12 +26,14 @@ struct SheetPage {
     std::string file;                // "sheets/UI.png", the picture of record
     std::string packedFile;          // "sheets/UI.zpx", the same pixels packed, or ""
     SDL_Surface* surface = nullptr;  // decoded pixels until a texture holds them
-    std::vector<uint8_t> alpha;      // kept for alpha hit tests once the surface is freed
+    std::vector<uint8_t> alpha;      // kept for alpha hit tests once the surface is freed;
+                                     // none for an opaque page (every pixel hits)
     int w = 0, h = 0;
     int indexW = 0, indexH = 0;      // the size the index gives ("sizes"), 0 when it gives none
     bool tried = false;              // loading was attempted (once per renderer for PNG pages)
     bool checked = false;            // checked against the index (once, not at every reload)
     bool opaque = false;             // every pixel fully opaque (found as the page is decoded)
+    bool decoded = false;            // its pixels were read (kept in surface, texture, alpha)
     uint32_t wanted = 0;             // the scene (SpriteLibrary::Scene()) that last asked for it
     uint32_t shown = 0;              // the scene that showed it as it came in
     SDL_Texture* texture = nullptr;  // for the current renderer

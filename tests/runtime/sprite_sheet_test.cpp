@@ -10,6 +10,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <tuple>
 
 #include "runtime/core/Log.h"
 #include "runtime/render/PageCodec.h"
@@ -209,6 +211,90 @@ TEST_F(SpriteSheets, PagesPreloadedTogetherLoadAsEachDoesAlone) {
     }
     EXPECT_EQ(lib.Preload(r), 0) << "every shown page has its texture";
     lib.ReleaseTextures();
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
+// A page's alpha is kept for hit tests only where some pixel is not opaque: an opaque page (a
+// background) keeps none and hits everywhere, through a renderer change and a release, and a
+// page whose transparency shows only in its last row still answers every pixel.
+TEST_F(SpriteSheets, AnOpaquePageKeepsNoAlphaAndStillHitsEverywhere) {
+    // 4x3, opaque but for the last pixel of the last row (alpha 0) when `late`
+    auto page = [](bool late) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] =
+                    (late && y == 2 && x == 3 ? 0u : 0xff000000u) | 0x00ff8040;
+        return s;
+    };
+    std::filesystem::create_directories(assets_.Dir() / "sheets/T");
+    for (auto [id, late, packed] : {std::tuple{"solid", false, true}, {"solid_png", false, false},
+                                    {"late", true, true}, {"late_png", true, false}}) {
+        SDL_Surface* s = page(late);
+        const std::string base = std::string("sheets/T/") + id;
+        IMG_SavePNG(s, (assets_.Dir() / (base + ".png")).c_str());
+        if (packed) WritePacked(assets_.Dir() / (base + ".zpx"), s, nullptr);
+        SDL_FreeSurface(s);
+        // no page sizes: "wide" is found outside the page once its pixels are read
+        assets_.Write(base + ".json", std::string(R"({"pages": [")") + id + R"(.png"])" +
+                                          (packed ? R"(, "packed": [")" + std::string(id) +
+                                                        R"(.zpx"])"
+                                                  : "") +
+                                          R"(, "sprites": [{"name": "dot", "rect": [0, 0, 4, 3]},
+                                          {"name": "wide", "rect": [2, 0, 4, 3]}]})");
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    rt::SpriteLibrary& lib = rt::SpriteLibrary::Get();
+    lib.BeginScene();
+    const rt::PageStats before = lib.Stats();
+    std::map<std::string, rt::SpriteRef> dot;
+    for (const char* id : {"solid", "solid_png", "late", "late_png"}) {
+        dot[id] = lib.Find(std::string("T/") + id + "/dot");
+        ASSERT_NE(dot[id], nullptr) << id;
+        lib.Want(dot[id], true);
+    }
+    rt::LogCapture cap;  // the four "wide" lines
+    EXPECT_EQ(lib.Preload(r), 4);
+    rt::PageStats st = lib.Stats();
+    EXPECT_EQ(st.pages - before.pages, 4);
+    EXPECT_EQ(st.textures - before.textures, 4);
+    EXPECT_EQ(st.pixelBytes - before.pixelBytes, 2u * 4 * 3) << "the two late pages' alpha only";
+    // (u, v) with v up: v 0.1 is the last row, 0.9 the first
+    auto check = [&](const char* when) {
+        for (const char* id : {"solid", "solid_png"}) {
+            EXPECT_TRUE(dot[id]->OnOpaquePage()) << id << when;
+            for (float u : {0.1f, 0.9f})
+                for (float v : {0.1f, 0.9f})
+                    EXPECT_FLOAT_EQ(dot[id]->AlphaAt(u, v), 1.0f) << id << when;
+        }
+        for (const char* id : {"late", "late_png"}) {
+            EXPECT_FALSE(dot[id]->OnOpaquePage()) << id << when;
+            EXPECT_FLOAT_EQ(dot[id]->AlphaAt(0.9f, 0.1f), 0.0f) << id << when;
+            EXPECT_FLOAT_EQ(dot[id]->AlphaAt(0.6f, 0.1f), 1.0f) << id << when;
+            EXPECT_FLOAT_EQ(dot[id]->AlphaAt(0.9f, 0.9f), 1.0f) << id << when;
+        }
+        for (const char* id : {"solid", "late_png"})
+            EXPECT_FLOAT_EQ(lib.Find(std::string("T/") + id + "/wide")->AlphaAt(0.5f, 0.5f), 0.0f)
+                << id << when << ": refused, not hit";
+    };
+    check("");
+    // another renderer: the pages are decoded again for it
+    lib.ReleaseTextures();
+    SDL_Renderer* r2 = SDL_CreateSoftwareRenderer(target);
+    for (auto& [id, s] : dot) EXPECT_NE(s->Texture(r2), nullptr) << id;
+    check(" on the second renderer");
+    // a scene that wants none of them frees them all; a hit test loads its page again
+    lib.BeginScene();
+    lib.ReleaseUnwanted();
+    st = lib.Stats();
+    EXPECT_EQ(st.pages, 0);
+    EXPECT_EQ(st.pixelBytes, 0u);
+    check(" once released");
+    EXPECT_EQ(cap.lines.size(), 4u) << ::testing::PrintToString(cap.lines);
+    lib.ReleaseTextures();
+    SDL_DestroyRenderer(r2);
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
 }
