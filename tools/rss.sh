@@ -61,7 +61,7 @@ for m in "${MODES[@]}"; do
     cp "$TMP/log.txt" "$TMP/tour-$m.txt" 2>/dev/null || : >"$TMP/tour-$m.txt"
     echo "$m: whole process $total"
     { grep -F "peak RSS" "$TMP/tour-$m.txt" || true; } | { grep -v "run peak" || true; } |
-        sed -E 's/^memory: (scene )?"?([^"]*)"? peak RSS ([0-9.]+) MB$/\2\t\3/' |
+        sed -E 's/^memory: (scene )?"?([^"]*)"? peak RSS ([0-9.]+) MB.*$/\2\t\3/' |
         awk -F'\t' '{ if (!($1 in best) || $2 + 0 > best[$1] + 0) best[$1] = $2; if (!($1 in seen)) { seen[$1] = 1; order[++n] = $1 } }
              END { for (i = 1; i <= n; ++i) printf "  %-16s %9s\n", order[i], best[order[i]] }'
 done

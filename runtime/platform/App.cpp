@@ -77,23 +77,27 @@ size_t gRunPeakKb = 0;         // the highest of the scenes' peaks: the run's, w
 // the peak resident size of that scene (from the end of its own load to the end of this one;
 // "start-up" before the first), then what the new scene's pictures hold.
 std::string gLeaving;  // the scene a load started from
+PageStats gLeavingPages;  // what its pictures held when it was left
 
-void LogLeavingScenePeak(const std::string& name) {
+std::string Held(const PageStats& st) {
+    return std::to_string(st.pages) + " pages, " + std::to_string(st.textures) + " textures (" +
+           Mb(st.textureBytes) + "), " + Mb(st.pixelBytes) + " of pixels";
+}
+
+void LogLeavingScenePeak(const std::string& name, const PageStats& held) {
     if (gOpt.logPath.empty()) return;
     const size_t peak = ProcessMemory::PeakKb();
     gRunPeakKb = std::max(gRunPeakKb, peak);
     Log("memory: " + (name.empty() ? std::string("start-up") : "scene \"" + name + "\"") +
-        " peak RSS " + Mb(peak * 1024));
+        " peak RSS " + Mb(peak * 1024) + (name.empty() ? "" : "; held at its end " + Held(held)));
     ProcessMemory::ResetPeak();
 }
 
 void LogScenePages() {
     if (gOpt.logPath.empty()) return;
     const PageStats st = SpriteLibrary::Get().Stats();
-    Log("memory: scene \"" + Engine::Get().ActiveSceneName() + "\" holds " +
-        std::to_string(st.pages) + " pages, " + std::to_string(st.textures) + " textures (" +
-        Mb(st.textureBytes) + "), " + Mb(st.pixelBytes) + " of pixels; RSS " +
-        Mb(ProcessMemory::ResidentKb() * 1024));
+    Log("memory: scene \"" + Engine::Get().ActiveSceneName() + "\" loaded holding " + Held(st) +
+        "; RSS " + Mb(ProcessMemory::ResidentKb() * 1024));
 }
 
 }  // namespace
@@ -185,7 +189,12 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
             if (!gOpt.headless || gOpt.render || gScreenshotDue) Renderer::Get().Draw();
         });
         e.AddSystem(
-            Engine::Phase::LoadStart, [] { gLeaving = Engine::Get().ActiveSceneName(); }, -100);
+            Engine::Phase::LoadStart,
+            [] {
+                gLeaving = Engine::Get().ActiveSceneName();
+                gLeavingPages = SpriteLibrary::Get().Stats();
+            },
+            -100);
         // When every frame is drawn, the pictures on screen in the new scene have their pages
         // made textures at the start of a frame's drawing, under the curtain, rather than at
         // their first draw, which would stall the curtain's opening; the pages of its other
@@ -198,7 +207,7 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
             [] {
                 gPreloadDue = !gOpt.headless || gOpt.render;
                 gPresentsAtLoad = Renderer::Get().presents;
-                LogLeavingScenePeak(gLeaving);
+                LogLeavingScenePeak(gLeaving, gLeavingPages);
                 LogScenePages();
             },
             100);
@@ -271,7 +280,7 @@ void StepFrame() {
 }
 
 void ShutdownRuntime() {
-    LogLeavingScenePeak(Engine::Get().ActiveSceneName());
+    LogLeavingScenePeak(Engine::Get().ActiveSceneName(), SpriteLibrary::Get().Stats());
     if (!gOpt.logPath.empty()) Log("memory: run peak RSS " + Mb(gRunPeakKb * 1024));
     gRecorder.Finish();
     SettingsStore::Get().Save();
