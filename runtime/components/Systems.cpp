@@ -1,5 +1,10 @@
 #include "runtime/components/Systems.h"
 
+#include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "runtime/components/Animator.h"
 #include "runtime/components/ParticleSystem.h"
 #include "runtime/core/Engine.h"
@@ -13,7 +18,9 @@ namespace rt {
 
 namespace {
 // After a scene load: the pictures of every loaded scene (the persistent one's too, inactive
-// objects included) are wanted, those of active objects shown; every other page is freed.
+// objects included) are wanted, those of active objects shown; every other page is freed, and
+// the C library gives the free pages of its heaps back to the system (glibc keeps them, and a
+// thread's heap in particular: 1-1.5 MB of a tour's peaks, for about 0.1 ms under the curtain).
 void KeepScenePages() {
     SpriteLibrary& lib = SpriteLibrary::Get();
     std::vector<Image*> images;
@@ -31,6 +38,9 @@ void KeepScenePages() {
     for (ParticleSystem* ps : particles)
         for (SpriteRef s : ps->Sprites()) lib.Want(s);
     lib.ReleaseUnwanted();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 }  // namespace
 
