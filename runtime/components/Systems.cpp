@@ -1,6 +1,6 @@
 #include "runtime/components/Systems.h"
 
-#include <cstdlib>
+#include <cstdlib>  // says whether the C library is glibc
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
