@@ -169,20 +169,24 @@ def tutorial(starts, ends):
 # Pop-ups
 
 
-def popup(name, menu_manager, title_key, title, body_key, body, buttons, extra=()):
-    """A pop-up panel: full-screen dim, an animated holder with the card. The message pop-up
-    uses the fixed inner names the pop-up manager writes into, and no text keys (a keyed
-    label would overwrite the message every frame). `menu_manager`: the node whose
-    MenuManager closes it."""
+def popup(name, menu_manager, title_key, title, body_key, body, buttons, extra=(),
+          card="UI/panel"):
+    """A pop-up panel: full-screen dim, an animated holder with the card (its picture sets the
+    size; the header band is its top 130 units). The message pop-up uses the fixed inner names
+    the pop-up manager writes into, and no text keys (a keyed label would overwrite the message
+    every frame). `menu_manager`: the node whose MenuManager closes it."""
+    w, h = (int(v) for v in svg_size(card))
     close = clicks(instance("ButtonClose"), menu_manager, "ClosePopUpMenuEsc", name)
-    header = obj("HeaderHolder", rect((0, 285), (1000, 130)), children=[
+    if (w, h) != (1100, 700):  # the prefab's place fits the usual card
+        close["rect"] = rect((w // 2 - 70, h // 2 - 70), svg_size("UI/btn_close"))
+    header = obj("HeaderHolder", rect((0, h // 2 - 65), (w - 100, 130)), children=[
         text("TextHeader", title, size=(800, 110), font=60, color=WHITE, key=title_key,
              outline=CORAL_DARK)])
-    content = obj("ContentHolder", rect((0, -40), (1000, 480)), children=[
-        obj("TextBG", rect((0, 50), (920, 280)), children=[
-            text("TextMessage", body, size=(900, 260), font=50, key=body_key)])] + list(buttons))
-    body_obj = image("Body", "UI/panel", children=[close, header, content], raycast=True)
-    holder = obj("AnimationHolder", rect((0, 0), (1100, 700)), children=[body_obj])
+    content = obj("ContentHolder", rect((0, -40), (w - 100, h - 220)), children=[
+        obj("TextBG", rect((0, 50), (w - 180, 280)), children=[
+            text("TextMessage", body, size=(w - 200, 260), font=50, key=body_key)])] + list(buttons))
+    body_obj = image("Body", card, children=[close, header, content], raycast=True)
+    holder = obj("AnimationHolder", rect((0, 0), (w, h)), children=[body_obj])
     return obj(name, STRETCH,
                [comp("Image", sprite=None, color=[0.29, 0.23, 0.28, 0.55], raycastTarget=True),
                 comp("CanvasGroup", alpha=0), comp("Animator", controller="popup"), comp("Menu")]
