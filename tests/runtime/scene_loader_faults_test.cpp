@@ -81,32 +81,40 @@ TEST_F(SceneLoaderFaults, DeepNestingIsRefusedAtTheLimit) {
         std::string objects = open + close;
         return prefab ? objects : "{\"objects\": [" + objects + "]}";
     };
+    // past the objects' limit the object is named; a file nested far deeper is refused before
+    // it is parsed into a tree (a copy of that would recurse 40000 times)
     struct Case {
         int depth;
         bool loads;
-    } cases[] = {{64, true}, {65, false}, {20000, false}};
+        const char* line;
+    } cases[] = {
+        {64, true, ""},
+        {65, false, "scenes/Deep.json: Level0/Level1/Level2/.../Level64: objects nest deeper "
+                    "than 64 levels"},
+        {20000, false, "scenes/Deep.json: not loaded: arrays and objects nest deeper than 256"},
+    };
     for (const Case& c : cases) {
         rt::LoadReport report;
         auto scene = rt::BuildScene("Deep", nested(c.depth, false), "scenes/Deep.json", report);
         EXPECT_EQ(scene != nullptr, c.loads) << c.depth;
         if (c.loads) continue;
         ASSERT_EQ(report.errors.size(), 1u) << c.depth;
-        EXPECT_NE(report.errors[0].find("scenes/Deep.json: Level0/Level1/Level2/.../Level64"),
-                  std::string::npos)
-            << report.errors[0];
-        EXPECT_NE(report.errors[0].find("deeper than 64 levels"), std::string::npos)
-            << report.errors[0];
+        EXPECT_NE(report.errors[0].find(c.line), std::string::npos) << report.errors[0];
     }
     // a prefab file is held to the same limit
     tst::TempAssets assets;
-    assets.Write("prefabs/Tower.json", nested(20000, true));
-    assets.Write("scenes/Tower.json", R"({"objects": [{"name": "Room", "prefab": "Tower"}]})");
-    rt::LogCapture cap;
-    EXPECT_FALSE(rt::SceneLoadable("Tower"));
-    ASSERT_EQ(cap.lines.size(), 1u) << ::testing::PrintToString(cap.lines);
-    EXPECT_NE(cap.lines[0].find("prefabs/Tower.json: Level0/Level1/Level2/.../Level64"),
-              std::string::npos)
-        << cap.lines[0];
+    for (int depth : {65, 20000}) {
+        assets.Write("prefabs/Tower.json", nested(depth, true));
+        assets.Write("scenes/Tower.json", R"({"objects": [{"name": "Room", "prefab": "Tower"}]})");
+        rt::LogCapture cap;
+        EXPECT_FALSE(rt::SceneLoadable("Tower"));
+        ASSERT_EQ(cap.lines.size(), 1u) << ::testing::PrintToString(cap.lines);
+        EXPECT_NE(cap.lines[0].find(depth == 65 ? "prefabs/Tower.json: Level0/Level1/Level2/.../Level64"
+                                                : "prefabs/Tower.json: not loaded: arrays and "
+                                                  "objects nest deeper"),
+                  std::string::npos)
+            << cap.lines[0];
+    }
 }
 
 }  // namespace
