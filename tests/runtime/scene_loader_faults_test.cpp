@@ -118,3 +118,54 @@ TEST_F(SceneLoaderFaults, DeepNestingIsRefusedAtTheLimit) {
 }
 
 }  // namespace
+
+// A piece the scene marks optional (a decoration, the blocker) whose prefab file is garbage,
+// refused by the loader or missing is left out with one line naming the prefab file, and the
+// scene loads without it; what was built for it goes with it (its own references are never
+// resolved). A piece not marked optional still refuses the scene.
+TEST_F(SceneLoaderFaults, AnOptionalPieceWithADamagedPrefabIsLeftOutOfTheScene) {
+    tst::TempAssets assets;
+    assets.Write("prefabs/Garbage.json", "garbage{\x01");
+    assets.Write("prefabs/Faulty.json",
+                 R"({"name": "Faulty", "components": [{"type": "RefHolder", "inner": "Inner",
+                     "count": "many"}], "children": [{"name": "Inner"}]})");
+    assets.Write("prefabs/Good.json", R"({"name": "Good"})");
+    auto scene = [](const std::string& prefab, const std::string& optional) {
+        return R"({"objects": [{"name": "Room", "children": [{"name": "Piece", "prefab": ")" +
+               prefab + "\"" + optional + R"(}, {"name": "Good", "prefab": "Good"},
+                 {"name": "Holder", "components": [{"type": "RefHolder", "outer": "Room/Piece"}]}]}]})";
+    };
+    const struct {
+        const char* prefab;
+        const char* optional;
+        bool loads;
+        const char* line;  // the one line
+    } cases[] = {
+        {"Garbage", R"(, "optional": true)", true, "prefabs/Garbage.json: line 1: not valid JSON"},
+        {"Faulty", R"(, "optional": true)", true, "prefabs/Faulty.json: Faulty: RefHolder.count"},
+        {"Missing", R"(, "optional": true)", true, "missing prefab \"Missing\""},
+        {"Garbage", "", false, "prefabs/Garbage.json: line 1: not valid JSON"},
+        {"Faulty", R"(, "optional": false)", false, "prefabs/Faulty.json: Faulty: RefHolder.count"},
+        {"Good", R"(, "optional": "yes")", false, "\"optional\" must be true or false"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.prefab) + c.optional);
+        rt::LoadReport report;
+        auto s = rt::BuildScene("Rooms", scene(c.prefab, c.optional), "scenes/Rooms.json", report);
+        ASSERT_EQ(s != nullptr, c.loads) << ::testing::PrintToString(report.errors);
+        EXPECT_EQ(report.errors.empty(), c.loads) << ::testing::PrintToString(report.errors);
+        const auto& said = c.loads ? report.warnings : report.errors;
+        ASSERT_FALSE(said.empty());
+        EXPECT_NE(said[0].find(c.line), std::string::npos) << said[0];
+        if (!c.loads) continue;
+        EXPECT_NE(said[0].find("scenes/Rooms.json: Room/Piece is left out of the scene"),
+                  std::string::npos)
+            << said[0];
+        EXPECT_EQ(s->FindPath("Room/Piece"), nullptr);
+        EXPECT_NE(s->FindPath("Room/Good"), nullptr);
+        ASSERT_NE(s->FindPath("Room/Holder"), nullptr);
+        // the reference to the piece is a missing reference like any other
+        ASSERT_EQ(said.size(), 2u) << ::testing::PrintToString(said);
+        EXPECT_NE(said[1].find("Room/Piece"), std::string::npos) << said[1];
+    }
+}
