@@ -254,6 +254,10 @@ bool ReplayFinished() { return gOpt.replay && gReplayFrame >= gOpt.replay->frame
 void StepFrame() {
     double dt = gOpt.frameTime;
     backend::PumpEvents();
+    if (backend::InBackground() && !Device::QuitRequested()) {
+        backend::WaitInBackground();  // nothing is played while away: the clock stands still
+        return;
+    }
     if (backend::Windowed()) dt = backend::WallClockStep();
     Engine& e = Engine::Get();
     if (gOpt.replay) {
@@ -288,6 +292,7 @@ void StepFrame() {
     // Nothing is decoded before the first frame shows; then the decode worker starts.
     if (e.time.frameCount == 1) AudioEngine::Get().StartDecodeWorker();
     AudioEngine::Get().Advance(dt);
+    backend::FinishLeaving();  // gone to the background: the sound stops after this frame's
 }
 
 void ShutdownRuntime() {
