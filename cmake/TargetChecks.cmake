@@ -101,10 +101,12 @@ if(NOT NURSERY_SANITIZE)
            COMMAND ${CMAKE_COMMAND} "-DREFERENCE=$<TARGET_FILE:nursery>"
                    "-DCANDIDATE=$<TARGET_FILE:nursery>|--assets|${_staged}"
                    "-DGAME=${NURSERY_MINIGAME6_AUTOPLAY}" -DWORK=${CMAKE_BINARY_DIR}/check-android-assets
-                   "-DEXPECT=insert 完成" -P ${CMAKE_SOURCE_DIR}/tests/tools/play_and_compare.cmake)
+                   "-DEXPECT=insert 完成" -DSCREENSHOT=5
+                   -P ${CMAKE_SOURCE_DIR}/tests/tools/play_and_compare.cmake)
   set_tests_properties(android_assets_play_like_the_tree PROPERTIES
                        FIXTURES_REQUIRED android_assets ENVIRONMENT "SDL_AUDIODRIVER=dummy")
-  # the Gradle files parse as Groovy (Gradle itself is not on this machine)
+  # the Gradle files parse as Groovy (Gradle itself cannot be had here; tools/setup.sh test
+  # installs Groovy where it can)
   find_program(NURSERY_GROOVY groovy)
   if(NURSERY_GROOVY AND _jdk)
     add_test(NAME android_gradle_files_parse
@@ -113,6 +115,14 @@ if(NOT NURSERY_SANITIZE)
                      ${CMAKE_SOURCE_DIR}/android/build.gradle
                      ${CMAKE_SOURCE_DIR}/android/app/build.gradle)
     set_tests_properties(android_gradle_files_parse PROPERTIES ENVIRONMENT "JAVA_HOME=${_jdk}")
+    # and the app's build script, run against a stand-in for the Gradle and Android plugin calls
+    # it makes, gives CMake String arguments, asks for the pinned CMake, targets API 35, rates
+    # the game 3+ and stops a release build that has no privacy-policy address
+    add_test(NAME android_gradle_build_gives_what_it_should
+             COMMAND ${NURSERY_GROOVY} ${CMAKE_SOURCE_DIR}/tests/tools/gradle_build_check.groovy
+                     ${CMAKE_SOURCE_DIR})
+    set_tests_properties(android_gradle_build_gives_what_it_should PROPERTIES
+                         ENVIRONMENT "JAVA_HOME=${_jdk}")
   else()
     message(STATUS "No Groovy (or JDK) for this build: the Gradle files' parse check is skipped")
   endif()
