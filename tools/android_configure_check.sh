@@ -187,10 +187,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOF
 
-# The arguments the Gradle build gives CMake (app/build.gradle: nativeArguments), with the trees
-# laid out above.
-args=(-DANDROID_STL=c++_shared -DNURSERY_TESTS=OFF -DNURSERY_BENCH=OFF
-      -DCMAKE_POLICY_VERSION_MINIMUM=3.5 "-DNURSERY_COOKED_ASSETS_DIR=$work/cooked")
+# The arguments the Gradle build gives CMake: the plain ones read from app/build.gradle's
+# nativeArguments, then the cooked assets' folder and the trees laid out above.
+gradle="$repo/android/app/build.gradle"
+mapfile -t args < <(sed -n '/^def nativeArguments = \[/,/\]/p' "$gradle" |
+                    grep -oE '"-D[A-Za-z0-9_]+=[^"$]*"' | tr -d '"')
+if [ "${#args[@]}" -eq 0 ]; then
+  echo "no CMake arguments found in $gradle (def nativeArguments = [...])"
+  exit 1
+fi
+echo "the Gradle build's CMake arguments: ${args[*]}"
+args+=("-DNURSERY_COOKED_ASSETS_DIR=$work/cooked")
 for dep in SDL2 SDL2_IMAGE SDL2_TTF OPENAL BOX2D JSON STB ZSTD; do
   args+=("-DNURSERY_SOURCE_DIR_${dep}=${tree[$dep]}")
 done

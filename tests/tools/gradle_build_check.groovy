@@ -6,8 +6,9 @@
 //   - the CMake version asked for is gradle.properties' nursery.cmakeVersion, which the README
 //     tells to install;
 //   - targetSdk 35, the age rating 3 by default;
-//   - a release build (preReleaseBuild) depends on the settings check, which stops with one
-//     message naming nursery.privacyUrl when it is empty and passes with an address;
+//   - a release build (a task graph with preReleaseBuild) stops before it starts, with one
+//     message naming nursery.privacyUrl, when that is empty, and goes on with an address; a
+//     debug build goes on without one;
 //   - the assets are staged by tools/stage_android_assets.py before CMake configures.
 //   groovy gradle_build_check.groovy REPO
 import org.codehaus.groovy.control.CompilerConfiguration
@@ -57,7 +58,7 @@ class Block {
 // Gradle's task container, as far as the script uses it
 class Tasks {
     Map<String, Block> registered = [:]
-    List<List> hooks = []   // [predicate or null, configure closure]
+    List<Closure> hooks = []  // configureEach
 
     def register(String n, Object... rest) {
         Block t = new Block(n)
@@ -66,14 +67,13 @@ class Tasks {
         if (rest && rest[-1] instanceof Closure) t.configure((Closure) rest[-1])
         t
     }
-    def configureEach(Closure c) { hooks << [null, c] }
-    def matching(Closure p) { [configureEach: { Closure c -> hooks << [p, c] }] }
+    def configureEach(Closure c) { hooks << c }
 
     // what a task of this name depends on through the script's hooks
     List dependsOfTask(String n) {
         Block t = new Block(n)
         t.props["name"] = n
-        hooks.each { p, c -> if (p == null || p.call(t)) { c.resolveStrategy = Closure.DELEGATE_FIRST; c.delegate = t; c.call(t) } }
+        hooks.each { c -> c.resolveStrategy = Closure.DELEGATE_FIRST; c.delegate = t; c.call(t) }
         t.calls["dependsOn"].flatten()
     }
 }
@@ -95,6 +95,7 @@ def run = { Map<String, String> overrides ->
     props.putAll(overrides)
     def tasks = new Tasks()
     def root = new Block("script")
+    def graphHooks = []
     def project = [property: { String n ->
         if (!props.containsKey(n)) throw new MissingPropertyException(n, Object)
         props.getProperty(n)
@@ -102,6 +103,7 @@ def run = { Map<String, String> overrides ->
     def binding = new Binding([
         project: project, rootProject: [projectDir: android], buildDir: new File(android, "app/build"),
         tasks: tasks, logger: [lifecycle: { String s -> }], Exec: "Exec", Sync: "Sync",
+        gradle: [taskGraph: [whenReady: { Closure c -> graphHooks << c }]],
         preBuild: root.block("preBuild"),
         plugins: { Closure c -> root.block("plugins").configure(c) },
         android: { Closure c -> root.block("android").configure(c) },
@@ -109,7 +111,7 @@ def run = { Map<String, String> overrides ->
     def config = new CompilerConfiguration()
     config.addCompilationCustomizers(new ImportCustomizer().addImports("org.gradle.api.GradleException"))
     new GroovyShell(loader, binding, config).evaluate(new File(android, "app/build.gradle"))
-    [root: root, tasks: tasks, props: props]
+    [root: root, tasks: tasks, props: props, graphHooks: graphHooks]
 }
 
 def built = run([:])
@@ -133,25 +135,26 @@ check(targetSdk == 35 && compileSdk >= targetSdk, "targetSdk ${targetSdk}, compi
 def age = a.block("defaultConfig").calls["buildConfigField"].find { it[1] == "NURSERY_AGE" }
 check(age != null && age[2].toString() == "3", "the age rating defaults to 3: ${age}")
 
-def releaseDeps = built.tasks.dependsOfTask("preReleaseBuild")
-check("checkReleaseSettings" in releaseDeps, "a release build checks its settings first: ${releaseDeps}")
-check(!("checkReleaseSettings" in built.tasks.dependsOfTask("preDebugBuild")), "a debug build does not")
-def stopsWith = { Map o ->
+// the build's task graph once Gradle has made it: what stops it, or null
+def stopsWith = { Map o, List<String> taskNames ->
     def b = run(o)
+    if (!b.graphHooks) return "nothing checks the task graph"
+    def graph = [allTasks: taskNames.collect { [name: it] }]
     try {
-        def task = b.tasks.registered["checkReleaseSettings"]
-        if (!task) return "no checkReleaseSettings task"
-        task.actions.each { it.call() }
+        b.graphHooks.each { it.call(graph) }
         null
     } catch (RuntimeException e) {
         if (e.getClass().name != "org.gradle.api.GradleException") throw e
         e.message
     }
 }
-def message = stopsWith(["nursery.privacyUrl": ""])
-check(message != null && message.contains("nursery.privacyUrl"), "no privacy policy: the release build stops: ${message}")
-def withAddress = stopsWith(["nursery.privacyUrl": "https://example.org/privacy"])
+def release = ["preBuild", "preReleaseBuild", "assembleRelease"]
+def message = stopsWith(["nursery.privacyUrl": ""], release)
+check(message != null && message.contains("nursery.privacyUrl"), "no privacy policy: a release build stops: ${message}")
+def withAddress = stopsWith(["nursery.privacyUrl": "https://example.org/privacy"], release)
 check(withAddress == null, "with an address it goes on: ${withAddress}")
+def debug = stopsWith(["nursery.privacyUrl": ""], ["preBuild", "preDebugBuild", "assembleDebug"])
+check(debug == null, "a debug build needs no address: ${debug}")
 
 def stage = built.tasks.registered["stageAssets"]
 def command = stage?.first("commandLine")?.collect { it.toString() }
