@@ -47,6 +47,7 @@ optional_install() {  # what packages...
 arm64=0
 if [ "$mode" = test ]; then
   optional_install "the JVM test" "${jdk_packages[@]}" || true
+  optional_install "the Gradle files' checks" groovy || true
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
     $sudo dpkg --add-architecture arm64 && $sudo apt-get update -qq >/dev/null 2>&1 || true
   fi

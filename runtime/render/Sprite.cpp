@@ -403,10 +403,14 @@ std::vector<std::string> CheckSheetFiles() {
             const std::string page = "sheets/" + dir + index->pages[i];
             const bool found = Assets::Exists(page);
             auto size = found ? PageFileSize(page) : std::nullopt;
-            if (!found)
-                problems.push_back(file + ": pages[" + std::to_string(i) + "]: missing page " +
-                                   page);
-            else if (!size)
+            // the app ships a page with a packed copy without its PNG: the packed copy is checked
+            const bool packedOnly = !found && !index->packed.empty();
+            if (packedOnly && !index->sizes.empty()) size = index->sizes[i];
+            if (!found) {
+                if (!packedOnly)
+                    problems.push_back(file + ": pages[" + std::to_string(i) +
+                                       "]: missing page " + page);
+            } else if (!size)
                 problems.push_back(file + ": pages[" + std::to_string(i) + "]: " + page +
                                    " is not a readable picture");
             else if (!index->sizes.empty() && *size != index->sizes[i])
@@ -547,6 +551,10 @@ void SpriteLibrary::LoadPage(Sheet& s, int page, const std::string* packedResult
             bad = packed ? DecodePackedPixels(*packed, p) : "missing";
         }
         if (bad.empty()) return CheckPage(s, page);
+        if (!Assets::Exists(p.file)) {  // the app ships each page once: its packed copy
+            Log(p.packedFile + ": " + bad + "; its pictures are left out");
+            return;
+        }
         packedBad = p.packedFile + ": " + bad + "; ";
     }
     std::string why;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -150,6 +151,46 @@ TEST_F(SpriteSheets, APageLoadsFromItsPackedCopyWhenSoundElseFromThePng) {
             << c.id << ": " << ::testing::PrintToString(cap.lines);
         EXPECT_EQ(cap.lines.size(), size_t(c.named)) << c.id;
     }
+    rt::SpriteLibrary::Get().ReleaseTextures();
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
+// The app ships each page once, as its packed copy: with no PNG beside it, a sound packed copy
+// loads as before, and a missing or damaged one leaves the page's pictures out with one line
+// naming it (the game goes on); the asset check takes the packed copy alone as the page.
+TEST_F(SpriteSheets, APageShippedAsItsPackedCopyAloneLoadsOrIsLeftOutWithOneLine) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    std::vector<std::string> bad;
+    for (const PackedCase& c : PackedCases()) {
+        if (!c.listPacked) continue;
+        const std::string id = std::string("alone_") + c.id;
+        MakeSheet(id, true, c.writePacked, c.damage);
+        std::filesystem::remove(assets_.Dir() / ("sheets/T/" + id + ".png"));
+        rt::LogCapture cap;
+        rt::SpriteRef s = rt::SpriteLibrary::Get().Find("T/" + id + "/dot");
+        ASSERT_NE(s, nullptr) << id;
+        if (c.named == 0) {
+            EXPECT_NEAR(s->AlphaAt(0.9f, 0.5f), 128 / 255.0f, 1e-6) << id;
+            EXPECT_NE(s->Texture(r), nullptr) << id;
+            EXPECT_TRUE(cap.lines.empty()) << id << ": " << ::testing::PrintToString(cap.lines);
+            continue;
+        }
+        bad.push_back(id);
+        EXPECT_EQ(s->Texture(r), nullptr) << id;
+        EXPECT_EQ(s->Texture(r), nullptr) << id << ", asked again";
+        ASSERT_EQ(cap.lines.size(), 1u) << id << ": " << ::testing::PrintToString(cap.lines);
+        EXPECT_EQ(cap.lines[0].find("sheets/T/" + id + ".zpx: "), 0u) << cap.lines[0];
+        EXPECT_NE(cap.lines[0].find("; its pictures are left out"), std::string::npos)
+            << cap.lines[0];
+    }
+    std::sort(bad.begin(), bad.end());  // the check goes through the sheets in name order
+    std::vector<std::string> problems = rt::CheckSheetFiles();
+    ASSERT_EQ(problems.size(), bad.size()) << ::testing::PrintToString(problems);
+    for (size_t i = 0; i < bad.size(); ++i)
+        EXPECT_EQ(problems[i].find("sheets/T/" + bad[i] + ".json: packed[0]: "), 0u)
+            << problems[i];
     rt::SpriteLibrary::Get().ReleaseTextures();
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
