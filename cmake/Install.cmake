@@ -51,3 +51,25 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
+
+if(NURSERY_TESTS)
+  enable_testing()
+  # the installed game and the package's, each played away from this tree
+  foreach(mode install deb)
+    add_test(NAME installed_game_plays_from_${mode}
+             COMMAND ${CMAKE_COMMAND} -DMODE=${mode} -DBUILD=${CMAKE_BINARY_DIR}
+                     -DSOURCE=${CMAKE_SOURCE_DIR} -DCMAKE=${CMAKE_COMMAND} -DCPACK=${CMAKE_CPACK_COMMAND}
+                     -P ${CMAKE_SOURCE_DIR}/tests/tools/installed_game.cmake)
+    set_tests_properties(installed_game_plays_from_${mode} PROPERTIES
+                         ENVIRONMENT "SDL_AUDIODRIVER=dummy" SKIP_REGULAR_EXPRESSION "check skipped")
+  endforeach()
+  # the menu entry and the metainfo as desktops read them
+  add_test(NAME installed_desktop_entry_validates
+           COMMAND sh -c "command -v desktop-file-validate >/dev/null || { echo 'check skipped: no desktop-file-validate (desktop-file-utils)'; exit 0; }; desktop-file-validate \"$0\""
+                   ${_dist}/${NURSERY_APP_ID}.desktop)
+  add_test(NAME installed_metainfo_validates
+           COMMAND sh -c "if command -v appstreamcli >/dev/null; then appstreamcli validate --no-net \"$0\"; elif command -v appstream-util >/dev/null; then appstream-util validate-relax --nonet \"$0\"; else echo 'check skipped: no appstreamcli (appstream)'; fi"
+                   ${_dist}/${NURSERY_APP_ID}.metainfo.xml)
+  set_tests_properties(installed_desktop_entry_validates installed_metainfo_validates PROPERTIES
+                       SKIP_REGULAR_EXPRESSION "check skipped")
+endif()
