@@ -10,6 +10,8 @@ file(GLOB_RECURSE COOK_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/cook/*.cp
 # the cooker checks every packed page with the game's own decoder
 list(APPEND COOK_SRC ${CMAKE_SOURCE_DIR}/runtime/render/PageCodec.cpp)
 file(GLOB_RECURSE SYNTH_SRC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/synth/*.cpp)
+# nursery_synth --measure reads captures with the game's own mix meter
+list(APPEND SYNTH_SRC ${CMAKE_SOURCE_DIR}/runtime/audio/MixMeter.cpp)
 set(NURSERY_ASSET_OUT ${CMAKE_BINARY_DIR}/assets)
 set(NURSERY_ICON_OUT ${CMAKE_BINARY_DIR}/icons)
 
