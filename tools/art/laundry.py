@@ -8,7 +8,7 @@ import os
 from svgkit import (Svg, BUTTER, CORAL, LAVENDER, LEAF, MINT, PEACH, PINK, SKY, WHITE, WOOD,
                     circle, darker, ellipse, group, heart_path, lighter, line, path, rect,
                     round_star)
-from backgrounds import H, W, floor, wallpaper, window
+from backgrounds import H, W, floor, pelmet, wallpaper, window
 
 
 def basket():
@@ -80,14 +80,7 @@ def bg_dressing():
     # the window left of the baby's head, its curtains tied back
     wx, wy, ww = 680, 510, 260
     s.add(*window(s, wx, wy, ww, 240))
-    # a scalloped pelmet over it
-    top, x0, x1 = wy - 150, wx - ww / 2 - 40, wx + ww / 2 + 40
-    d = "M%g,%g L%g,%g L%g,%g" % (x0, top, x1, top, x1, top + 40)
-    n = 5
-    for i in range(n, 0, -1):
-        xa = x0 + (x1 - x0) * (i - 1) / n
-        d += " Q%g,%g %g,%g" % (xa + (x1 - x0) / n / 2, top + 80, xa, top + 40)
-    s.add(path(d + " Z", lighter(PINK, 0.2), darker(PINK, 0.2), 5))
+    s.add(pelmet(wx - ww / 2 - 40, wx + ww / 2 + 40, wy - 150, lighter(PINK, 0.2)))
     # the wall shelf on the right with folded clothes, a teddy and a little plant
     out = darker(WOOD, 0.25)
     sx, sy, sw = 1290, 620, 380
