@@ -52,7 +52,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
 
-if(NURSERY_TESTS)
+if(NURSERY_TESTS AND NOT NURSERY_SANITIZE)  # the release build's tree is what gets packed
   enable_testing()
   # the installed game and the package's, each played away from this tree
   foreach(mode install deb)

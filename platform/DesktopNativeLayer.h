@@ -35,7 +35,6 @@ class DesktopNativeLayer : public NativeBridge {
 
     const std::string& Channel() const { return channel_; }
     int Age() const { return age_; }
-    bool ExitQuits() const { return exitQuits_; }
 
   private:
     std::string channel_;

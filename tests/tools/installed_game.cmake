@@ -125,6 +125,15 @@ foreach(i RANGE ${last})
   endif()
 endforeach()
 
+# the metadata as a software centre reads it from the tree: the launchable menu entry and the
+# icons it names are there
+find_program(appstreamcli appstreamcli)
+if(appstreamcli)
+  run(o ${appstreamcli} validate-tree --no-net "${away}/root")
+else()
+  message(STATUS "no appstreamcli: the installed metadata is not validated here")
+endif()
+
 # ---- the game played there --------------------------------------------------------------------
 set(minigame ${game} --headless --scene "Minigame 6" --slot 0 --baby 2 --autoplay --seconds 60
     --data-dir "${away}/data-minigame" --log "${away}/minigame.log")
