@@ -272,7 +272,9 @@ TEST_F(Bridge, InstalledReleaseAnswersAsTheDesktop) {
         for (const char* hidden : {"YINSI", "MOREGAME", "KEFU", "LANG", "AgeBt", "Clean", "REWARD"})
             EXPECT_FALSE(rt::E().ActiveScene()->FindPath(std::string("Canvas/") + hidden)->ActiveSelf())
                 << hidden;
-        rt::E().ActiveScene()->FindPath("Canvas/EXIT")->GetComponent<ButtonMgr>()->exit();
+        // what the exit button calls once the grown-up's task is answered (the gate and the
+        // installed game's exit through it are tested on their own)
+        c->exit();
         EXPECT_TRUE(rt::Device::QuitRequested()) << "exit ends the game on the desktop";
         EXPECT_EQ(cap.Contains("native: exit()"), k.native);
         std::filesystem::remove(mark, ec);
