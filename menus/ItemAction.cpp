@@ -50,13 +50,15 @@ void ItemAction::Start() {
     }
 }
 
-void ItemAction::OnPointerClick(rt::PointerEvent&) {
-    if (!bClickForAction || !bEnabled) return;
+void ItemAction::OnPointerClick(rt::PointerEvent& e) {
+    // a tap it cannot act on (not a tap target, not yet or no longer enabled) is not lost: it
+    // goes to what lies beneath (in the mosquito room, the swatter's area)
+    if (!bClickForAction || !bEnabled) return drag::PassTapBeneath(*gameObject(), e);
     const std::string& kind = gamePhaseState;
     if (kind == "ShowerTap") {
         Report();
     } else if (kind == "LampHandle") {
-        if (GameData::bCompletedMinigame) return;
+        if (GameData::bCompletedMinigame) return drag::PassTapBeneath(*gameObject(), e);
         rt::Animator* a = Anim();
         if (bLampOn) {
             TakeBack();

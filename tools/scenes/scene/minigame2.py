@@ -25,6 +25,7 @@ SHELF_X = 600  # the towel's right edge stays inside the middle 1440 (a 4:3 scre
 SOAP, SHAMPOO, TOWEL = (SHELF_X, -80), (SHELF_X, 130), (SHELF_X, -245)
 PLUG = (-390, -190)
 SHAMPOO_SPOT = (150, 230)
+HEAD_MIDDLE = (0, 75)   # the middle of the baby's head as drawn (hair to chin, ear to ear)
 TOYS = [("Duck", "Toys/toy_duck"), ("Ball", "Toys/toy_ball"), ("Boat", "Toys/toy_rocket"),
         ("Teddy", "Toys/toy_teddy"), ("Car", "Toys/toy_car")]
 ITEM_X = {name: -255 + 170 * i for i, (name, _) in enumerate(TOYS)}
@@ -159,8 +160,11 @@ def build():
     shapes = obj("BabyShapes", rect((0, 0), (0, 0)), children=[
         obj("SoapArea", rect((0, -90), (0, 0)), [comp("Collider2D", shape="box", size=[300, 200],
                                                       layer="Tool1Interact")]),
-        obj("ShampooSpot", rect(SHAMPOO_SPOT, (0, 0)), [comp("Collider2D", shape="circle", radius=80,
-                                                            layer="Tool2Interact")]),
+        # the bottle lands on its spot; it is let go anywhere on the head (or on the spot)
+        obj("ShampooSpot", rect(SHAMPOO_SPOT, (0, 0)), [
+            comp("Collider2D", shape="circle", radius=80, layer="Tool2Interact"),
+            comp("Collider2D", shape="circle", radius=125, layer="Tool2Interact",
+                 offset=[HEAD_MIDDLE[0] - SHAMPOO_SPOT[0], HEAD_MIDDLE[1] - SHAMPOO_SPOT[1]])]),
         obj("PlugHole", rect(PLUG, (0, 0)), [comp("Collider2D", shape="circle", radius=90,
                                                   layer="Tool3Interact")]),
         obj("TowelArea", rect((0, -20), (0, 0)), [comp("Collider2D", shape="box", size=[380, 330],
