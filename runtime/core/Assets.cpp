@@ -104,8 +104,14 @@ std::vector<fs::path> Assets::FindRoots(const std::string& assetsDir, const fs::
     out.push_back(fs::path());
 #else
     if (char* base = SDL_GetBasePath()) {
-        add(add, fs::path(base) / "assets");
+        // a build tree keeps "assets" beside the binary; an installed game has bin/ and
+        // share/nursery/ side by side under its prefix
+        const fs::path dir(base);
         SDL_free(base);
+        const fs::path installed = (dir / ".." / "share" / "nursery").lexically_normal();
+        std::error_code ec;
+        const bool beside = fs::is_directory(dir / "assets", ec);
+        add(add, !beside && fs::is_directory(installed, ec) ? installed : dir / "assets");
     } else {
         add(add, "assets");
     }

@@ -68,8 +68,8 @@ TEST(E2eRobustness, AKilledRunKeepsTheLastSavedSettings) {
 }
 
 // An assets folder of the run's own (hard links to the real files: the game refuses links that
-// lead out of its folder), with the language table replaced by `table`.
-std::string AssetsWithLanguageTable(const TempDir& dir, const std::string& table) {
+// lead out of its folder), with the file `rel` replaced by `text`.
+std::string AssetsWithFile(const TempDir& dir, const std::string& rel, const std::string& text) {
     namespace fs = std::filesystem;
     const fs::path root = dir.File("assets");
     for (const fs::path& top : rt::Assets::FindRoots()) {  // the game's own, beside the binary
@@ -81,8 +81,8 @@ std::string AssetsWithLanguageTable(const TempDir& dir, const std::string& table
                      fs::copy_options::recursive | fs::copy_options::create_hard_links);
         }
     }
-    fs::remove(root / "resources/My/lang.txt");
-    std::ofstream(root / "resources/My/lang.txt", std::ios::binary) << table;
+    fs::remove(root / rel);
+    std::ofstream(root / rel, std::ios::binary) << text;
     return root.string();
 }
 
@@ -94,7 +94,8 @@ TEST(E2eRobustness, InvalidUtf8InTheLanguageTableIsReplacedAndNamed) {
     // a byte that starts no character inside the Chinese title, a cut sequence in the English
     table.replace(0, title.size(), "title=宝宝\xFF托儿所=Nurs\xE5ry\n");
     RunResult r =
-        RunGame(dir, {.seconds = 3, .extra = {"--assets", AssetsWithLanguageTable(dir, table)}});
+        RunGame(dir, {.seconds = 3,
+                      .extra = {"--assets", AssetsWithFile(dir, "resources/My/lang.txt", table)}});
     ASSERT_EQ(r.exitCode, 0) << r.log;
     ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
     EXPECT_EQ(
@@ -202,6 +203,43 @@ void ExpectNothingStuck(const json& dump) {
     for (const json* b : blockers)
         EXPECT_FALSE(b->value("active", false) && b->value("blocksRaycasts", false))
             << "blocker left on";
+}
+
+// A garbage prefab of the home scene never leaves the child on the splash: a piece home plays
+// on without (the blocker, the greeting baby) is left out with one line and the home scene
+// takes taps (the sound button switches sound off); without a piece it needs (the curtain, the
+// popups' buttons) the run ends at once with one line and code 1.
+TEST(E2eRobustness, ADamagedPieceOfTheHomeSceneNeverStrandsTheChildOnTheSplash) {
+    const struct {
+        const char* prefab;
+        bool homePlays;
+    } cases[] = {{"Curtain", false}, {"BlockAll", true}, {"ButtonClose", false},
+                 {"LabelButton", false}, {"Baby", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        TempDir dir;
+        const std::string rel = std::string("prefabs/") + c.prefab + ".json";
+        RunArgs args{.seconds = 12,
+                     .input = "5 tap @Canvas/SoundBtn\n",
+                     .extra = {"--assets", AssetsWithFile(dir, rel, "garbage{\x01")}};
+        RunResult r = RunGame(dir, args, 60);
+        ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
+        if (c.homePlays) {
+            EXPECT_EQ(r.exitCode, 0) << r.log;
+            EXPECT_EQ(r.dump["scene"], "HomeScene");
+            EXPECT_EQ(r.LogCount(rel + ": line 1: not valid JSON"), 1) << r.log;
+            EXPECT_EQ(r.LogCount("is left out of the scene"), 1) << r.log;
+            EXPECT_EQ(r.SettingsFile()["ints"].value("SoundOn", -1), 0) << "home took no tap";
+            ExpectNothingStuck(r.dump);
+        } else {
+            EXPECT_EQ(r.exitCode, 1) << r.log;
+            EXPECT_EQ(r.LogCount("cannot go on: scene \"HomeScene\" did not load (from \"Splash\")"),
+                      1)
+                << r.log;
+            EXPECT_TRUE(r.LogHas(rel)) << r.log;
+            EXPECT_LT(r.dump["time"].get<double>(), 10) << "ended at once";
+        }
+    }
 }
 
 class E2eRandomInput : public ::testing::TestWithParam<Monkey> {};

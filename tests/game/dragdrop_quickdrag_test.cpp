@@ -37,6 +37,13 @@ rt::Vec2 Screen(rt::Vec3 w) {
     return {s.x, s.y};
 }
 
+// `d` units from `target` towards `from`, in x and y.
+rt::Vec3 ShortOf(rt::Vec3 target, rt::Vec3 from, float d) {
+    const float n = nursery::drag::PlanarDistance(target, from);
+    return n > 0 ? target + rt::Vec3{(from.x - target.x) * d / n, (from.y - target.y) * d / n, 0}
+                 : target;
+}
+
 // A press on `from`, moves for `frames` frames (`samples` a frame, as a touch screen that
 // samples faster than the frame rate delivers them), the release on `to` in the frame after
 // the last move: no rest for the item to catch up.
@@ -52,12 +59,13 @@ void Drag(rt::Vec2 from, rt::Vec2 to, int frames, int samples = 1) {
     rt::E().Frame(1.0 / 60);
 }
 
-// Quick drags of different speeds, released on a target or a little beside it.
+// Quick drags of different speeds, released on a target or a little short of it (towards where
+// the drag began: the item, trailing the finger, never came nearer than the release point).
 struct QuickCase {
     const char* what;
     int frames;    // frames of the drag
     int samples;   // moves a frame
-    float beside;  // the release point beside the target, world units
+    float beside;  // the release point short of the target, world units
     bool counts;
 };
 
@@ -174,7 +182,7 @@ class QuickDragsOnTheBaby : public tst::EngineTest {
 const QuickCase kOntoTarget[] = {
     {"a brisk 0.2 s drag released on the target", 12, 1, 0, true},
     {"a flick of three frames onto the target", 3, 8, 0, true},
-    {"a brisk drag released 1.6 units beside the target", 12, 1, 1.6f, false},
+    {"a brisk drag released 1.6 units short of the target", 12, 1, 1.6f, false},
 };
 
 TEST_F(QuickDragsOnTheBaby, AQuickDragOfTheDirtyOnesieReleasedOnTheBasketCounts) {
@@ -186,7 +194,7 @@ TEST_F(QuickDragsOnTheBaby, AQuickDragOfTheDirtyOnesieReleasedOnTheBasketCounts)
         auto* piece = onesie->GetComponent<DirtyClothes>();
         const rt::Vec3 start = onesie->Position();
         const rt::Vec3 basket = piece->TargetPoint->Position();
-        const rt::Vec3 drop = basket + rt::Vec3{c.beside, 0, 0};
+        const rt::Vec3 drop = ShortOf(basket, start, c.beside);
 
         Drag(Screen(start), Screen(drop), c.frames, c.samples);
         const rt::Vec3 at = onesie->Position();
@@ -217,7 +225,7 @@ TEST_F(QuickDragsOnTheBaby, AQuickDragOfTheShampooReleasedOnItsSpotJumpsOnAndPou
         ASSERT_NE(spot, nullptr);
         auto* shampoo = bottle->GetComponent<CleaningTool>();
         const rt::Vec3 start = bottle->Position();
-        const rt::Vec3 drop = spot->Position() + rt::Vec3{c.beside, 0, 0};
+        const rt::Vec3 drop = ShortOf(spot->Position(), start, c.beside);
 
         Drag(Screen(start), Screen(drop), c.frames, c.samples);
         if (c.counts) {

@@ -36,8 +36,9 @@ def curtain():
 
 
 def block_all():
-    """The blocker, on when the scene loads (the scene's start routine lets the child in)."""
-    return instance("BlockAll")
+    """The blocker, on when the scene loads (the scene's start routine lets the child in). A
+    scene plays on without it."""
+    return instance("BlockAll", optional=True)
 
 
 # ---------------------------------------------------------------------------------------------

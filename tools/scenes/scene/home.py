@@ -47,7 +47,8 @@ def build():
     title = image("Title", "UI/title_banner", pos=(0, -208), anchor=(0.5, 1), scale=[0.78, 0.78], children=[
         text("TitleText", "宝宝托儿所", pos=(0, 12), size=(820, 150), font=96, color=WHITE,
              key="title", outline="#D0607E")])
-    baby = baby_instance((-330, -60), 0.95, baby_set=2, dressed=["BabyClothes"])
+    # the home scene's baby only greets the child: home plays on without it
+    baby = baby_instance((-330, -60), 0.95, baby_set=2, dressed=["BabyClothes"], optional=True)
     play = obj("PlayButton", rect((390, -90), (340, 340)),
                [comp("Image", sprite="UI/btn_play"), comp("Button", onClick=[on_click(cam, "btnPlayClick")]),
                 comp("Animator", controller="pulse")])
