@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -211,25 +214,96 @@ TEST_F(SettingsTest, CutShortAtEveryLengthLoadsAllOrNothing) {
     }
 }
 
-TEST_F(SettingsTest, LeftoverTmpIsIgnoredAndReplaced) {
-    {
+// What others put in the data folder is never written through, read from a pipe or removed: a
+// link or file at the old fixed temporary name stays as it was (the link's target too), a
+// folder named settings.json.bad with files in it stays whole, a named pipe in the file's place
+// does not hold the start and is put aside with one line, and only the game's own leftover
+// temporary files (regular files of its temporary names) are removed.
+TEST_F(SettingsTest, PlantedLinksPipesAndFoldersAreNeverWrittenThroughOrRemoved) {
+    const std::string leftover = "settings.json.0123456789abcdef.tmp";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> plant;  // done in the data folder before Open
+        bool loads;                                  // the saved "stars" 5 is read
+        int lines;                                   // lines at Open
+        std::function<void(const fs::path&)> check;  // after a save of "stars" 6
+    } cases[] = {
+        {"old temporary name a link",
+         [](const fs::path& d) {
+             Write(d / "victim", "mine");
+             fs::create_symlink(d / "victim", d / "settings.json.tmp");
+         },
+         true, 0,
+         [](const fs::path& d) {
+             EXPECT_EQ(Read(d / "victim"), "mine");
+             EXPECT_TRUE(fs::is_symlink(d / "settings.json.tmp"));
+         }},
+        {"old temporary name a file",
+         [](const fs::path& d) { Write(d / "settings.json.tmp", "{\"version\":1"); }, true, 0,
+         [](const fs::path& d) { EXPECT_EQ(Read(d / "settings.json.tmp"), "{\"version\":1"); }},
+        {"a folder named settings.json.bad",
+         [](const fs::path& d) {
+             Write(d / "settings.json", "{damaged");
+             fs::create_directories(d / "settings.json.bad/inner");
+             Write(d / "settings.json.bad/inner/photo", "keep");
+         },
+         false, 1,
+         [](const fs::path& d) {
+             EXPECT_EQ(Read(d / "settings.json.bad/inner/photo"), "keep");
+         }},
+        {"settings.json a named pipe",
+         [](const fs::path& d) {
+             fs::remove(d / "settings.json");
+             ASSERT_EQ(::mkfifo((d / "settings.json").c_str(), 0644), 0);
+         },
+         false, 1,
+         [](const fs::path& d) {
+             EXPECT_EQ(fs::status(d / "settings.json.bad").type(), fs::file_type::fifo);
+         }},
+        {"the game's own leftover", [&](const fs::path& d) { Write(d / leftover, "{\"ver"); },
+         true, 0, [&](const fs::path& d) { EXPECT_FALSE(fs::exists(d / leftover)); }},
+        {"a link at the game's temporary name",
+         [&](const fs::path& d) {
+             Write(d / "victim", "mine");
+             fs::create_symlink(d / "victim", d / leftover);
+         },
+         true, 0,
+         [&](const fs::path& d) {
+             EXPECT_TRUE(fs::is_symlink(d / leftover));
+             EXPECT_EQ(Read(d / "victim"), "mine");
+         }},
+        {"a folder at the game's temporary name",
+         [&](const fs::path& d) { fs::create_directories(d / leftover); }, true, 0,
+         [&](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / leftover)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        {
+            rt::SettingsStore s;
+            s.Open(dir_);
+            s.SetInt("stars", 5);
+            ASSERT_TRUE(s.Save());
+        }
+        c.plant(dir_);
         rt::SettingsStore s;
+        rt::LogCapture cap;
         s.Open(dir_);
-        s.SetInt("stars", 5);
-        ASSERT_TRUE(s.Save());
+        EXPECT_EQ(cap.lines.size(), size_t(c.lines)) << ::testing::PrintToString(cap.lines);
+        EXPECT_EQ(s.GetInt("stars", -1), c.loads ? 5 : -1);
+        s.SetInt("stars", 6);
+        ASSERT_TRUE(s.Save()) << ::testing::PrintToString(cap.lines);
+        c.check(dir_);
+        rt::SettingsStore r;
+        r.Open(dir_);
+        EXPECT_EQ(r.GetInt("stars"), 6);
+        for (const auto& e : fs::directory_iterator(dir_))
+            EXPECT_EQ(e.path().filename().string().find(".tmp") == std::string::npos ||
+                          e.path().filename() == "settings.json.tmp" ||
+                          e.path().filename() == leftover,
+                      true)
+                << "left behind: " << e.path();
     }
-    Write(dir_ / "settings.json.tmp", "{\"version\":1,\"ints\":{\"stars\":99");
-    rt::SettingsStore s;
-    rt::LogCapture cap;
-    s.Open(dir_);
-    EXPECT_TRUE(cap.lines.empty());
-    EXPECT_EQ(s.GetInt("stars"), 5);
-    s.SetInt("stars", 6);
-    ASSERT_TRUE(s.Save());
-    EXPECT_FALSE(fs::exists(dir_ / "settings.json.tmp"));
-    rt::SettingsStore r;
-    r.Open(dir_);
-    EXPECT_EQ(r.GetInt("stars"), 6);
 }
 
 TEST_F(SettingsTest, DamagedFileStartsFromDefaultsOneLineAndKeepsBad) {
