@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -403,6 +404,53 @@ TEST_F(SettingsTest, FailingSavesLogOncePerCause) {
     EXPECT_FALSE(s.Save());
     EXPECT_FALSE(s.Save());
     EXPECT_EQ(cap.Count("cannot save"), 2);
+}
+
+// A disk that fills up while saving (a file size limit stands in for it: writes past it fail
+// as on a full disk, for any user): every save fails, the game goes on with its values in
+// memory, says so once, and the file on disk stays the old one byte for byte, with no temporary
+// file left; once there is room again the next save goes through.
+TEST_F(SettingsTest, AFullDiskKeepsTheOldFileWholeAndSaysSoOnce) {
+    {
+        rt::SettingsStore s;
+        s.Open(dir_);
+        s.SetInt("stars", 5);
+        ASSERT_TRUE(s.Save());
+    }
+    const std::string before = Read(File());
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rt::SetLogEcho(false);
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim {64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        rt::SettingsStore s;
+        rt::LogCapture cap;
+        s.Open(dir_);
+        int failed = 0;
+        for (int i = 0; i < 20; ++i) {
+            s.SetString("name" + std::to_string(i), std::string(100, 'x'));
+            failed += !s.Save();
+        }
+        const bool once = cap.Count("cannot save") == 1 && cap.Count("changes stay in memory") == 1;
+        const bool kept = s.GetString("name19").size() == 100 && s.IsDirty();
+        _exit(failed == 20 && once && kept ? 0 : 1 + (failed != 20) + 2 * !once + 4 * !kept);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 + 1: a save went through, 2: not said once, "
+                                         "4: the values were lost";
+    EXPECT_EQ(Read(File()), before);
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_TRUE(e.path().filename() == "settings.json" ||
+                    e.path().filename() == "settings.lock")
+            << "left behind: " << e.path();
+    rt::SettingsStore s;
+    s.Open(dir_);
+    s.SetString("name", std::string(100, 'x'));
+    EXPECT_TRUE(s.Save());
 }
 
 TEST_F(SettingsTest, UnreadableFileStartsFromDefaults) {
