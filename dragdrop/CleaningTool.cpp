@@ -87,6 +87,7 @@ void CleaningTool::OnBeginDrag(rt::PointerEvent& e) {
         if (rt::GameObject* tool = child->gameObject()->Parent()) tool->SetLocalRotation(0);
     activeToolNo = ToolNo;
     bDrag = true;
+    if (auto* sm = SoundManager::Instance()) sm->PlayPickUp();
     InvokeRepeating("TestClean", 0, 0.1);
     if (auto* holder = DragItemParent.Get()) {
         homeIndex_ = go->SiblingIndex();
@@ -261,6 +262,7 @@ rt::Routine CleaningTool::MoveBack() {
         g->SetLocalScale({sc, sc, sc});
     });
     drag::PutBack(*go, ParentOld.Get(), homeIndex_);
+    if (auto* sm = SoundManager::Instance()) sm->PlayDrop();
     go->SetPosition(StartPosition);
     if (toolType == ToolType::shampoo) {
         if (auto* cover = ShampooCover.Get()) cover->SetActive(true);

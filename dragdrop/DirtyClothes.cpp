@@ -140,6 +140,7 @@ rt::Routine DirtyClothes::MoveBack() {
     }
     bMovingBack = false;
     drag::PutBack(*go, StartParent.Get(), homeIndex_);
+    if (auto* sm = SoundManager::Instance()) sm->PlayDrop();
     go->SetPosition(StartPosition);
     const std::string scene = rt::E().ActiveSceneName();
     if ((scene == "Minigame 1" && DirtyItemNo == 1) || scene == "Minigame 4")

@@ -53,6 +53,7 @@ void DragItem::OnBeginDrag(rt::PointerEvent& e) {
     }
     if (bDrag) return;
     bDrag = true;
+    if (auto* sm = SoundManager::Instance()) sm->PlayPickUp();
     rt::GameObject* go = gameObject();
     StartPosition = go->Position();
     diffPos = drag::GrabOffset(*go, e.pressPosition);
@@ -107,6 +108,7 @@ rt::Routine DragItem::MoveBack() {
     co_await rt::EndOfFrame();
     co_await drag::Glide(rt::Handle<rt::GameObject>(gameObject()), StartPosition, 2);  // 0.5 s
     drag::PutBack(*gameObject(), ParentOld.Get(), homeIndex_);
+    if (auto* sm = SoundManager::Instance()) sm->PlayDrop();
     gameObject()->SetPosition(StartPosition);
     bMovingBack = false;
 }

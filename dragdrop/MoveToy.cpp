@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
 #include "guidance/Tutorial.h"
 #include "runtime/core/Engine.h"
@@ -52,6 +53,7 @@ void MoveToy::OnBeginDrag(rt::PointerEvent& e) {
     if (!TopMovementLimit.Get())
         TopMovementLimit = rt::Handle<rt::GameObject>(rt::E().Find("TopMovementLimit"));
     bDrag = true;
+    if (auto* sm = SoundManager::Instance()) sm->PlayPickUp();
     rt::GameObject* go = gameObject();
     StartPosition = go->Position();
     // held where the finger first touched it: a flick has moved far before the drag starts
@@ -93,6 +95,7 @@ rt::Routine MoveToy::SnapToTarget(rt::Handle<rt::GameObject> slot) {
         gameObject()->SetParent(t, true);
         gameObject()->SetLocalPosition({0, 0, 0});
     }
+    if (auto* sm = SoundManager::Instance()) sm->PlayDrop();
     flightSlot = nullptr;
     std::erase_if(Flying(), [this](const rt::Handle<MoveToy>& t) { return t.Get() == this; });
     drag::TellController("NextPhase");
@@ -106,6 +109,7 @@ rt::Routine MoveToy::MoveBack() {
     co_await drag::Glide(rt::Handle<rt::GameObject>(gameObject()), StartPosition,
                          2);  // half a second
     drag::PutBack(*gameObject(), ParentOld.Get(), homeIndex_);
+    if (auto* sm = SoundManager::Instance()) sm->PlayDrop();
     gameObject()->SetPosition(StartPosition);
     bMovingBack = false;
 }

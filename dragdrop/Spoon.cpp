@@ -77,6 +77,7 @@ void Spoon::OnBeginDrag(rt::PointerEvent& e) {
     pointerEventData = e;
     if (!bDrag) {
         bDrag = true;
+        if (auto* sm = SoundManager::Instance()) sm->PlayPickUp();
         rt::GameObject* go = gameObject();
         StartPosition = go->Position();
         if (auto* holder = DragItemParent.Get()) {
@@ -156,6 +157,7 @@ rt::Routine Spoon::MoveBack() {
     co_await rt::EndOfFrame();
     co_await drag::Glide(rt::Handle<rt::GameObject>(gameObject()), StartPosition, 2);  // 0.5 s
     drag::PutBack(*gameObject(), ParentOld.Get(), homeIndex_);
+    if (auto* sm = SoundManager::Instance()) sm->PlayDrop();
     gameObject()->SetPosition(StartPosition);
     bMovingBack = false;
 }
