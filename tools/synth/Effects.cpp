@@ -208,12 +208,13 @@ Sound Mosquito() {
     Buf b = Silence(1.0);
     Biquad bp;
     bp.Set(Biquad::BP, 900, 1.2);
-    OnePole lp;  // the saw's edges rounded: a buzz, not a crackle
-    lp.SetLowpass(2500);
+    OnePole lp, lp2;  // the saw's edges rounded: a buzz, not a crackle
+    lp.SetLowpass(2000);
+    lp2.SetLowpass(2000);
     Osc o, lfo;
     for (size_t i = 0; i < b.size(); ++i) {
         const double wob = lfo.Sine(6.0);
-        b[i] = float(0.35 * lp.Low(bp.Run(o.Saw(560 + 25 * wob))) * (0.8 + 0.2 * wob));
+        b[i] = float(0.35 * lp2.Low(lp.Low(bp.Run(o.Saw(560 + 25 * wob)))) * (0.8 + 0.2 * wob));
     }
     return {b, {}};
 }

@@ -18,7 +18,7 @@ const std::vector<Recipe>& AllRecipes() {
         {"MinigameCompleted", 2, false, MinigameCompleted},
         {"Coins", 2, false, Coins},
         {"MoquitoSmack", 1, false, MoquitoSmack},
-        {"Mosquito", 2, true, Mosquito},
+        {"Mosquito", 3, true, Mosquito},
         {"CreamTube", 1, false, CreamTube},
         {"Baby1", 1, false, Baby1},
         {"Baby2", 1, false, Baby2},
