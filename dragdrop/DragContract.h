@@ -40,6 +40,7 @@
 #pragma once
 #include <functional>
 
+#include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
 #include "runtime/core/Routine.h"
 #include "runtime/core/Script.h"
@@ -126,6 +127,7 @@ class DragContract {
         lag_ = {};
         if (hooks_.lifting) (c_.*hooks_.lifting)();
         if (rt::GameObject* go = Carried()) Lift(*go, e.pressPosition);
+        if (auto* sm = SoundManager::Instance()) sm->PlayPickUp();  // every tool answers the finger
         if (hooks_.lifted) (c_.*hooks_.lifted)(e);
     }
 
@@ -197,6 +199,7 @@ class DragContract {
         if (rt::GameObject* go = self.Get()) {
             PutBack(*go);
             go->SetPosition(c_.StartPosition);
+            if (auto* sm = SoundManager::Instance()) sm->PlayDrop();  // set down at home
         }
         if (hooks_.home) (c_.*hooks_.home)();
         c_.bMovingBack = false;

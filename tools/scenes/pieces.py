@@ -208,7 +208,10 @@ SOUND_SLOTS = ["gameplayMusic", "ButtonClick", "ButtonClick2", "PopUpShow", "Pop
                "ActionCompleted", "MinigameCompleted", "Coins", "MoquitoSmack", "CreamTube",
                "Baby", "DropInWater", "Bubble", "Shower", "BathtubPlug", "Towel", "NoseClean",
                "Teeth", "Blender", "BabyChew", "Liquid", "Cereal", "BabyCry", "Blanket",
-               "LightSwitch", "CradleSwing", "ShowItem", "Chimes", "RattleToy", "MixingFood"]
+               "LightSwitch", "CradleSwing", "ShowItem", "Chimes", "RattleToy", "MixingFood",
+               "CurtainClose", "CurtainOpen", "PickUp", "Drop"]
+# the loop recipes: they run until they are stopped, and their last sample is not at rest
+LOOPING_SLOTS = {"gameplayMusic", "Shower", "Blender"}
 
 
 def sound_manager():
@@ -223,7 +226,8 @@ def sound_manager():
             continue
         music = slot == "gameplayMusic"
         child = obj(slot, components=[comp("AudioSource", clip="sounds/" + slot,
-                                           volume=0.5 if music else 0.8, loop=music)])
+                                           volume=0.5 if music else 0.8,
+                                           loop=slot in LOOPING_SLOTS)])
         children.append(child)
         fields[slot] = child
     return obj("SoundManager", components=[comp("SoundManager", **fields)], children=children)
