@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/components/Animator.h"
 #include "runtime/core/Engine.h"
 #include "runtime/render/DrawList.h"
 #include "runtime/ui/Camera.h"
@@ -40,12 +41,12 @@ Box OnScreen(const rt::GameObject* g) {
     return b;
 }
 
-// Is `g` at or below an object called one of `names`?
-bool Below(const rt::GameObject* g, std::initializer_list<const char*> names) {
+// The nearest object at or above `g` called one of `names` (null when there is none).
+const rt::GameObject* Under(const rt::GameObject* g, std::initializer_list<const char*> names) {
     for (; g; g = g->Parent())
         for (const char* n : names)
-            if (g->Name() == n) return true;
-    return false;
+            if (g->Name() == n) return g;
+    return nullptr;
 }
 
 std::string Describe(const rt::GameObject* g, const Box& b) {
@@ -63,14 +64,15 @@ TEST_F(OnEveryScreen, EveryPictureIsWhollyOnTheScreenOrOffItAndClearOfTheMenus) 
         int w, h;
     };
     const Size sizes[] = {{1024, 768}, {1920, 1080}, {2340, 1080}};
-    // what the child taps to leave, move on or choose: nothing else may lie under it
-    const auto isMenu = [](const rt::GameObject* g) {
-        return Below(g, {"ButtonHome", "ButtonNext", "ProgressBar", "RightMenu", "TopMenu"});
+    // what the child taps to leave, move on or choose: nothing else may lie under it, and no
+    // two of them touch
+    const auto menuOf = [](const rt::GameObject* g) {
+        return Under(g, {"ButtonHome", "ButtonNext", "ProgressBar", "RightMenu", "TopMenu"});
     };
     // drawn over the whole scene or fading softly to nothing: not a picture with an edge
     const auto isOverlay = [](const rt::GameObject* g) {
-        return Below(g, {"Background", "TransitionImageC", "BlockAll", "TutorialHolder",
-                         "psLevelCompleted", "Night", "Glow"});
+        return Under(g, {"Background", "TransitionImageC", "BlockAll", "TutorialHolder",
+                         "psLevelCompleted", "Night", "Glow"}) != nullptr;
     };
     for (const Size sz : sizes)
         for (const char* scene : scenes) {
@@ -82,24 +84,49 @@ TEST_F(OnEveryScreen, EveryPictureIsWhollyOnTheScreenOrOffItAndClearOfTheMenus) 
             UseShippedScenes();
             ASSERT_TRUE(rt::E().LoadSceneNow(scene));
             Frames(130);  // the opening, menus slid in
+            // the menus as they slide in later in the game
+            for (const auto& [path, state] : {std::pair{"Canvas/RightMenu", "ShowRightMenu"},
+                                              std::pair{"Canvas/TopMenu", "ShowMenu"}})
+                if (rt::GameObject* menu = rt::E().Find(path))
+                    if (auto* anim = menu->GetComponent<rt::Animator>()) anim->Play(state, 0);
+            Frames(45);
             std::vector<std::pair<const rt::GameObject*, Box>> menus, pictures;
-            for (const rt::DrawItem& it : rt::DrawList::Build(false).items) {
-                const auto* img = dynamic_cast<const rt::Image*>(it.graphic);
-                if (!img || !img->ActiveSprite() || it.alpha * img->color.a < 0.05f) continue;
-                const rt::GameObject* g = img->gameObject();
-                if (isOverlay(g)) continue;
-                const Box b = OnScreen(g);
-                if (b.x1 <= 0 || b.x0 >= sz.w || b.y1 <= 0 || b.y0 >= sz.h) continue;  // outside
-                (isMenu(g) ? menus : pictures).push_back({g, b});
-            }
+            const auto collect = [&](bool withPictures) {
+                for (const rt::DrawItem& it : rt::DrawList::Build(false).items) {
+                    const auto* img = dynamic_cast<const rt::Image*>(it.graphic);
+                    if (!img || !img->ActiveSprite() || it.alpha * img->color.a < 0.05f) continue;
+                    const rt::GameObject* g = img->gameObject();
+                    if (isOverlay(g)) continue;
+                    const Box b = OnScreen(g);
+                    if (b.x1 <= 0 || b.x0 >= sz.w || b.y1 <= 0 || b.y0 >= sz.h) continue;  // outside
+                    if (!menuOf(g)) {
+                        if (withPictures) pictures.push_back({g, b});
+                    } else if (std::none_of(menus.begin(), menus.end(),
+                                          [g](const auto& m) { return m.first == g; }))
+                        menus.push_back({g, b});
+                }
+            };
+            collect(true);
+            // Next, as it shows at the end (what stands in the room then is not known here: only
+            // the menus are held against it)
+            const size_t menusBeforeNext = menus.size();
+            if (rt::GameObject* next = rt::E().ActiveScene()->FindPath("Canvas/ButtonNext"))
+                next->SetActive(true);
+            Frames(2);
+            collect(false);
             ASSERT_FALSE(pictures.empty());
+            for (const auto& [m, mb] : menus)
+                for (const auto& [n, nb] : menus)
+                    EXPECT_FALSE(menuOf(m) < menuOf(n) && mb.Overlaps(nb, 2))
+                        << Describe(m, mb) << " touches " << Describe(n, nb);
             for (const auto& [g, b] : pictures) {
                 EXPECT_TRUE(b.x0 >= -0.5f && b.x1 <= sz.w + 0.5f && b.y0 >= -0.5f &&
                             b.y1 <= sz.h + 0.5f)
                     << "cut by the screen's edge: " << Describe(g, b);
-                for (const auto& [m, mb] : menus)
-                    EXPECT_FALSE(b.Overlaps(mb, 2))
-                        << Describe(g, b) << " lies under " << Describe(m, mb);
+                for (size_t k = 0; k < menusBeforeNext; ++k)
+                    EXPECT_FALSE(b.Overlaps(menus[k].second, 2))
+                        << Describe(g, b) << " lies under "
+                        << Describe(menus[k].first, menus[k].second);
             }
             TearDown();
         }

@@ -23,7 +23,7 @@ def bg_bathroom():
     for y in range(0, 760, 120):
         s.add(line(0, y, W, y, lighter(SKY, 0.1), 3, opacity=0.5))
     # a shelf for the bath things on the right (under the shampoo; inside a 4:3 screen)
-    s.add(rect(1650, 520, 220, 22, 10, lighter(CHROME, 0.3), darker(CHROME, 0.2), 5))
+    s.add(rect(1650, 540, 220, 22, 10, lighter(CHROME, 0.3), darker(CHROME, 0.2), 5))
     for x, r in ((330, 14), (420, 10), (2050, 12)):
         s.add(path(round_star(x, 260 + r * 3, r, r * 0.45), WHITE, None, opacity=0.7))
     # floor

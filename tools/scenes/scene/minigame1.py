@@ -14,7 +14,7 @@ from pieces import block_all, button_home, button_next, curtain, tutorial
 NAME = "Minigame 1"
 
 BABY = (-170, -90)     # the baby's middle
-BASKET = (300, -300)
+BASKET = (270, -300)  # left of Next on a 4:3 screen
 RIGHT_MENU_X = -110    # from the right edge
 RMB_Y = [300, 125, -50, -225]  # the lowest clear of Next on a 4:3 screen
 ICONS = ["MenuItems/diaper/diaper_1", "MenuItems/Onesie/1", "MenuItems/diaper-2/icon_socks_1",

@@ -11,7 +11,7 @@ from pieces import block_all, button_home, button_next, curtain, tutorial
 
 NAME = "Minigame 8"
 
-GRAMOPHONE = (455, -250)
+GRAMOPHONE = (440, -200)  # its box above Next on a 4:3 screen
 RECORD_PLACE = (GRAMOPHONE[0] - 10, GRAMOPHONE[1] + 130)
 INSTRUMENTS = [("ButtonRattle", "Toys/toy_rattle", "ButtonRattleClicked", "RattleToy"),
                ("ButtonChymes", "Bedroom/chimes", "ButtonChymesClicked", "Chimes"),
