@@ -9,7 +9,7 @@ from anim import clip, controller, curve
 from baby import baby_instance
 from kit import background, camera, canvas, comp, image, instance, invisible_hit_area, obj, rect
 from night import item_pref, strip_item, top_strip, STRIP_Y
-from pieces import block_all, button_home, button_next, curtain, tutorial
+from pieces import block_all, button_home, button_next, curtain, tutorial, celebration
 
 NAME = "Minigame 2"
 
@@ -226,7 +226,7 @@ def build():
     progress = instance("ProgressBar")
     home = button_home(cam)
     nxt = button_next(cam)
-    particles = instance("Celebration")
+    particles = celebration("bath")
     head = (HEAD[0], HEAD[1] + 40)
     tut = tutorial(
         starts=[TAP, (ITEM_X["Duck"], STRIP_Y), (SOAP[0] - 380, -90), SHAMPOO, (head[0] - 100, head[1]),

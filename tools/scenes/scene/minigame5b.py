@@ -66,7 +66,7 @@ def build():
         # 4 feed (from the spoon to the bowl, then between bowl and mouth), 5 the tissue
         tut_starts=[front, front, front, STIR[0], FOOD_POS, TISSUE_POS],
         tut_ends=[POUR, POUR, POUR, STIR[1], MOUTH, FACE],
-        extra_markers=[obj("TP3FS", rect(spoon_at, (0, 0)))])
+        extra_markers=[obj("TP3FS", rect(spoon_at, (0, 0)))], theme="breakfast")
     cam["components"].append(comp(
         "Minigame5B", babyC=baby, animSpoon=spoon, Milk=containers[0], Cereal=containers[1],
         FruitBowl=containers[2], cgTissue=tissue, DishFood=stages, DishFoodEndPos=rest, **parts))
