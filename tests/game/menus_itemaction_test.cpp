@@ -319,8 +319,9 @@ TEST_F(SceneActions, AShownPanelNotifiesTheAdvertLayerAndTheRecordTurns) {
 namespace {
 
 // In the mosquito room the lamp's cord lies inside the swatter's area: a tap on the cord while
-// the lamp is still switched off sends the swatter there; once the lamp may be switched, the tap
-// is the lamp's and the swatter stays where it is.
+// the lamp is still switched off sends the swatter there (the lamp is drawn behind the room, and
+// a tap the cord would take while the lamp is off goes on to the swatter); once the mosquitoes
+// are done the swatter is gone, the lamp may be switched and the tap is the lamp's.
 class LampOverTheSwatter : public tst::EngineTest {};
 
 TEST_F(LampOverTheSwatter, ATapTheLampCannotTakeSendsTheSwatter) {
@@ -339,17 +340,20 @@ TEST_F(LampOverTheSwatter, ATapTheLampCannotTakeSendsTheSwatter) {
         auto* sw = swatter->GetComponent<nursery::Muhotepaljka>();
         ASSERT_TRUE(sw->bEnabled);
         lamp->bEnabled = lampEnabled;
+        if (lampEnabled) {  // as the game does once the mosquitoes are done
+            rt::E().Destroy(swatter);
+            Frames(1);
+        }
         const rt::Vec3 at = cord->Position();
         const rt::Vec3 s = rt::Camera::Main()->WorldToScreenPoint(at);
-        ASSERT_EQ(rt::HandlerObject(rt::Input::Get().Raycast({s.x, s.y}), rt::kPointerClick), cord)
-            << "the cord takes the tap first";
         rt::Input::Get().Push({rt::RawInput::Down, {s.x, s.y}});
         Frames(1);
         rt::Input::Get().Push({rt::RawInput::Up, {s.x, s.y}});
         Frames(1);
-        EXPECT_EQ(sw->bAnimation, !lampEnabled);
         if (!lampEnabled) {
+            EXPECT_TRUE(sw->bAnimation);
             EXPECT_NEAR(sw->endPos.x, at.x, 0.02f) << "the swatter goes to the tap";
+            EXPECT_FALSE(lamp->bLampOn);
         } else {
             EXPECT_TRUE(lamp->bLampOn) << "the lamp took the tap";
         }
