@@ -168,8 +168,7 @@ void Tutorial::BeginHint(int tutorialPhase) {
     phase = tutorialPhase;
     StopRunningHint();
     CancelInvoke("RepeatTutorial");
-    // a fresh hint counts its pause from zero, even if an earlier wait was cut short
-    lefttTimeToRepeat = 0;
+    // the repeat countdown goes on from where a stopped hint left it: only a repeat resets it
     lastTutorial.clear();
 }
 

@@ -5,6 +5,7 @@
 #include "app/GameData.h"
 #include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
+#include "guidance/SceneRules.h"
 #include "guidance/Tutorial.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Random.h"
@@ -93,7 +94,7 @@ void ItemAction::OnPointerClick(rt::PointerEvent& e) {
         Report();
         bEnabled = false;
     }
-    if (rt::E().ActiveSceneName() == "Minigame 7" &&
+    if (SceneRulesNow().tapsStopHint &&
         (kind == "Krema" || kind == "Curtains" || kind == "LampHandle"))
         StopHint();
 }

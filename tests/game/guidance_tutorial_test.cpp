@@ -262,9 +262,10 @@ TEST_F(TutorialHand, StopTutorialHidesTheHandAndCancelsTheRepeat) {
     EXPECT_TRUE(t->lastTutorial.empty());
 }
 
-// Stopped half way through its repeat countdown and started again, a hint counts its repeat
-// pause afresh: the repeat comes as long after the new hint as after the first one.
-TEST_F(TutorialHand, AHintStoppedMidCountdownRepeatsAfterTheFullPauseWhenStartedAgain) {
+// Stopped half way through its repeat countdown and started again, a hint goes on with the
+// countdown where it was left (only a repeat starts it from zero): its repeat comes two ticks
+// sooner than after the first hint.
+TEST_F(TutorialHand, AHintStoppedMidCountdownGoesOnWithTheCountdownWhenStartedAgain) {
     Tutorial* t = Load("Minigame 6");
     auto shown = [&] { return t->bActive; };
     auto hidden = [&] { return !t->bActive; };
@@ -279,7 +280,7 @@ TEST_F(TutorialHand, AHintStoppedMidCountdownRepeatsAfterTheFullPauseWhenStarted
     const double end2 = RunUntil(hidden, 5);
     ASSERT_GT(end2, end1);
     const double again = RunUntil(shown, 8);
-    EXPECT_NEAR(again - end2, 2.6, 0.05) << "the full pause, not what was left of the old one";
+    EXPECT_NEAR(again - end2, 1.6, 0.05) << "what was left of the old pause";
 }
 
 TEST_F(TutorialHand, PauseStopsOnlyWhereTheSceneAndStepFit) {
