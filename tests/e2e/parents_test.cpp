@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -216,6 +217,66 @@ TEST(E2eParents, ThePrivacyButtonReachesTheNativeLayerThroughTheTask) {
     EXPECT_EQ(p.LogCount("native: clickYS()"), 1) << p.log;
     EXPECT_EQ(p.dump["scene"], "HomeScene");
 }
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// Assist mode, with taps alone: autoplay places every carried tool with two taps (the tool,
+// then its target) and logs each tap as an input script writes it; those lines, and nothing
+// else, played back without autoplay finish the minigame for each baby.
+class E2eAssistTaps : public ::testing::TestWithParam<const char*> {};
+
+std::string TapsUpToNext(const std::string& log) {
+    std::ostringstream out;
+    std::istringstream lines(log);
+    const std::string tap = "autoplay: tap ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(tap, 0) != 0) continue;
+        const size_t at = line.rfind(" at ");
+        std::string what = line.substr(tap.size(), at - tap.size());
+        const std::string time = line.substr(at + 4, line.size() - at - 6);
+        const bool point = !what.empty() && (std::isdigit(static_cast<unsigned char>(what[0])) ||
+                                             what[0] == '-');
+        out << time << " tap " << (point ? "" : "@") << what << "\n";
+        if (what.find("ButtonNext") != std::string::npos) break;
+    }
+    return out.str();
+}
+
+TEST_P(E2eAssistTaps, EachBabysMinigameIsFinishedByTapsAlone) {
+    const std::string assist = Ints(R"("AssistMode":1)");
+    for (int baby : {1, 2, 4, 5}) {
+        SCOPED_TRACE(std::string(GetParam()) + ", baby " + std::to_string(baby));
+        const std::vector<std::string> start = {"--scene", GetParam(), "--slot", "0", "--baby",
+                                                std::to_string(baby)};
+        TempDir play, taps;
+        std::vector<std::string> withAutoplay = start;
+        withAutoplay.push_back("--autoplay");
+        RunResult a = RunGame(play, {.seconds = 120, .dataDir = SeedSettings(play, assist),
+                                     .extra = withAutoplay});
+        ASSERT_EQ(a.exitCode, 0) << a.log;
+        ASSERT_TRUE(a.LogHas("insert 完成")) << a.log;
+        const std::string script = TapsUpToNext(a.log);
+        ASSERT_NE(script.find("ButtonNext"), std::string::npos) << script;
+        RunResult t = RunGame(taps, {.seconds = 120, .input = script,
+                                     .dataDir = SeedSettings(taps, assist), .extra = start});
+        ASSERT_EQ(t.exitCode, 0) << t.log;
+        EXPECT_EQ(t.LogCount("insert 完成"), 1) << script << t.log;
+        EXPECT_TRUE(t.LogHas("当前随机到的关卡：SelectMinigame")) << "left through Next";
+        // the same script without assist mode leaves the carried tools where they are
+        if (baby == 1) {
+            TempDir plain;
+            RunResult p = RunGame(plain, {.seconds = 120, .input = script, .extra = start});
+            EXPECT_FALSE(p.LogHas("insert 完成")) << "tapped without assist mode";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Minigames, E2eAssistTaps,
+                         ::testing::Values("Minigame 1", "Minigame 5A", "Minigame 6", "Minigame 8"));
 
 }  // namespace
 }  // namespace e2e

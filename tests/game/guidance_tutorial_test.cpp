@@ -6,10 +6,13 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 
+#include "app/ParentSettings.h"
 #include "guidance/Tutorial.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/SceneLoader.h"
+#include "runtime/settings/SettingsStore.h"
 #include "runtime/ui/Canvas.h"
 #include "tests/runtime/TestScripts.h"
 
@@ -167,6 +170,21 @@ TEST_F(TutorialHand, EachSceneKnowsItsStepsHintsAndDelays) {
         RunUntil([&] { return !t->lastTutorial.empty(); }, 8);
         EXPECT_EQ(t->lastTutorial, c.hint);
     }
+}
+
+// Assist mode (the parents' corner): each step's delay is halved; the opening is not.
+TEST_F(TutorialHand, InAssistModeTheHandComesAfterHalfTheDelay) {
+    rt::SettingsStore::Get().SetInt(nursery::ParentSettings::kAssistMode, 1);
+    for (auto [scene, step, delay] : {std::tuple{"Minigame 6", 0, 2.0}, std::tuple{"Minigame 5A", 3, 6.0},
+                                      std::tuple{"Minigame 7", 1, 4.0}}) {
+        SCOPED_TRACE(std::string(scene) + " step " + std::to_string(step));
+        Tutorial* t = Load(scene);
+        const double called = rt::GameTime();
+        t->ShowTutorial(step);
+        const double shown = RunUntil([&] { return t->bActive; }, 8);
+        EXPECT_NEAR(shown - called, delay / 2 + 0.1, 0.02);
+    }
+    rt::SettingsStore::Get().DeleteKey(nursery::ParentSettings::kAssistMode);
 }
 
 TEST_F(TutorialHand, BackAndForthStrokesAndItsRepeatStartFromTheNamedObject) {
