@@ -53,6 +53,8 @@ class Voice {
     // default for this voice); false when there was nothing to hear (the source stays).
     bool FadeOutSource(double fade);
     bool StartsAtRest();  // the clip's first frame is near zero and it does not loop
+    bool EndsAtRest();    // its last frame is near zero, or it loops
+    bool EngineRampsGain() const;  // a fade-in or the fade before the end is running
     void ApplyAll();      // pushes every setting to a fresh source
     void StartNow();
     void PlayDelayedSamplesAtRate(uint64_t samples);  // samples at the engine's rate
@@ -75,6 +77,8 @@ class Voice {
     uint64_t fadeInStart_ = 0;   // engine sample where the fade-in began
     uint64_t fadeInLength_ = 0;  // samples; 0 when no fade-in runs
     bool fadeInFresh_ = false;   // started since the last rendered chunk
+    // a clip played once that does not end at rest fades out over its last moments
+    uint64_t endFadeStart_ = 0, endFadeLength_ = 0;  // engine samples; length 0: none
     bool simPlaying_ = false;  // playing state when there is no source
     double simPos_ = 0.0;      // position in seconds when there is no source
 

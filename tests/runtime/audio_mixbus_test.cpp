@@ -162,6 +162,23 @@ TEST_P(MixBusLoopTest, StartsAndEndsWithoutAClick) {
     }
 }
 
+// Played once instead of round, a loop's last sample is anywhere: its end fades like a stop,
+// and it is playing for the game up to its last sample.
+TEST_P(MixBusLoopTest, PlayedOnceEndsWithoutAClick) {
+    StartCapture();
+    rt::Voice v;
+    v.SetClip(Sound(GetParam()));
+    v.Play();
+    const double length = v.Clip()->Length();
+    Frames(length - 0.02);
+    EXPECT_TRUE(v.IsPlaying());
+    Frames(0.3);
+    EXPECT_FALSE(v.IsPlaying());
+    const rt::MixReport r = EndCapture();
+    EXPECT_TRUE(r.clicks.empty()) << rt::Describe(r);
+    EXPECT_GT(r.peak, 0.05f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Loops, MixBusLoopTest,
                          ::testing::Values("gameplayMusic", "Record1", "Record2", "Record3",
                                            "Record4", "Record5", "Shower", "Blender",
@@ -203,4 +220,47 @@ TEST_F(MixBusTest, ManyLoudSoundsTogetherNeverReachFullScale) {
     EXPECT_TRUE(r.clicks.empty()) << rt::Describe(r);
 }
 
+}  // namespace
+
+namespace {
+// On an output device (OpenAL Soft's null output stands in for a sound card, mixing in real
+// time on its own thread) a stopped or restarted sound fades on its own source, which is stopped
+// once the device has surely mixed the fade, and goes back to the next voice.
+TEST(MixBusDevice, FadedSourcesAreStoppedAndReused) {
+    setenv("ALSOFT_DRIVERS", "null", 0);  // read when this process first uses OpenAL
+    rt::Assets::SetRoots(rt::Assets::FindRoots());
+    auto& engine = rt::AudioEngine::Get();
+    engine.Init(rt::AudioMode::Device);
+    if (engine.Backend() != rt::AudioBackend::Device) {
+        engine.Shutdown();
+        rt::Assets::SetRoots({});
+        GTEST_SKIP() << "OpenAL was started before in this process, with outputs not here";
+    }
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) engine.Advance(1.0 / 60);
+    };
+    rt::Voice v;
+    v.SetClip(engine.LoadClip("sounds/Shower.ogg"));
+    v.SetLoop(true);
+    v.Play();
+    frames(20);
+    v.Play();  // a restart: the old sound fades beside the new one
+    EXPECT_TRUE(v.IsPlaying());
+    EXPECT_EQ(engine.FadingSources(), 1u);
+    frames(1);
+    EXPECT_EQ(engine.FadingSources(), 1u) << "not before the fade and the device's updates";
+    frames(30);  // half a second
+    EXPECT_EQ(engine.FadingSources(), 0u);
+    v.Stop();
+    EXPECT_FALSE(v.IsPlaying());
+    EXPECT_EQ(engine.FadingSources(), 1u);
+    frames(30);
+    EXPECT_EQ(engine.FadingSources(), 0u);
+    v.Play();
+    frames(5);
+    EXPECT_TRUE(v.IsPlaying());
+    v.Stop();
+    engine.Shutdown();
+    rt::Assets::SetRoots({});
+}
 }  // namespace
