@@ -229,14 +229,17 @@ void Voice::StartNow() {
             alSourcef(source_, AL_GAIN, 0.0f);
             const double fade = loop_ || Streaming() ? MixBus::kLoopFadeIn : MixBus::kFadeIn;
             fadeInStart_ = engine.ClockSamples();
-            fadeInLength_ = std::max<uint64_t>(1, uint64_t(std::llround(fade * engine.SampleRate())));
+            fadeInLength_ =
+                std::max<uint64_t>(1, uint64_t(std::llround(fade * engine.SampleRate())));
             fadeInFresh_ = true;
         }
         if (!EndsAtRest() && clip_->Frames() > 0) {
             // played once, a loop's last sample is anywhere: its end fades like a loop stopped
-            const uint64_t total = uint64_t(std::llround(clip_->Length() / pitch_ * engine.SampleRate()));
+            const uint64_t total =
+                uint64_t(std::llround(clip_->Length() / pitch_ * engine.SampleRate()));
             endFadeLength_ = std::clamp<uint64_t>(
-                uint64_t(std::llround(MixBus::kLoopStopFade * engine.SampleRate())), 1, total / 2 + 1);
+                uint64_t(std::llround(MixBus::kLoopStopFade * engine.SampleRate())), 1,
+                total / 2 + 1);
             endFadeStart_ = engine.ClockSamples() + total - std::min(total, endFadeLength_);
         }
         if (!Streaming()) alSourcePlay(source_);  // a stream starts at its first refill

@@ -48,7 +48,9 @@ TEST(MixMeter, SeesCutsJumpsAndFullScale) {
          0, 0},
         {"small step", [&](size_t i) { return i < half ? 0.0f : 0.04f; }, 0, 0},
         {"two cuts 5 ms apart are one click",
-         [&](size_t i) { return i < half || (i > half + 220 && i < half + 300) ? tone(i, 0.5) : 0.0f; },
+         [&](size_t i) {
+             return i < half || (i > half + 220 && i < half + 300) ? tone(i, 0.5) : 0.0f;
+         },
          1, 0},
         {"full scale", [&](size_t i) { return tone(i, 1.2); }, 0, 0},
     };
@@ -181,8 +183,7 @@ TEST_P(MixBusLoopTest, PlayedOnceEndsWithoutAClick) {
 
 INSTANTIATE_TEST_SUITE_P(Loops, MixBusLoopTest,
                          ::testing::Values("gameplayMusic", "Record1", "Record2", "Record3",
-                                           "Record4", "Record5", "Shower", "Blender",
-                                           "Mosquito"),
+                                           "Record4", "Record5", "Shower", "Blender", "Mosquito"),
                          [](const auto& info) { return std::string(info.param); });
 
 // The loudest pile-up the game can make and more: the five records, the music, the shower and
@@ -192,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Loops, MixBusLoopTest,
 TEST_F(MixBusTest, ManyLoudSoundsTogetherNeverReachFullScale) {
     StartCapture();
     std::vector<std::unique_ptr<rt::Voice>> beds, hits;
-    for (const char* n :
-         {"Record1", "Record2", "Record3", "Record4", "Record5", "gameplayMusic", "Shower", "Blender"}) {
+    for (const char* n : {"Record1", "Record2", "Record3", "Record4", "Record5", "gameplayMusic",
+                          "Shower", "Blender"}) {
         beds.push_back(std::make_unique<rt::Voice>());
         beds.back()->SetClip(Sound(n));
         beds.back()->SetLoop(true);
