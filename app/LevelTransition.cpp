@@ -173,7 +173,8 @@ void LevelTransition::CloseCurtain(rt::Animator* a) {
 
 void LevelTransition::OpenCurtain(rt::Animator* a) {
     if (!a) return;
-    if (auto* sm = SoundManager::Instance(); sm && a->gameObject()->ActiveInHierarchy()) sm->PlayCurtainOpen();
+    if (auto* sm = SoundManager::Instance(); sm && a->gameObject()->ActiveInHierarchy())
+        sm->PlayCurtainOpen();
     a->SetBool("bClose", false);
     if (!curtainAnimates_) AnimEventShowSceneAnimFinished();
 }

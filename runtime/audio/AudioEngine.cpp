@@ -394,8 +394,12 @@ void AudioEngine::Advance(double seconds) {
     while (clock_ < target) {
         // Render up to the next delayed start so it begins on its exact sample.
         uint64_t next = target;
-        for (const Voice* v : voices_)
+        for (const Voice* v : voices_) {
             if (v->pending_ && v->startAt_ > clock_ && v->startAt_ < next) next = v->startAt_;
+            // and up to where a fade before a clip's end begins
+            if (v->endFadeLength_ && v->endFadeStart_ > clock_ && v->endFadeStart_ < next)
+                next = v->endFadeStart_;
+        }
         // Fades in short chunks: each chunk ramps to the curve's value at its end. A voice
         // that has just started renders one frame first, at the curve's first step.
         if (backend_ == AudioBackend::Loopback && Fading()) {
@@ -479,7 +483,7 @@ void AudioEngine::HandOver(Tail tail, double seconds) {
 bool AudioEngine::Fading() const {
     if (!tails_.empty()) return true;
     for (const Voice* v : voices_)
-        if (v->fadeInLength_) return true;
+        if (v->fadeInLength_ || (v->endFadeLength_ && clock_ >= v->endFadeStart_)) return true;
     return false;
 }
 
@@ -489,15 +493,25 @@ void AudioEngine::UpdateFades(uint64_t at) {
         alSourcef(t.source, AL_GAIN, float(t.from * Fall(x)));
     }
     for (Voice* v : voices_) {
-        if (!v->fadeInLength_) continue;
+        const bool ending = v->endFadeLength_ && at > v->endFadeStart_;
+        if (!v->fadeInLength_ && !ending) continue;
         if (v->source_ == 0 || v->sourceSession_ != session_) {
-            v->fadeInLength_ = 0;
+            v->fadeInLength_ = v->endFadeLength_ = 0;
             continue;
         }
-        const double x = double(at - std::min(at, v->fadeInStart_)) / double(v->fadeInLength_);
-        alSourcef(v->source_, AL_GAIN, v->Gain() * float(1.0 - Fall(x)));
-        v->fadeInFresh_ = false;
-        if (x >= 1.0) v->fadeInLength_ = 0;  // the full gain is the target from here on
+        double g = 1.0;
+        if (v->fadeInLength_) {
+            const double x = double(at - std::min(at, v->fadeInStart_)) / double(v->fadeInLength_);
+            g = 1.0 - Fall(x);
+            v->fadeInFresh_ = false;
+            if (x >= 1.0) v->fadeInLength_ = 0;  // the full gain is the target from here on
+        }
+        if (ending) {
+            const double x = double(at - v->endFadeStart_) / double(v->endFadeLength_);
+            g = std::min(g, Fall(x));
+            if (x >= 1.0) v->endFadeLength_ = 0;  // silent at its last sample; it ends there
+        }
+        alSourcef(v->source_, AL_GAIN, v->Gain() * float(g));
     }
 }
 

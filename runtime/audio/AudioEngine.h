@@ -59,13 +59,13 @@ struct AudioDecodeStats {
 // they follow their curves to the sample; an output device ramps each gain change over its
 // next update.
 struct MixBus {
-    static constexpr float kHeadroom = 0.8f;       // -1.9 dB under every master volume
-    static constexpr double kStopFade = 0.010;     // a one-shot stopped or restarted
-    static constexpr double kLoopStopFade = 0.060; // a loop or a stream stopped
-    static constexpr double kFadeIn = 0.005;       // a one-shot that does not start at rest
-    static constexpr double kLoopFadeIn = 0.020;   // a loop or a stream
-    static constexpr double kGoneFade = 0.150;     // a voice destroyed while it sounds
-    static constexpr double kLeaveFade = 0.250;    // the sounds of a scene that is left
+    static constexpr float kHeadroom = 0.8f;        // -1.9 dB under every master volume
+    static constexpr double kStopFade = 0.010;      // a one-shot stopped or restarted
+    static constexpr double kLoopStopFade = 0.060;  // a loop or stream stopped or played out
+    static constexpr double kFadeIn = 0.005;        // a one-shot that does not start at rest
+    static constexpr double kLoopFadeIn = 0.020;    // a loop or a stream
+    static constexpr double kGoneFade = 0.150;      // a voice destroyed while it sounds
+    static constexpr double kLeaveFade = 0.250;     // the sounds of a scene that is left
 };
 
 class AudioEngine {
@@ -228,7 +228,7 @@ class AudioEngine {
     MixLimiter limiter_;
     std::vector<Tail> tails_;
     std::vector<unsigned> freeSources_;
-    uint64_t deviceLag_ = 0;  // samples an output device may still be mixing behind the clock
+    uint64_t deviceLag_ = 0;   // samples an output device may still be mixing behind the clock
     double sumSquares_ = 0.0;  // of the samples rendered during the running Advance
     std::vector<float> mix_;
     std::string capturePath_;

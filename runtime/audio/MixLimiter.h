@@ -19,7 +19,7 @@ class MixLimiter {
     void Reset(int sampleRate);
     // In place, `frames` interleaved frames of `channels` samples.
     void Process(float* interleaved, size_t frames, int channels);
-    float Gain() const { return gain_; }  // the rider's gain now (1 = nothing taken off)
+    float Gain() const { return gain_; }        // the rider's gain now (1 = nothing taken off)
     float LeastGain() const { return least_; }  // lowest since Reset
 
     // A soft knee: level in, level out; the level itself up to `from`, then bending towards

@@ -158,6 +158,20 @@ bool Voice::StartsAtRest() {
     return true;
 }
 
+bool Voice::EndsAtRest() {
+    if (loop_) return true;
+    if (!clip_ || Streaming()) return false;
+    const std::vector<int16_t>& s = clip_->Samples();
+    const size_t ch = size_t(clip_->Channels());
+    for (size_t c = 0; c < ch && c < s.size(); ++c)
+        if (std::abs(int(s[s.size() - ch + c])) > 328) return false;
+    return true;
+}
+
+bool Voice::EngineRampsGain() const {
+    return fadeInLength_ || (endFadeLength_ && AudioEngine::Get().ClockSamples() >= endFadeStart_);
+}
+
 bool Voice::FadeOutSource(double fade) {
     AudioEngine& engine = AudioEngine::Get();
     if (source_ == 0 || sourceSession_ != engine.Session() || !engine.HasContext()) return false;
@@ -185,6 +199,7 @@ bool Voice::FadeOutSource(double fade) {
     engine.HandOver(std::move(tail), fade);
     source_ = 0;
     fadeInLength_ = 0;
+    endFadeLength_ = 0;
     fadeInFresh_ = false;
     return true;
 }
@@ -198,6 +213,7 @@ void Voice::StartNow() {
         AudioEngine& engine = AudioEngine::Get();
         fadeInLength_ = 0;
         fadeInFresh_ = false;
+        endFadeLength_ = 0;
         if (Streaming()) {
             StartStream();
         } else {
@@ -213,8 +229,18 @@ void Voice::StartNow() {
             alSourcef(source_, AL_GAIN, 0.0f);
             const double fade = loop_ || Streaming() ? MixBus::kLoopFadeIn : MixBus::kFadeIn;
             fadeInStart_ = engine.ClockSamples();
-            fadeInLength_ = std::max<uint64_t>(1, uint64_t(std::llround(fade * engine.SampleRate())));
+            fadeInLength_ =
+                std::max<uint64_t>(1, uint64_t(std::llround(fade * engine.SampleRate())));
             fadeInFresh_ = true;
+        }
+        if (!EndsAtRest() && clip_->Frames() > 0) {
+            // played once, a loop's last sample is anywhere: its end fades like a loop stopped
+            const uint64_t total =
+                uint64_t(std::llround(clip_->Length() / pitch_ * engine.SampleRate()));
+            endFadeLength_ = std::clamp<uint64_t>(
+                uint64_t(std::llround(MixBus::kLoopStopFade * engine.SampleRate())), 1,
+                total / 2 + 1);
+            endFadeStart_ = engine.ClockSamples() + total - std::min(total, endFadeLength_);
         }
         if (!Streaming()) alSourcePlay(source_);  // a stream starts at its first refill
     } else {
@@ -261,6 +287,7 @@ void Voice::Stop(double fade) {
     simPlaying_ = false;
     simPos_ = 0.0;
     fadeInLength_ = 0;
+    endFadeLength_ = 0;
     if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session() &&
         AudioEngine::Get().HasContext()) {
         if (FadeOutSource(fade)) return;
@@ -302,7 +329,7 @@ double Voice::Time() const {
 void Voice::SetVolume(float v) {
     volume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
     // during a fade-in the engine sets the gain at every chunk
-    if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session() && !fadeInLength_)
+    if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session() && !EngineRampsGain())
         alSourcef(source_, AL_GAIN, Gain());
 }
 
@@ -314,13 +341,14 @@ void Voice::SetPitch(float p) {
 
 void Voice::SetLoop(bool loop) {
     loop_ = loop;
+    if (loop_) endFadeLength_ = 0;  // it goes round: no end to fade
     if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session())
         alSourcei(source_, AL_LOOPING, loop_ && !Streaming() ? AL_TRUE : AL_FALSE);
 }
 
 void Voice::SetMute(bool mute) {
     mute_ = mute;
-    if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session() && !fadeInLength_)
+    if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session() && !EngineRampsGain())
         alSourcef(source_, AL_GAIN, Gain());
 }
 

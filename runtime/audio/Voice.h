@@ -52,8 +52,10 @@ class Voice {
     // A sounding source goes to the engine to fade out over `fade` seconds (negative: the
     // default for this voice); false when there was nothing to hear (the source stays).
     bool FadeOutSource(double fade);
-    bool StartsAtRest();  // the clip's first frame is near zero and it does not loop
-    void ApplyAll();      // pushes every setting to a fresh source
+    bool StartsAtRest();           // the clip's first frame is near zero and it does not loop
+    bool EndsAtRest();             // its last frame is near zero, or it loops
+    bool EngineRampsGain() const;  // a fade-in or the fade before the end is running
+    void ApplyAll();               // pushes every setting to a fresh source
     void StartNow();
     void PlayDelayedSamplesAtRate(uint64_t samples);  // samples at the engine's rate
     void ReleaseSource();  // engine shutdown: the source dies with the context
@@ -70,13 +72,15 @@ class Voice {
     float pitch_ = 1.0f;
     bool loop_ = false;
     bool mute_ = false;
-    bool pending_ = false;     // a delayed start is waiting
-    uint64_t startAt_ = 0;     // engine sample at which it starts
+    bool pending_ = false;       // a delayed start is waiting
+    uint64_t startAt_ = 0;       // engine sample at which it starts
     uint64_t fadeInStart_ = 0;   // engine sample where the fade-in began
     uint64_t fadeInLength_ = 0;  // samples; 0 when no fade-in runs
     bool fadeInFresh_ = false;   // started since the last rendered chunk
-    bool simPlaying_ = false;  // playing state when there is no source
-    double simPos_ = 0.0;      // position in seconds when there is no source
+    // a clip played once that does not end at rest fades out over its last moments
+    uint64_t endFadeStart_ = 0, endFadeLength_ = 0;  // engine samples; length 0: none
+    bool simPlaying_ = false;                        // playing state when there is no source
+    double simPos_ = 0.0;                            // position in seconds when there is no source
 
     std::unique_ptr<ClipStream> stream_;   // while a streamed clip plays
     std::vector<unsigned> streamBuffers_;  // this session's buffers for the queue

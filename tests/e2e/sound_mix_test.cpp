@@ -29,14 +29,17 @@ TEST_P(E2eSoundMix, NeverReachesFullScaleAndNeverClicks) {
     if (c.tapInstruments)
         for (int i = 0; i < 5 * 40; ++i)
             taps << 2 + 0.2 * i << " tap @Canvas/"
-                 << (i % 3 == 0 ? "ButtonRattle" : i % 3 == 1 ? "ButtonChymes" : "ButtonTriangle")
+                 << (i % 3 == 0   ? "ButtonRattle"
+                     : i % 3 == 1 ? "ButtonChymes"
+                                  : "ButtonTriangle")
                  << "\n";
-    RunResult r = RunGame(dir, {.seconds = 45,
-                                .seed = 3,
-                                .input = taps.str(),
-                                .extra = {"--scene", c.scene, "--slot", "0", "--baby", "2",
-                                          "--autoplay", "--audio-out", wav},
-                                .dump = false},
+    RunResult r = RunGame(dir,
+                          {.seconds = 45,
+                           .seed = 3,
+                           .input = taps.str(),
+                           .extra = {"--scene", c.scene, "--slot", "0", "--baby", "2", "--autoplay",
+                                     "--audio-out", wav},
+                           .dump = false},
                           120);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     if (!c.tapInstruments) {  // (taps in the middle of its drags slow the player down)

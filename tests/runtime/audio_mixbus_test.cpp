@@ -48,7 +48,9 @@ TEST(MixMeter, SeesCutsJumpsAndFullScale) {
          0, 0},
         {"small step", [&](size_t i) { return i < half ? 0.0f : 0.04f; }, 0, 0},
         {"two cuts 5 ms apart are one click",
-         [&](size_t i) { return i < half || (i > half + 220 && i < half + 300) ? tone(i, 0.5) : 0.0f; },
+         [&](size_t i) {
+             return i < half || (i > half + 220 && i < half + 300) ? tone(i, 0.5) : 0.0f;
+         },
          1, 0},
         {"full scale", [&](size_t i) { return tone(i, 1.2); }, 0, 0},
     };
@@ -162,10 +164,26 @@ TEST_P(MixBusLoopTest, StartsAndEndsWithoutAClick) {
     }
 }
 
+// Played once instead of round, a loop's last sample is anywhere: its end fades like a stop,
+// and it is playing for the game up to its last sample.
+TEST_P(MixBusLoopTest, PlayedOnceEndsWithoutAClick) {
+    StartCapture();
+    rt::Voice v;
+    v.SetClip(Sound(GetParam()));
+    v.Play();
+    const double length = v.Clip()->Length();
+    Frames(length - 0.02);
+    EXPECT_TRUE(v.IsPlaying());
+    Frames(0.3);
+    EXPECT_FALSE(v.IsPlaying());
+    const rt::MixReport r = EndCapture();
+    EXPECT_TRUE(r.clicks.empty()) << rt::Describe(r);
+    EXPECT_GT(r.peak, 0.05f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Loops, MixBusLoopTest,
                          ::testing::Values("gameplayMusic", "Record1", "Record2", "Record3",
-                                           "Record4", "Record5", "Shower", "Blender",
-                                           "Mosquito"),
+                                           "Record4", "Record5", "Shower", "Blender", "Mosquito"),
                          [](const auto& info) { return std::string(info.param); });
 
 // The loudest pile-up the game can make and more: the five records, the music, the shower and
@@ -175,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(Loops, MixBusLoopTest,
 TEST_F(MixBusTest, ManyLoudSoundsTogetherNeverReachFullScale) {
     StartCapture();
     std::vector<std::unique_ptr<rt::Voice>> beds, hits;
-    for (const char* n :
-         {"Record1", "Record2", "Record3", "Record4", "Record5", "gameplayMusic", "Shower", "Blender"}) {
+    for (const char* n : {"Record1", "Record2", "Record3", "Record4", "Record5", "gameplayMusic",
+                          "Shower", "Blender"}) {
         beds.push_back(std::make_unique<rt::Voice>());
         beds.back()->SetClip(Sound(n));
         beds.back()->SetLoop(true);
@@ -203,4 +221,47 @@ TEST_F(MixBusTest, ManyLoudSoundsTogetherNeverReachFullScale) {
     EXPECT_TRUE(r.clicks.empty()) << rt::Describe(r);
 }
 
+}  // namespace
+
+namespace {
+// On an output device (OpenAL Soft's null output stands in for a sound card, mixing in real
+// time on its own thread) a stopped or restarted sound fades on its own source, which is stopped
+// once the device has surely mixed the fade, and goes back to the next voice.
+TEST(MixBusDevice, FadedSourcesAreStoppedAndReused) {
+    setenv("ALSOFT_DRIVERS", "null", 0);  // read when this process first uses OpenAL
+    rt::Assets::SetRoots(rt::Assets::FindRoots());
+    auto& engine = rt::AudioEngine::Get();
+    engine.Init(rt::AudioMode::Device);
+    if (engine.Backend() != rt::AudioBackend::Device) {
+        engine.Shutdown();
+        rt::Assets::SetRoots({});
+        GTEST_SKIP() << "OpenAL was started before in this process, with outputs not here";
+    }
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) engine.Advance(1.0 / 60);
+    };
+    rt::Voice v;
+    v.SetClip(engine.LoadClip("sounds/Shower.ogg"));
+    v.SetLoop(true);
+    v.Play();
+    frames(20);
+    v.Play();  // a restart: the old sound fades beside the new one
+    EXPECT_TRUE(v.IsPlaying());
+    EXPECT_EQ(engine.FadingSources(), 1u);
+    frames(1);
+    EXPECT_EQ(engine.FadingSources(), 1u) << "not before the fade and the device's updates";
+    frames(30);  // half a second
+    EXPECT_EQ(engine.FadingSources(), 0u);
+    v.Stop();
+    EXPECT_FALSE(v.IsPlaying());
+    EXPECT_EQ(engine.FadingSources(), 1u);
+    frames(30);
+    EXPECT_EQ(engine.FadingSources(), 0u);
+    v.Play();
+    frames(5);
+    EXPECT_TRUE(v.IsPlaying());
+    v.Stop();
+    engine.Shutdown();
+    rt::Assets::SetRoots({});
+}
 }  // namespace

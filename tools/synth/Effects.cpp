@@ -470,7 +470,8 @@ Sound RattleToy() {
             const double at = start + 0.15 * std::pow(rng.Uni(), 1.5);
             // the first beads of a shake come in softly, with the hiss
             Mix(b, Tick(rng.Range(2200, 3800), 0.008, rng.Next(), 0.4), at,
-                rng.Range(0.12, 0.28) * (1.0 - (at - start) * 3) * Smooth((at - start) / 0.03 + 0.2));
+                rng.Range(0.12, 0.28) * (1.0 - (at - start) * 3) *
+                    Smooth((at - start) / 0.03 + 0.2));
         }
     }
     b.resize(size_t(1.0 * kRate));
@@ -562,7 +563,8 @@ Sound Drop() {
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = T(i);
         const double f = 180 + 200 * std::exp(-t / 0.02);
-        b[i] = float(Pluck(t, 0.006, 0.05) * o.Sine(f) + 0.5 * Pluck(t, 0.004, 0.02) * lp.Run(rng.Bi()));
+        b[i] = float(Pluck(t, 0.006, 0.05) * o.Sine(f) +
+                     0.5 * Pluck(t, 0.004, 0.02) * lp.Run(rng.Bi()));
     }
     return {b, {}};
 }
