@@ -127,7 +127,7 @@ if(NOT NURSERY_SANITIZE)
                      ${CMAKE_SOURCE_DIR}/android/app/build.gradle)
     set_tests_properties(android_gradle_files_parse PROPERTIES ENVIRONMENT "JAVA_HOME=${_jdk}")
     # and the app's build script, run against a stand-in for the Gradle and Android plugin calls
-    # it makes, gives CMake String arguments, asks for the pinned CMake, targets API 35, rates
+    # it makes, gives CMake String arguments, asks for the pinned CMake, targets API 36, rates
     # the game 3+ and stops a release build that has no privacy-policy address
     add_test(NAME android_gradle_build_gives_what_it_should
              COMMAND ${NURSERY_GROOVY} ${CMAKE_SOURCE_DIR}/tests/tools/gradle_build_check.groovy
