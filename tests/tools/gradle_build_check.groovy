@@ -9,6 +9,8 @@
 //   - targetSdk 36 (what the store requires since 31 August 2026), compiled against it by an
 //     Android plugin the README names; the C++ library linked static (NDK r25c's shared one is
 //     laid out for 4 KB pages), so the activity loads no libc++_shared.so;
+//   - the manifest: a game (its landscape kept on tablets under API 36), the back key delivered
+//     as a key (not taken for the predictive back gesture, API 36's default);
 //   - the README's logcat command shows the tags the game (runtime/core/Log.cpp) and the
 //     activity log under;
 //   - the age rating 3 by default;
@@ -153,6 +155,11 @@ check(agp != null && readme.contains("Android Gradle plugin ${agp}"),
 check(cmakeArgs?.contains("-DANDROID_STL=c++_static"), "the C++ library is linked static")
 def activity = new File(android, "app/src/main/java/org/nursery/game/NurseryActivity.java").text
 check(!activity.contains("\"c++_shared\""), "the activity loads no libc++_shared.so")
+def manifest = new XmlSlurper().parse(new File(android, "app/src/main/AndroidManifest.xml"))
+def app = manifest.application
+check(app.'@android:appCategory'.text() == "game", "the manifest names the app a game: ${app.'@android:appCategory'.text()}")
+check(app.'@android:enableOnBackInvokedCallback'.text() == "false",
+      "the back key reaches the game as a key: enableOnBackInvokedCallback ${app.'@android:enableOnBackInvokedCallback'.text()}")
 def nativeTag = firstGroup(new File(repo, "runtime/core/Log.cpp").text, /__android_log_write\(ANDROID_LOG_\w+, "([^"]+)"/)
 def javaTag = firstGroup(activity, /String TAG = "([^"]+)"/)
 def logcat = firstGroup(readme, /adb logcat -s ([^`]+)`/)
