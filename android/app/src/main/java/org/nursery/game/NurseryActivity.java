@@ -28,9 +28,9 @@ public class NurseryActivity extends SDLActivity implements NativeLayer {
 
     @Override
     protected String[] getLibraries() {
-        // libc++_shared first: before Android 6 the loader does not find it by itself.
-        // SDL2_image, SDL2_ttf, OpenAL Soft and Box2D are linked into libmain.so.
-        return new String[] {"c++_shared", "SDL2", "main"};
+        // SDL2_image, SDL2_ttf, OpenAL Soft and Box2D are linked into libmain.so, and the C++
+        // library into each of the two (there is no libc++_shared.so to load first).
+        return new String[] {"SDL2", "main"};
     }
 
     @Override
