@@ -4,7 +4,7 @@
 // (home, next, the progress bar, the right-hand menu, the top strip). The mosquito night's right
 // curtain and the bath's towel once stood out past the right edge, the changing room's tube and
 // star sat behind the right-hand menu, and the dressing room's lowest category button touched
-// Next.
+// Next. The mosquito night's swatter, sent by taps to every edge, once went half off the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "dragdrop/Muhotepaljka.h"
 #include "runtime/components/Animator.h"
 #include "runtime/core/Engine.h"
+#include "runtime/platform/Input.h"
 #include "runtime/render/DrawList.h"
 #include "runtime/ui/Camera.h"
 #include "runtime/ui/Image.h"
@@ -98,11 +100,12 @@ TEST_F(OnEveryScreen, EveryPictureIsWhollyOnTheScreenOrOffItAndClearOfTheMenus) 
                     const rt::GameObject* g = img->gameObject();
                     if (isOverlay(g)) continue;
                     const Box b = OnScreen(g);
-                    if (b.x1 <= 0 || b.x0 >= sz.w || b.y1 <= 0 || b.y0 >= sz.h) continue;  // outside
+                    if (b.x1 <= 0 || b.x0 >= sz.w || b.y1 <= 0 || b.y0 >= sz.h)
+                        continue;  // outside
                     if (!menuOf(g)) {
                         if (withPictures) pictures.push_back({g, b});
                     } else if (std::none_of(menus.begin(), menus.end(),
-                                          [g](const auto& m) { return m.first == g; }))
+                                            [g](const auto& m) { return m.first == g; }))
                         menus.push_back({g, b});
                 }
             };
@@ -130,6 +133,67 @@ TEST_F(OnEveryScreen, EveryPictureIsWhollyOnTheScreenOrOffItAndClearOfTheMenus) 
             }
             TearDown();
         }
+    rt::Screen::width = 1920;
+    rt::Screen::height = 1080;
+}
+
+// The swatter goes wherever the child taps: at rest, on its way and through its swing it stays
+// whole on the screen, sent to each edge and corner the menus leave free.
+TEST_F(OnEveryScreen, TheSwatterStaysWholeOnTheScreenAtRestAndSentToEveryEdge) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size sz : {Size{1024, 768}, Size{1920, 1080}, Size{2340, 1080}}) {
+        SCOPED_TRACE(std::to_string(sz.w) + "x" + std::to_string(sz.h));
+        SetUp();
+        rt::Screen::width = sz.w;
+        rt::Screen::height = sz.h;
+        UseShippedScenes();
+        ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 7"));
+        rt::GameObject* area = rt::E().Find("Canvas/Swatter");
+        ASSERT_NE(area, nullptr);
+        auto* sw = area->GetComponent<nursery::Muhotepaljka>();
+        ASSERT_NE(sw, nullptr);
+        std::vector<rt::Image*> pics;
+        area->GetComponentsInChildren(pics);
+        ASSERT_FALSE(pics.empty());
+        const auto whole = [&](const char* when) {
+            for (const rt::Image* img : pics) {
+                const Box b = OnScreen(img->gameObject());
+                EXPECT_TRUE(b.x0 >= -0.5f && b.x1 <= sz.w + 0.5f && b.y0 >= -0.5f &&
+                            b.y1 <= sz.h + 0.5f)
+                    << when << ": cut by the screen's edge: " << Describe(img->gameObject(), b);
+            }
+        };
+        whole("waiting outside the room");
+        for (int f = 0; f < 300 && !sw->bEnabled; ++f) Frames(1);
+        ASSERT_TRUE(sw->bEnabled);
+        Frames(60);
+        whole("at rest");
+        const float w = float(sz.w), h = float(sz.h);
+        struct Target {
+            const char* where;
+            float x, y;  // screen pixels, y up
+        };
+        for (const Target t :
+             {Target{"the left edge", 1, h / 2}, Target{"the right edge", w - 1, h / 2},
+              Target{"the bottom-left corner", 1, 1}, Target{"the bottom-right corner", w - 1, 1},
+              Target{"the bottom edge", w / 2, 1}, Target{"the top-right corner", w - 1, h - 1},
+              Target{"the top edge", w * 0.3f, h - 1}}) {
+            SCOPED_TRACE(t.where);
+            rt::Input::Get().Push({rt::RawInput::Down, {t.x, t.y}});
+            Frames(1);
+            rt::Input::Get().Push({rt::RawInput::Up, {t.x, t.y}});
+            Frames(1);
+            EXPECT_TRUE(sw->bAnimation) << "the tap reached the swatter";
+            for (int f = 0; f < 45; ++f) {  // the slide and the swing
+                Frames(1);
+                whole(t.where);
+            }
+            EXPECT_FALSE(sw->bAnimation);
+        }
+        TearDown();
+    }
     rt::Screen::width = 1920;
     rt::Screen::height = 1080;
 }
