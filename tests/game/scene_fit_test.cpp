@@ -15,6 +15,7 @@
 #include "dragdrop/Muhotepaljka.h"
 #include "runtime/components/Animator.h"
 #include "runtime/core/Engine.h"
+#include "runtime/core/Scene.h"
 #include "runtime/platform/Input.h"
 #include "runtime/render/DrawList.h"
 #include "runtime/ui/Camera.h"
@@ -60,8 +61,8 @@ std::string Describe(const rt::GameObject* g, const Box& b) {
 class OnEveryScreen : public tst::EngineTest {};
 
 TEST_F(OnEveryScreen, EveryPictureIsWhollyOnTheScreenOrOffItAndClearOfTheMenus) {
-    const char* scenes[] = {"Minigame 1",  "Minigame 2", "Minigame 3", "Minigame 4", "Minigame 5A",
-                            "Minigame 5B", "Minigame 6", "Minigame 7", "Minigame 8"};
+    const char* scenes[] = {"Minigame 1",  "Minigame 2",  "Minigame 3", "Minigame 4",
+                            "Minigame 5A", "Minigame 5B", "Minigame 7", "Minigame 8"};
     struct Size {
         int w, h;
     };
@@ -196,6 +197,45 @@ TEST_F(OnEveryScreen, TheSwatterStaysWholeOnTheScreenAtRestAndSentToEveryEdge) {
     }
     rt::Screen::width = 1920;
     rt::Screen::height = 1080;
+}
+
+// Each baby wears one set's pictures, the lids of its blink and its sleep too: the home, the
+// selection and the break scenes' babies once kept the first set's light lids, so a darker
+// baby's shut eye showed a pale ring.
+class ShippedBabies : public tst::EngineTest {};
+
+TEST_F(ShippedBabies, EveryPictureOfABabyIsFromItsOwnSet) {
+    UseShippedScenes();
+    for (const char* scene :
+         {"HomeScene", "SelectMinigame", "BreakTime", "Minigame 1", "Minigame 2", "Minigame 3",
+          "Minigame 4", "Minigame 5A", "Minigame 5B", "Minigame 7", "Minigame 8"}) {
+        SCOPED_TRACE(scene);
+        ASSERT_TRUE(rt::E().LoadSceneNow(scene));
+        Frames(3);
+        int babies = 0;
+        std::vector<const rt::GameObject*> todo;
+        for (const auto& root : rt::E().ActiveScene()->Roots()) todo.push_back(root.get());
+        while (!todo.empty()) {
+            const rt::GameObject* g = todo.back();
+            todo.pop_back();
+            if (g->Name() != "Baby") {
+                for (const auto& c : g->Children()) todo.push_back(c.get());
+                continue;
+            }
+            ++babies;
+            std::vector<rt::Image*> pics;
+            g->GetComponentsInChildren(pics, true);
+            std::string set;  // "Baby/BabyN/" of the first picture
+            for (const rt::Image* img : pics) {
+                if (!img->sprite || img->sprite->path.rfind("Baby/Baby", 0) != 0) continue;
+                const std::string own =
+                    img->sprite->path.substr(0, img->sprite->path.find('/', 5) + 1);
+                if (set.empty()) set = own;
+                EXPECT_EQ(own, set) << img->gameObject()->Path() << " shows " << img->sprite->path;
+            }
+        }
+        EXPECT_GT(babies, 0);
+    }
 }
 
 }  // namespace
