@@ -413,6 +413,23 @@ def bg_kitchen():
         dx = COUNTER_X + 30 + i * 200
         s.add(rect(dx, COUNTER_TOP + 60, 170, 200, 24, lighter(SKY, 0.55)),
               circle(dx + 140, COUNTER_TOP + 160, 9, lighter(SKY, 0.1)))
+    # at the back of the worktop, for when the meal's things have left it (they stand in front
+    # at first): a cookie jar and a pot of herbs, below the rail's hanging things
+    jx, top = 1590, COUNTER_TOP - 10
+    s.add(ellipse(jx, top - 2, 50, 8, darker(wall, 0.08), None, opacity=0.6),
+          rect(jx - 46, top - 98, 92, 98, 30, lighter(SKY, 0.55)),
+          rect(jx - 34, top - 116, 68, 22, 10, lighter(CORAL, 0.3)),
+          circle(jx, top - 122, 9, lighter(CORAL, 0.15)))
+    for cx, cy in ((jx - 18, top - 30), (jx + 16, top - 26), (jx - 2, top - 58)):
+        s.add(circle(cx, cy, 16, lighter(WOOD, 0.25)), circle(cx - 4, cy - 3, 3, darker(WOOD, 0.2)),
+              circle(cx + 5, cy + 4, 3, darker(WOOD, 0.2)))
+    s.add(rect(jx - 30, top - 90, 12, 44, 6, WHITE, None, opacity=0.55))
+    px = 1858
+    for dx, h, rot in ((-20, 70, -28), (0, 84, 0), (20, 70, 28), (-9, 56, -12), (11, 56, 12)):
+        s.add(ellipse(px + dx, top - 52 - h / 2, 13, h / 2, lighter(LEAF, 0.15 if dx else 0.0), rot=rot))
+    s.add(path("M%g,%g L%g,%g L%g,%g L%g,%g Z" % (px - 34, top - 58, px + 34, top - 58, px + 26, top,
+                                                  px - 26, top), lighter(CORAL, 0.25)),
+          rect(px - 38, top - 66, 76, 16, 8, lighter(CORAL, 0.1)))
     # a kettle at the far end of the worktop (shown on wide screens, right of a 4:3 one)
     kx, ky = 2060, COUNTER_TOP - 10
     s.add(path("M%g,%g Q%g,%g %g,%g Q%g,%g %g,%g Z" % (kx - 70, ky, kx - 84, ky - 126, kx, ky - 130,
