@@ -27,7 +27,7 @@ TAP = (-600, -80)
 SHELF_X = 560  # the shelf and the towel's right edge well inside a 4:3 screen
 SOAP, SHAMPOO, TOWEL = (SHELF_X, -95), (SHELF_X, 110), (SHELF_X, -245)  # the shampoo under the strip
 PLUG = (-390, -190)
-SHAMPOO_SPOT = (150, 135)  # low enough that the tipped bottle stays under the strip's toys
+SHAMPOO_SPOT = (150, 105)  # low enough that the bottle, upright or tipped, stays under the strip
 HEAD_MIDDLE = (0, 75)   # the middle of the baby's head as drawn (hair to chin, ear to ear)
 TOYS = [("Duck", "Toys/toy_duck"), ("Ball", "Toys/toy_ball"), ("Boat", "Toys/toy_rocket"),
         ("Teddy", "Toys/toy_teddy"), ("Car", "Toys/toy_car")]
