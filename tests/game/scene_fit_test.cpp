@@ -1,4 +1,4 @@
-// The shipped minigame scenes on a 4:3 tablet (1440 canvas units wide), a 16:9 screen and a
+// The shipped scenes (home, selection, break and every minigame) on a 4:3 tablet (1440 canvas units wide), a 16:9 screen and a
 // 19.5:9 phone (2340 wide): every picture the scene draws (decor, tools, the baby, the toys) is
 // either wholly on the screen or wholly off it (waiting outside), and none lies under the menus
 // (home, next, the progress bar, the right-hand menu, the top strip). The mosquito night's right
@@ -61,8 +61,9 @@ std::string Describe(const rt::GameObject* g, const Box& b) {
 class OnEveryScreen : public tst::EngineTest {};
 
 TEST_F(OnEveryScreen, EveryPictureIsWhollyOnTheScreenOrOffItAndClearOfTheMenus) {
-    const char* scenes[] = {"Minigame 1",  "Minigame 2",  "Minigame 3", "Minigame 4",
-                            "Minigame 5A", "Minigame 5B", "Minigame 7", "Minigame 8"};
+    const char* scenes[] = {"HomeScene",   "SelectMinigame", "BreakTime",  "Minigame 1",
+                            "Minigame 2",  "Minigame 3",     "Minigame 4", "Minigame 5A",
+                            "Minigame 5B", "Minigame 6",     "Minigame 7", "Minigame 8"};
     struct Size {
         int w, h;
     };
