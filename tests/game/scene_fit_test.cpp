@@ -1,4 +1,5 @@
-// The shipped scenes (home, selection, break and every minigame) on a 4:3 tablet (1440 canvas units wide), a 16:9 screen and a
+// The shipped scenes (home, selection, break and every minigame) on a 4:3 tablet (1440 canvas
+// units wide), a 16:9 screen and a
 // 19.5:9 phone (2340 wide): every picture the scene draws (decor, tools, the baby, the toys) is
 // either wholly on the screen or wholly off it (waiting outside), and none lies under the menus
 // (home, next, the progress bar, the right-hand menu, the top strip). The mosquito night's right
