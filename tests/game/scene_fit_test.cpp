@@ -1,11 +1,11 @@
 // The shipped scenes (home, selection, break and every minigame) on a 4:3 tablet (1440 canvas
-// units wide), a 16:9 screen and a
-// 19.5:9 phone (2340 wide): every picture the scene draws (decor, tools, the baby, the toys) is
-// either wholly on the screen or wholly off it (waiting outside), and none lies under the menus
-// (home, next, the progress bar, the right-hand menu, the top strip). The mosquito night's right
-// curtain and the bath's towel once stood out past the right edge, the changing room's tube and
-// star sat behind the right-hand menu, and the dressing room's lowest category button touched
-// Next. The mosquito night's swatter, sent by taps to every edge, once went half off the screen.
+// units wide), a 16:9 screen and a 19.5:9 phone (2340 wide): every picture the scene draws
+// (decor, tools, the baby, the toys) is either wholly on the screen or wholly off it (waiting
+// outside), and none lies under the menus (home, next, the progress bar, the right-hand menu,
+// the top strip). The mosquito night's right curtain and the bath's towel once stood out past
+// the right edge, the changing room's tube and star sat behind the right-hand menu, and the
+// dressing room's lowest category button touched Next. The mosquito night's swatter, sent by
+// taps to every edge, once went half off the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
