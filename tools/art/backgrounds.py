@@ -147,10 +147,13 @@ def bg_home():
 
 def bg_select():
     s = Svg(W, H)
+    # the sun between the middle baby and the right one, whatever the screen's width (the babies
+    # spread out on wider screens), and every cloud whole on the screen or off it: inside the
+    # middle (x 480..1920) or wholly in the bands a 16:9 screen adds (240..480, 1920..2160)
     s.add(rect(0, 0, W, H, 0, s.lin("#9FD6F7", "#E9F7FF")),
-          circle(1680, 190, 90, s.rad("#FFF3B0", BUTTER), darker(BUTTER, 0.15), 6))
-    for x, y, k in ((300, 180, 1.2), (760, 130, 1.0), (1180, 240, 1.4), (2050, 150, 1.1),
-                    (1500, 420, 0.8), (560, 430, 0.7)):
+          circle(1440, 150, 80, s.rad("#FFF3B0", BUTTER), darker(BUTTER, 0.15), 6))
+    for x, y, k in ((360, 230, 0.8), (760, 130, 1.0), (1180, 240, 1.4), (2040, 250, 0.8),
+                    (1520, 420, 0.8), (600, 440, 0.7)):
         s.add(cloud(x, y, k, opacity=0.95))
     s.add(path("M0,760 Q300,600 700,700 Q1000,780 1300,680 Q1700,560 2100,690 Q2300,740 2400,700 "
                "L2400,1080 L0,1080 Z", lighter(LEAF, 0.35), darker(LEAF, 0.15), 6),
@@ -158,8 +161,11 @@ def bg_select():
                lighter(LEAF, 0.1), darker(LEAF, 0.2), 6))
     import random
     rnd = random.Random(7)
+    edges = (30, 240, 480, 1920, 2160, 2370)  # where the screens of each shape end
     for _ in range(40):
         x, y = rnd.uniform(30, W - 30), rnd.uniform(900, 1060)
+        if any(abs(x - e) < 16 for e in edges):
+            continue
         c = [WHITE, PINK, BUTTER][rnd.randrange(3)]
         s.add(circle(x, y, rnd.uniform(7, 12), c, None, opacity=0.9),
               circle(x, y, 4, BUTTER if c == WHITE else WHITE))
