@@ -25,6 +25,16 @@ def cloud(x, y, s, fill=WHITE, opacity=1.0, edge=None):
     return group(parts, opacity=opacity)
 
 
+# where a background's screen ends (x): a 19.5:9 phone, a 16:9 screen and a 4:3 tablet show the
+# middle 2340, 1920 and 1440 of its 2400
+SCREEN_EDGES = (30, 240, 480, 1920, 2160, 2370)
+
+
+def clear_of_edges(x, r):
+    """Whether a little thing of radius r at x shows whole on every screen shape (or not at all)."""
+    return all(abs(x - e) > r + 2 for e in SCREEN_EDGES)
+
+
 def scatter_stars(s, n, y0, y1, col, seed, rmin=10, rmax=22, opacity=0.8):
     import random
     rnd = random.Random(seed)
@@ -32,6 +42,8 @@ def scatter_stars(s, n, y0, y1, col, seed, rmin=10, rmax=22, opacity=0.8):
     for _ in range(n):
         x, y = rnd.uniform(40, W - 40), rnd.uniform(y0, y1)
         r = rnd.uniform(rmin, rmax)
+        if not clear_of_edges(x, r):
+            continue
         out.append(path(round_star(x, y, r, r * 0.46, rot=rnd.uniform(-90, -60)), col, None,
                         opacity=opacity))
     return out
@@ -161,10 +173,9 @@ def bg_select():
                lighter(LEAF, 0.1), darker(LEAF, 0.2), 6))
     import random
     rnd = random.Random(7)
-    edges = (30, 240, 480, 1920, 2160, 2370)  # where the screens of each shape end
     for _ in range(40):
         x, y = rnd.uniform(30, W - 30), rnd.uniform(900, 1060)
-        if any(abs(x - e) < 16 for e in edges):
+        if not clear_of_edges(x, 12):
             continue
         c = [WHITE, PINK, BUTTER][rnd.randrange(3)]
         s.add(circle(x, y, rnd.uniform(7, 12), c, None, opacity=0.9),

@@ -11,6 +11,7 @@ import os
 from svgkit import (Svg, BUTTER, CORAL, CREAM, LAVENDER, LEAF, MINT, PINK, SKY, WHITE, WOOD,
                     circle, darker, ellipse, group, lighter, line, path, rect, round_star,
                     save_sheet_config)
+from backgrounds import clear_of_edges
 
 NIGHT = "#3E4A7A"
 NIGHT_WALL = "#55639A"
@@ -37,6 +38,8 @@ def bg_nursery():
         if wx - 20 < x < wx + 360 and wy - 20 < y < wy + 320:
             continue
         r = rnd.uniform(8, 16)
+        if not clear_of_edges(x, r):
+            continue
         s.add(path(round_star(x, y, r, r * 0.46), WHITE, None, opacity=0.18))
     # floor and skirting
     s.add(rect(0, 760, W, 34, 0, darker(LAVENDER, 0.35)),

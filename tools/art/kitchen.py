@@ -409,10 +409,10 @@ def bg_kitchen():
                s.lin(lighter(SKY, 0.45), lighter(SKY, 0.25))),
           rect(COUNTER_X - 20, COUNTER_TOP - 10, W - COUNTER_X + 60, 40, 16,
                s.lin(WHITE, lighter(WOOD, 0.5)), darker(WOOD, 0.2), 5))
-    for i in range(0, 6):
-        dx = COUNTER_X + 30 + i * 200
-        s.add(rect(dx, COUNTER_TOP + 60, 170, 200, 24, lighter(SKY, 0.55)),
-              circle(dx + 140, COUNTER_TOP + 160, 9, lighter(SKY, 0.1)))
+    # the doors: where each screen shape ends (x 1920, 2160, 2370) falls between two of them
+    for dx, dw in ((1210, 150), (1385, 150), (1560, 150), (1735, 150), (1935, 200), (2185, 160)):
+        s.add(rect(dx, COUNTER_TOP + 60, dw, 200, 24, lighter(SKY, 0.55)),
+              circle(dx + dw - 30, COUNTER_TOP + 160, 9, lighter(SKY, 0.1)))
     # at the back of the worktop, for when the meal's things have left it (they stand in front
     # at first): a cookie jar and a pot of herbs, below the rail's hanging things
     jx, top = 1590, COUNTER_TOP - 10
@@ -441,8 +441,8 @@ def bg_kitchen():
                lighter(MINT, 0.3)),
           ellipse(kx, ky - 64, 26, 20, WHITE, None, opacity=0.6))
     # a rug under the high chair
-    s.add(ellipse(770, 990, 360, 60, lighter(PEACH, 0.25)),
-          ellipse(770, 990, 280, 42, None, lighter(MINT, 0.2), 8))
+    s.add(ellipse(815, 990, 310, 58, lighter(PEACH, 0.25)),  # whole on a 4:3 screen (x > 480)
+          ellipse(815, 990, 240, 40, None, lighter(MINT, 0.2), 8))
     return s
 
 
