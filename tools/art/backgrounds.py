@@ -122,7 +122,8 @@ def wallpaper(s, col, stripe, dots=None):
     if dots:
         for i in range(0, W // 120 + 1):
             for j in range(0, 9):
-                parts.append(circle(i * 120 + 60 + (j % 2) * 60, 60 + j * 100, 9, dots, None,
+                # 15 off every 60: no dot sits on the edge of any screen shape
+                parts.append(circle(i * 120 + 15 + (j % 2) * 60, 60 + j * 100, 9, dots, None,
                                     opacity=0.5))
     return parts
 
@@ -188,8 +189,9 @@ def bg_playroom():
     s.add(*wallpaper(s, lighter(MINT, 0.15), WHITE, dots=WHITE))
     s.add(rect(0, 760, W, 40, 0, lighter(WOOD, 0.5), darker(WOOD, 0.2), 5))
     s.add(*floor(s, 800, "#E8B98A"))
-    # a soft wall arch inside the middle area where the shelves go
-    s.add(path("M560,800 L560,300 Q560,90 900,90 L1500,90 Q1840,90 1840,300 L1840,800 Z",
+    # a soft wall arch inside the middle area where the shelves go, clear of the home button and
+    # the progress bar on a 4:3 screen
+    s.add(path("M600,800 L600,310 Q600,110 920,110 L1480,110 Q1800,110 1800,310 L1800,800 Z",
                lighter(BUTTER, 0.45), darker(BUTTER, 0.2), 6, opacity=0.9))
     # small framed pictures on the wall; framed (not round) so they never read as buttons
     for x, c in ((400, CORAL), (2000, SKY)):

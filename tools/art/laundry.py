@@ -8,7 +8,7 @@ import os
 from svgkit import (Svg, BUTTER, CORAL, LAVENDER, LEAF, MINT, PEACH, PINK, SKY, WHITE, WOOD,
                     circle, darker, ellipse, group, heart_path, lighter, line, path, rect,
                     round_star)
-from backgrounds import H, W, floor, pelmet, wallpaper, window
+from backgrounds import H, W, clear_of_edges, floor, pelmet, wallpaper, window
 
 
 def basket():
@@ -76,7 +76,8 @@ def frieze(w):
         d += " Q%g,%g %g,46" % (k * 60 - 30, 74, (k - 1) * 60)
     parts = [path(d + " Z", col), rect(0, 0, w, 12, 0, lighter(PINK, 0.15))]
     for k in range(int(w // 60)):
-        parts.append(circle(k * 60 + 30, 40, 6, WHITE, None, opacity=0.8))
+        if clear_of_edges(k * 60 + 30, 6):  # no dot halved by the edge of a phone's screen
+            parts.append(circle(k * 60 + 30, 40, 6, WHITE, None, opacity=0.8))
     return parts
 
 
