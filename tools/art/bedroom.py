@@ -178,7 +178,11 @@ def gramophone_horn():
     s = Svg(360, 380)
     col = BUTTER
     out = darker(col, 0.35)
-    s.add(path("M40,360 L80,360 L170,170", None, darker(WOOD, 0.3), 16),
+    # the brass neck from the horn's narrow end down to its foot on the box's top, right of the
+    # record (the scene stands the foot there)
+    neck = "M168,196 Q214,238 228,306"
+    s.add(path(neck, None, out, 22), path(neck, None, lighter(col, 0.1), 12),
+          ellipse(228, 314, 30, 11, darker(col, 0.15), out, 5),
           path("M150,210 Q170,120 250,40 Q330,-10 350,60 Q360,150 270,200 Q200,230 150,210 Z",
                s.lin(lighter(col, 0.3), col), out, 6),
           ellipse(300, 100, 42, 70, darker(col, 0.25), out, 5, rot=40),
