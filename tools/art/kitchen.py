@@ -94,6 +94,24 @@ def blender_jug():
     return s
 
 
+def jug_mash():
+    """The blended fruit in the jug, drawn in the jug's own picture space (260x320) and laid
+    over the glass just inside its walls (through the glass it would look grey): a smooth fill
+    with a soft wavy top and the glass's own shine on it (the chopped pieces melt into it)."""
+    s = Svg(260, 320)
+    fill = ("M40,184 Q80,170 120,182 Q160,194 198,178 L192,280 Q190,298 166,298 L66,298 "
+            "Q44,298 42,280 Z")
+    s.add(path(fill, s.lin(lighter(MASH, 0.2), darker(MASH, 0.04)), opacity=0.95),
+          path("M52,188 Q84,178 116,188", None, WHITE, 7, opacity=0.5),
+          path("M67,196 L70,260", None, WHITE, 12, opacity=0.45),
+          line(160, 240, 186, 240, darker(SKY, 0.4), 4, opacity=0.7),  # the glass's marks
+          line(160, 180, 186, 180, darker(SKY, 0.4), 4, opacity=0.7),
+          circle(84, 232, 8, STRAWBERRY, None, opacity=0.45),
+          circle(150, 254, 7, BANANA, None, opacity=0.7),
+          circle(118, 216, 6, APPLE, None, opacity=0.45))
+    return s
+
+
 LID_HINGE = (214, 56)  # picture px of the lid's hinge, on the jug's rim above the handle
 
 
@@ -451,7 +469,7 @@ def build(root):
     items = {
         "high_chair": high_chair, "high_chair_tray": high_chair_tray,
         "blender_base": blender_base, "blender_button": blender_button,
-        "blender_jug": blender_jug, "blender_lid": blender_lid,
+        "blender_jug": blender_jug, "blender_lid": blender_lid, "jug_mash": jug_mash,
         "fruit_apple": apple, "fruit_banana": banana, "fruit_strawberry": strawberry,
         "chop_apple": lambda: chops("apple"), "chop_banana": lambda: chops("banana"),
         "chop_strawberry": lambda: chops("strawberry"),
@@ -470,7 +488,7 @@ def build(root):
     # cereal and milk meal
     save_sheet_config(folder, {"pages": [
         ["high_chair", "high_chair_tray", "spoon", "tissue"],
-        ["blender_base", "blender_button", "blender_jug", "blender_lid", "fruit_apple",
+        ["blender_base", "blender_button", "blender_jug", "blender_lid", "jug_mash", "fruit_apple",
          "fruit_banana", "fruit_strawberry", "chop_apple", "chop_banana", "chop_strawberry",
          "dish", "mash", "pour_mash", "spoon_food"],
         ["milk", "cereal_box", "fruit_bowl", "bowl", "spoon_cereal", "stream_milk",
