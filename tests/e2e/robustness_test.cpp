@@ -1,6 +1,8 @@
-// End-to-end robustness: settings survive a process killed mid-run, damaged text files are
-// named and the game runs on, and random taps and drags from launch and from every scene end
-// normally with the game state whole and nothing left blocking the child.
+// End-to-end robustness: settings survive a process killed mid-run and copies of the game on one
+// data folder, damaged files (a text, a prefab, a named pipe) are named and the game runs on or
+// ends with one line, and random taps and drags on each scene's own targets, from launch, from
+// every scene and in every minigame with every baby, end normally with the game state whole and
+// nothing left blocking the child.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -220,23 +222,79 @@ unsigned RunsFromEnvironment(const char* name, unsigned fallback) {
     return *end == '\0' && n > 0 && n < 100000 ? unsigned(n) : fallback;
 }
 
-// Taps, drags, now and then a back press or a focus change, anywhere on the 1920x1080 canvas,
-// for `seconds` of game time.
-std::string RandomInput(unsigned seed, double seconds) {
+// The objects of a scene the child can touch, by path, read from the scene file itself (and
+// from the prefabs it instances): every object with a button, a raycast-target picture or a
+// collider, the tools, toys, menu items and buttons of that scene. Paths with a space cannot be
+// written in an input script and are left out.
+std::vector<std::string> SceneTargets(const std::string& scene) {
+    std::vector<std::string> out;
+    const std::string root = NURSERY_SOURCE_ASSETS;
+    auto touchable = [](const json& o) {
+        for (const json& c : o.value("components", json::array())) {
+            const std::string type = c.value("type", "");
+            if (type == "Button" || type == "Collider2D" ||
+                (type == "Image" && c.value("raycastTarget", false)))
+                return true;
+        }
+        return false;
+    };
+    auto walk = [&](auto&& self, const json& o, const std::string& parent, int depth) -> void {
+        if (!o.is_object() || depth > 8) return;
+        const std::string path = parent.empty() ? o.value("name", "") : parent + "/" + o.value("name", "");
+        if (touchable(o) && path.find(' ') == std::string::npos) out.push_back(path);
+        if (o.contains("prefab")) {
+            const json prefab = ReadJson(root + "/prefabs/" + o["prefab"].get<std::string>() + ".json");
+            if (touchable(prefab) && path.find(' ') == std::string::npos) out.push_back(path);
+            for (const json& c : prefab.value("children", json::array())) self(self, c, path, depth + 1);
+        }
+        for (const json& c : o.value("children", json::array())) self(self, c, path, depth + 1);
+    };
+    const json file = ReadJson(root + "/scenes/" + (scene.empty() ? "HomeScene" : scene) + ".json");
+    for (const json& o : file.value("objects", json::array())) walk(walk, o, "", 0);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+// Random input for `seconds` of game time: taps and drags on the scene's own targets (from one
+// to another, or off into the room) and anywhere on the 1920x1080 canvas, now and then a back
+// press or a focus change, and bursts of several events in one frame as a real window delivers
+// them after a stall (a press, moves and a lift at once; two taps; a tap and a back press).
+std::string RandomInput(unsigned seed, double seconds, const std::vector<std::string>& targets) {
     std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> x(0, 1920), y(0, 1080), gap(0.05, 0.6), dur(0.1, 1.5);
-    std::uniform_int_distribution<int> kind(0, 19);
+    std::uniform_real_distribution<double> x(0, 1920), y(0, 1080), gap(0.0, 0.6), dur(0.1, 1.5);
+    std::uniform_int_distribution<int> kind(0, 23);
+    std::uniform_int_distribution<size_t> pick(0, targets.empty() ? 0 : targets.size() - 1);
+    auto point = [&] {
+        std::ostringstream p;
+        p << x(rng) << " " << y(rng);
+        return p.str();
+    };
+    auto target = [&] { return targets.empty() ? point() : "@" + targets[pick(rng)]; };
     std::ostringstream in;
-    for (double t = 0.5; t < seconds; t += gap(rng)) {
+    for (double t = 0.5; t < seconds; t += std::max(gap(rng), 0.02)) {
         const int k = kind(rng);
-        if (k < 10) {
-            in << t << " tap " << x(rng) << " " << y(rng) << "\n";
-        } else if (k < 18) {
+        if (k < 5) {
+            in << t << " tap " << target() << "\n";
+        } else if (k < 8) {
+            in << t << " tap " << point() << "\n";
+        } else if (k < 14) {
             const double d = dur(rng);
-            in << t << " drag " << x(rng) << " " << y(rng) << " " << x(rng) << " " << y(rng) << " "
-               << d << "\n";
+            in << t << " drag " << target() << " " << (k < 11 ? target() : point()) << " " << d
+               << "\n";
             t += d;
-        } else if (k == 18) {
+        } else if (k < 17) {
+            in << t << " drag " << point() << " " << point() << " " << dur(rng) << "\n";
+        } else if (k < 19) {  // one frame: press, moves, lift
+            const std::string from = target();
+            in << t << " down " << from << "\n";
+            for (int m = 0; m < 3; ++m) in << t << " move " << point() << "\n";
+            in << t << " up " << point() << "\n";
+        } else if (k == 19) {
+            in << t << " tap " << target() << "\n" << t << " tap " << target() << "\n";
+        } else if (k == 20) {
+            in << t << " tap " << target() << "\n" << t << " back\n";
+        } else if (k == 21) {
             in << t << " back\n";
         } else {
             in << t << " focus off\n" << t + 0.2 << " focus on\n";
@@ -246,14 +304,17 @@ std::string RandomInput(unsigned seed, double seconds) {
     return in.str();
 }
 
-// A monkey run: from launch (scene "") or from one scene of the game, with its own seed.
+// A monkey run: from launch (scene "") or from one scene of the game, with its own seed; a
+// minigame may be started as picked with one of the babies (--slot 0 --baby N).
 struct Monkey {
     std::string scene;
     unsigned seed = 0;
+    int baby = -1;
 };
 
 void PrintTo(const Monkey& m, std::ostream* os) {
     *os << (m.scene.empty() ? "launch" : m.scene) << ", seed " << m.seed;
+    if (m.baby >= 0) *os << ", baby " << m.baby;
 }
 
 std::vector<Monkey> Monkeys() {
@@ -267,15 +328,21 @@ std::vector<Monkey> Monkeys() {
     const unsigned runs = RunsFromEnvironment("NURSERY_MONKEY_RUNS", 2);
     const unsigned first = RunsFromEnvironment("NURSERY_MONKEY_FIRST_SEED", 11);
     std::vector<Monkey> all;
-    for (const std::string& scene : scenes)
+    for (const std::string& scene : scenes) {
         for (unsigned i = 0; i < runs; ++i) all.push_back({scene, first + i});
+        // every minigame with every baby, as the selection starts it
+        if (scene.rfind("Minigame ", 0) == 0)
+            for (int baby : {1, 2, 4, 5}) all.push_back({scene, first + 100 + unsigned(baby), baby});
+    }
     return all;
 }
 
 std::string MonkeyName(const ::testing::TestParamInfo<Monkey>& info) {
     std::string name = info.param.scene.empty() ? "Launch" : info.param.scene;
     std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-    return name + "_seed" + std::to_string(info.param.seed);
+    name += "_seed" + std::to_string(info.param.seed);
+    if (info.param.baby >= 0) name += "_baby" + std::to_string(info.param.baby);
+    return name;
 }
 
 // The game state's invariants: the babies are always the four of the pool, and once dealt the
@@ -352,8 +419,14 @@ TEST_P(E2eRandomInput, RandomInputKeepsTheGameWholeAndNothingStuck) {
     // then 10 s without input in which every curtain and blocker must have let go
     const double input = m.scene.empty() ? 40 : 30, seconds = input + 10;
     TempDir dir;
-    RunArgs args{.seconds = seconds, .seed = m.seed, .input = RandomInput(m.seed, input)};
+    const std::vector<std::string> targets = SceneTargets(m.scene);
+    if (m.scene != "Boot" && m.scene != "Splash" && m.scene != "TransitionScene") {
+        ASSERT_FALSE(targets.empty()) << "the scene file shows nothing to touch";
+    }
+    RunArgs args{.seconds = seconds, .seed = m.seed, .input = RandomInput(m.seed, input, targets)};
     if (!m.scene.empty()) args.extra = {"--scene", m.scene};
+    if (m.baby >= 0)
+        args.extra.insert(args.extra.end(), {"--slot", "0", "--baby", std::to_string(m.baby)});
     RunResult r = RunGame(dir, args, 240);
     ASSERT_EQ(r.exitCode, 0) << r.log.substr(r.log.size() > 4000 ? r.log.size() - 4000 : 0);
     ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
