@@ -249,11 +249,42 @@ std::vector<std::string> SceneTargets(const std::string& scene) {
         }
         for (const json& c : o.value("children", json::array())) self(self, c, path, depth + 1);
     };
-    const json file = ReadJson(root + "/scenes/" + (scene.empty() ? "HomeScene" : scene) + ".json");
+    const json file = ReadJson(root + "/scenes/" + scene + ".json");
     for (const json& o : file.value("objects", json::array())) walk(walk, o, "", 0);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
+}
+
+// The scene's targets where they are once it runs: a controller may put a tool under another
+// parent as the scene starts (the toys go to their start places), so a path the scene file
+// gives that is not in a short run's tree is looked for there by its last two names; when one
+// object alone has them, its path is the target.
+std::vector<std::string> LiveTargets(const std::string& scene) {
+    std::vector<std::string> targets = SceneTargets(scene);
+    TempDir dir;
+    const RunResult r = RunGame(dir, {.seconds = 1.5, .extra = {"--scene", scene}}, 60);
+    if (!r.dump.is_object()) return targets;
+    std::vector<std::string> live;
+    auto walk = [&](auto&& self, const json& o, const std::string& parent) -> void {
+        if (!o.is_object()) return;
+        const std::string path = parent.empty() ? o.value("name", "") : parent + "/" + o.value("name", "");
+        live.push_back(path);
+        for (const json& c : o.value("children", json::array())) self(self, c, path);
+    };
+    for (const json& o : r.dump.value("objects", json::array())) walk(walk, o, "");
+    for (std::string& t : targets) {
+        if (std::find(live.begin(), live.end(), t) != live.end()) continue;
+        const size_t cut = t.rfind('/', t.rfind('/') - 1);
+        if (t.rfind('/') == std::string::npos || cut == std::string::npos) continue;
+        const std::string tail = t.substr(cut);
+        std::vector<std::string> found;
+        for (const std::string& p : live)
+            if (p.size() > tail.size() && p.compare(p.size() - tail.size(), tail.size(), tail) == 0)
+                found.push_back(p);
+        if (found.size() == 1 && found[0].find(' ') == std::string::npos) t = found[0];
+    }
+    return targets;
 }
 
 // Random input for `seconds` of game time: taps and drags on the scene's own targets (from one
@@ -419,11 +450,19 @@ TEST_P(E2eRandomInput, RandomInputKeepsTheGameWholeAndNothingStuck) {
     // then 10 s without input in which every curtain and blocker must have let go
     const double input = m.scene.empty() ? 40 : 30, seconds = input + 10;
     TempDir dir;
-    const std::vector<std::string> targets = SceneTargets(m.scene);
-    if (m.scene != "Boot" && m.scene != "Splash" && m.scene != "TransitionScene") {
+    // from launch, the targets of the home screen and of the minigames' choice it leads to
+    std::vector<std::string> targets = LiveTargets(m.scene.empty() ? "HomeScene" : m.scene);
+    if (m.scene.empty())
+        for (const std::string& t : LiveTargets("SelectMinigame")) targets.push_back(t);
+    // the scenes that pass on by themselves at once; any other one waits for the child
+    const bool passing = m.scene == "Boot" || m.scene == "Splash" || m.scene == "TransitionScene";
+    if (!passing) {
         ASSERT_FALSE(targets.empty()) << "the scene file shows nothing to touch";
     }
     RunArgs args{.seconds = seconds, .seed = m.seed, .input = RandomInput(m.seed, input, targets)};
+    int aimed = 0;  // input lines aimed at a target
+    std::istringstream lines(args.input);
+    for (std::string line; std::getline(lines, line);) aimed += line.find('@') != std::string::npos;
     if (!m.scene.empty()) args.extra = {"--scene", m.scene};
     if (m.baby >= 0)
         args.extra.insert(args.extra.end(), {"--slot", "0", "--baby", std::to_string(m.baby)});
@@ -432,6 +471,10 @@ TEST_P(E2eRandomInput, RandomInputKeepsTheGameWholeAndNothingStuck) {
     ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
     EXPECT_TRUE(r.SettingsFile().is_object());
     ExpectGameStateWhole(r.dump["game"]);
+    // a target gone when its line comes (the scene was left) is said once per line
+    if (!passing && aimed > 0) {
+        EXPECT_LT(r.LogCount("input: target not found"), aimed) << "no target was ever found";
+    }
     // a tap on the exit button ends the game early, and normally
     if (r.LogHas("\nexit\n")) return;
     EXPECT_NEAR(r.dump["time"].get<double>(), seconds, 0.05);
