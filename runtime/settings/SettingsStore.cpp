@@ -122,7 +122,9 @@ bool HoldFolder(const fs::path& dir) {
     std::lock_guard lock(l.m);
     if (l.fds.count(k)) return true;
     const fs::path file = dir / "settings.lock";
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    // open for reading only: a lock needs no more, and a file held open for writing would keep
+    // the folder's file system from being made read-only while the game runs
+    int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) return true;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -5,6 +5,7 @@
 // nothing left blocking the child.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -12,6 +13,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -104,8 +106,8 @@ TEST(E2eRobustness, ThreeCopiesOnOneDataFolderNeverLeaveABrokenSettingsFile) {
     TempDir data, holderDir, next;
     TempDir others[2];
     const std::string folder = data.File("data"), file = folder + "/settings.json";
-    pid_t holder = StartGame(
-        holderDir, {.seconds = 86400, .input = SoundToggles(3000), .dataDir = folder});
+    pid_t holder =
+        StartGame(holderDir, {.seconds = 86400, .input = SoundToggles(3000), .dataDir = folder});
     ASSERT_GT(holder, 0);
     int reads = 0, broken = 0;
     std::string lastError;
@@ -126,7 +128,8 @@ TEST(E2eRobustness, ThreeCopiesOnOneDataFolderNeverLeaveABrokenSettingsFile) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     pid_t pids[2];
     for (int i = 0; i < 2; ++i) {
-        pids[i] = StartGame(others[i], {.seconds = 40, .input = SoundToggles(40), .dataDir = folder});
+        pids[i] =
+            StartGame(others[i], {.seconds = 40, .input = SoundToggles(40), .dataDir = folder});
         ASSERT_GT(pids[i], 0);
     }
     for (int i = 0; i < 2; ++i) {
@@ -165,6 +168,111 @@ TEST(E2eRobustness, ThreeCopiesOnOneDataFolderNeverLeaveABrokenSettingsFile) {
     EXPECT_EQ(r.dump["settings"]["ints"].value("SoundOn", -3), last);
 }
 
+// A small file system of its own for a data folder (a tmpfs), unmounted when the test is done.
+struct SmallDisk {
+    std::string dir;
+    bool mounted = false;
+    explicit SmallDisk(const std::string& at) : dir(at) {
+        std::filesystem::create_directories(dir);
+        mounted = ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") == 0;
+    }
+    bool Remount(bool readOnly) {
+        return ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0),
+                       "size=256k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
+    }
+};
+
+// The data folder fills up, or turns read-only, while the game plays and saves (sound toggled
+// again and again), or is read-only from the start: the game plays on and quits normally, says
+// so in one line, and the file on disk stays the one saved before, whole; with room again the
+// next start reads it.
+TEST(E2eRobustness, AFullOrReadOnlyDataFolderKeepsTheOldSettingsAndTheGamePlaysOn) {
+    enum Kind { kFull, kReadOnly, kReadOnlyAtStart };
+    for (const Kind kind : {kFull, kReadOnly, kReadOnlyAtStart}) {
+        const bool full = kind == kFull;
+        SCOPED_TRACE(full ? "full" : kind == kReadOnly ? "read-only" : "read-only at start");
+        TempDir run, next;
+        SmallDisk disk(run.File("disk"));
+        if (!disk.mounted) GTEST_SKIP() << "mounting a small file system is not allowed here";
+        const std::string folder = disk.dir + "/data", file = folder + "/settings.json";
+        if (kind == kReadOnlyAtStart) {
+            TempDir first;
+            ASSERT_EQ(
+                RunGame(first,
+                        {.seconds = 3, .input = "2 tap @Canvas/SoundBtn\n", .dataDir = folder})
+                    .exitCode,
+                0);
+            ASSERT_TRUE(disk.Remount(true)) << std::strerror(errno);
+        }
+        pid_t pid =
+            StartGame(run, {.seconds = 86400, .input = SoundToggles(3000), .dataDir = folder});
+        ASSERT_GT(pid, 0);
+        struct Reap {  // a failed check does not leave the game running
+            pid_t& pid;
+            ~Reap() {
+                if (pid > 0 && kill(pid, SIGKILL) == 0) Wait(pid);
+            }
+        } reap{pid};
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        auto toggled = [&] {
+            const json st = ReadJson(file);
+            return st.is_object() && st["ints"].is_object() && st["ints"].contains("SoundOn");
+        };
+        while (!toggled() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(toggled()) << "no toggle was saved";
+        const std::string filler = disk.dir + "/filler";
+        auto fill = [&] {  // until no page is left
+            std::ofstream out(filler, std::ios::binary | std::ios::app);
+            const std::string block(4096, 'x');
+            while (out.write(block.data(), block.size()) && out.flush()) {
+            }
+        };
+        if (full) {
+            fill();
+            // a save under way when it filled may have been renamed over the old file since,
+            // freeing its page: fill that too
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            fill();
+        } else if (kind == kReadOnly) {
+            ASSERT_TRUE(disk.Remount(true)) << std::strerror(errno);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string before = ReadText(file);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // more toggles fail
+        kill(pid, SIGTERM);  // a clean quit saves once more
+        EXPECT_EQ(Wait(pid), 0);
+        pid = -1;
+        RunResult ran;
+        ran.log = ReadText(run.File("run.log"));
+        EXPECT_EQ(ReadText(file), before);
+        EXPECT_EQ(ran.LogCount("settings: cannot save"), 1) << ran.log;
+        EXPECT_EQ(ran.LogCount(full ? "No space left on device" : "Read-only file system"), 1)
+            << ran.log;
+        const json dump = ReadJson(run.File("dump.json"));
+        ASSERT_TRUE(dump.is_object()) << "the game did not play to its end";
+        EXPECT_FALSE(ran.LogHas("another copy")) << ran.log;
+        if (full) {
+            std::filesystem::remove(filler);
+        } else {
+            ASSERT_TRUE(disk.Remount(false)) << std::strerror(errno);
+        }
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            EXPECT_TRUE(e.path().filename() == "settings.json" ||
+                        e.path().filename() == "settings.lock")
+                << "left behind: " << e.path();
+        RunResult r = RunGame(next, {.seconds = 1, .dataDir = folder});
+        ASSERT_EQ(r.exitCode, 0) << r.log;
+        EXPECT_FALSE(r.LogHas("settings:")) << r.log;
+        ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
+        EXPECT_EQ(r.dump["settings"]["ints"].value("SoundOn", -1),
+                  json::parse(before)["ints"].value("SoundOn", -2));
+    }
+}
+
 // A named pipe where the settings file or the assets folder's roots.txt should be does not hold
 // the start: the game plays with one line naming it.
 TEST(E2eRobustness, ANamedPipeForTheSettingsOrTheRootsFileDoesNotHoldTheStart) {
@@ -189,7 +297,6 @@ TEST(E2eRobustness, ANamedPipeForTheSettingsOrTheRootsFileDoesNotHoldTheStart) {
     }
 }
 
-
 TEST(E2eRobustness, InvalidUtf8InTheLanguageTableIsReplacedAndNamed) {
     TempDir dir;
     std::string table = ReadText(std::string(NURSERY_SOURCE_ASSETS) + "/resources/My/lang.txt");
@@ -197,9 +304,9 @@ TEST(E2eRobustness, InvalidUtf8InTheLanguageTableIsReplacedAndNamed) {
     ASSERT_EQ(table.rfind(title, 0), 0u) << "the title is the table's first line";
     // a byte that starts no character inside the Chinese title, a cut sequence in the English
     table.replace(0, title.size(), "title=宝宝\xFF托儿所=Nurs\xE5ry\n");
-    RunResult r =
-        RunGame(dir, {.seconds = 3,
-                      .extra = {"--assets", AssetsWithFile(dir, "resources/My/lang.txt", table)}});
+    RunResult r = RunGame(
+        dir,
+        {.seconds = 3, .extra = {"--assets", AssetsWithFile(dir, "resources/My/lang.txt", table)}});
     ASSERT_EQ(r.exitCode, 0) << r.log;
     ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
     EXPECT_EQ(
@@ -240,12 +347,15 @@ std::vector<std::string> SceneTargets(const std::string& scene) {
     };
     auto walk = [&](auto&& self, const json& o, const std::string& parent, int depth) -> void {
         if (!o.is_object() || depth > 8) return;
-        const std::string path = parent.empty() ? o.value("name", "") : parent + "/" + o.value("name", "");
+        const std::string path =
+            parent.empty() ? o.value("name", "") : parent + "/" + o.value("name", "");
         if (touchable(o) && path.find(' ') == std::string::npos) out.push_back(path);
         if (o.contains("prefab")) {
-            const json prefab = ReadJson(root + "/prefabs/" + o["prefab"].get<std::string>() + ".json");
+            const json prefab =
+                ReadJson(root + "/prefabs/" + o["prefab"].get<std::string>() + ".json");
             if (touchable(prefab) && path.find(' ') == std::string::npos) out.push_back(path);
-            for (const json& c : prefab.value("children", json::array())) self(self, c, path, depth + 1);
+            for (const json& c : prefab.value("children", json::array()))
+                self(self, c, path, depth + 1);
         }
         for (const json& c : o.value("children", json::array())) self(self, c, path, depth + 1);
     };
@@ -268,7 +378,8 @@ std::vector<std::string> LiveTargets(const std::string& scene) {
     std::vector<std::string> live;
     auto walk = [&](auto&& self, const json& o, const std::string& parent) -> void {
         if (!o.is_object()) return;
-        const std::string path = parent.empty() ? o.value("name", "") : parent + "/" + o.value("name", "");
+        const std::string path =
+            parent.empty() ? o.value("name", "") : parent + "/" + o.value("name", "");
         live.push_back(path);
         for (const json& c : o.value("children", json::array())) self(self, c, path);
     };
@@ -363,7 +474,8 @@ std::vector<Monkey> Monkeys() {
         for (unsigned i = 0; i < runs; ++i) all.push_back({scene, first + i});
         // every minigame with every baby, as the selection starts it
         if (scene.rfind("Minigame ", 0) == 0)
-            for (int baby : {1, 2, 4, 5}) all.push_back({scene, first + 100 + unsigned(baby), baby});
+            for (int baby : {1, 2, 4, 5})
+                all.push_back({scene, first + 100 + unsigned(baby), baby});
     }
     return all;
 }
@@ -413,8 +525,11 @@ TEST(E2eRobustness, ADamagedPieceOfTheHomeSceneNeverStrandsTheChildOnTheSplash) 
     const struct {
         const char* prefab;
         bool homePlays;
-    } cases[] = {{"Curtain", false}, {"BlockAll", true}, {"ButtonClose", false},
-                 {"LabelButton", false}, {"Baby", true}};
+    } cases[] = {{"Curtain", false},
+                 {"BlockAll", true},
+                 {"ButtonClose", false},
+                 {"LabelButton", false},
+                 {"Baby", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.prefab);
         TempDir dir;
@@ -433,8 +548,8 @@ TEST(E2eRobustness, ADamagedPieceOfTheHomeSceneNeverStrandsTheChildOnTheSplash) 
             ExpectNothingStuck(r.dump);
         } else {
             EXPECT_EQ(r.exitCode, 1) << r.log;
-            EXPECT_EQ(r.LogCount("cannot go on: scene \"HomeScene\" did not load (from \"Splash\")"),
-                      1)
+            EXPECT_EQ(
+                r.LogCount("cannot go on: scene \"HomeScene\" did not load (from \"Splash\")"), 1)
                 << r.log;
             EXPECT_TRUE(r.LogHas(rel)) << r.log;
             EXPECT_LT(r.dump["time"].get<double>(), 10) << "ended at once";
