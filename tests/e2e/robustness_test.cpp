@@ -273,27 +273,44 @@ TEST(E2eRobustness, AFullOrReadOnlyDataFolderKeepsTheOldSettingsAndTheGamePlaysO
     }
 }
 
-// A named pipe where the settings file or the assets folder's roots.txt should be does not hold
-// the start: the game plays with one line naming it.
-TEST(E2eRobustness, ANamedPipeForTheSettingsOrTheRootsFileDoesNotHoldTheStart) {
-    for (const bool settings : {true, false}) {
-        SCOPED_TRACE(settings ? "settings.json" : "roots.txt");
+// A named pipe where the settings file or the assets folder's roots.txt should be, or a
+// roots.txt of 200,000 lines, does not hold the start: the game is on the home screen within
+// 5 s, with one line naming the file.
+TEST(E2eRobustness, ANamedPipeOrAHugeListAtStartDoesNotHoldIt) {
+    const struct {
+        const char* name;
+        bool settings;  // the pipe is settings.json; else the assets' roots.txt is planted
+        bool pipe;      // a named pipe; else 200,000 lines naming folders
+        const char* line;
+    } cases[] = {
+        {"settings.json a named pipe", true, true, "not a regular file"},
+        {"roots.txt a named pipe", false, true, "roots.txt: not a regular file"},
+        {"roots.txt of 200,000 lines", false, false, "more than 16 asset folders are named"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TempDir dir;
         std::filesystem::create_directories(dir.File("data"));
         RunArgs args{.seconds = 3};
-        std::string pipe = dir.File("data") + "/settings.json";
-        if (!settings) {
+        std::string file = dir.File("data") + "/settings.json";
+        if (!c.settings) {
             const std::string assets = AssetsWithFile(dir, "text.txt", "");
-            pipe = assets + "/roots.txt";
+            file = assets + "/roots.txt";
             args.extra = {"--assets", assets};
         }
-        ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+        } else {
+            std::ofstream out(file);
+            for (int i = 0; i < 200000; ++i) out << "../more/" << i << "\n";
+        }
         const auto start = std::chrono::steady_clock::now();
         RunResult r = RunGame(dir, args, 30);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         ASSERT_EQ(r.exitCode, 0) << r.log;
         EXPECT_EQ(r.dump["scene"], "HomeScene");
-        EXPECT_EQ(r.LogCount("not a regular file"), 1) << r.log;
+        EXPECT_EQ(r.LogCount(c.line), 1) << r.log;
+        EXPECT_EQ(r.LogCount(file), 1) << r.log;
     }
 }
 
