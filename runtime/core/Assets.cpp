@@ -232,11 +232,17 @@ std::unique_ptr<AssetBytes> Assets::Map(const std::string& relative) {
     WithFirst(relative, [&](const fs::path& root, const fs::path& file) {
 #ifndef __ANDROID__
         if (!IsPackage(root)) {
-            int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            // never blocking, and only a regular file: the guard found one there, but a named
+            // pipe put in its place since would hold the game
+            int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
             if (fd < 0) return false;
             struct stat st {};
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                ::close(fd);
+                return false;
+            }
             void* m = MAP_FAILED;
-            if (::fstat(fd, &st) == 0 && st.st_size > 0)
+            if (st.st_size > 0)
                 m = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
             ::close(fd);
             bytes.reset(new AssetBytes());
