@@ -99,6 +99,14 @@ std::string SoundToggles(double until) {
     return in.str();
 }
 
+// Kills a game still running when a failed check ends the test early.
+struct Reap {
+    pid_t& pid;
+    ~Reap() {
+        if (pid > 0 && kill(pid, SIGKILL) == 0) Wait(pid);
+    }
+};
+
 // Three copies of the game toggling sound on one data folder: the first holds the folder, the
 // others say so in one line and save nothing; settings.json read all the while is always a
 // whole settings file, and the next start reads the value the holder wrote last.
@@ -109,6 +117,7 @@ TEST(E2eRobustness, ThreeCopiesOnOneDataFolderNeverLeaveABrokenSettingsFile) {
     pid_t holder =
         StartGame(holderDir, {.seconds = 86400, .input = SoundToggles(3000), .dataDir = folder});
     ASSERT_GT(holder, 0);
+    Reap reapHolder{holder};
     int reads = 0, broken = 0;
     std::string lastError;
     auto readFile = [&] {
@@ -126,26 +135,34 @@ TEST(E2eRobustness, ThreeCopiesOnOneDataFolderNeverLeaveABrokenSettingsFile) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!readFile() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    pid_t pids[2];
+    pid_t pids[2] = {-1, -1};
+    Reap reapOthers[2] = {{pids[0]}, {pids[1]}};
     for (int i = 0; i < 2; ++i) {
-        pids[i] =
-            StartGame(others[i], {.seconds = 40, .input = SoundToggles(40), .dataDir = folder});
+        pids[i] = StartGame(others[i],
+                            {.seconds = 86400, .input = SoundToggles(3000), .dataDir = folder});
         ASSERT_GT(pids[i], 0);
     }
+    // all three toggle for 8 s while the file is read again and again, then quit as told
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
+    while (std::chrono::steady_clock::now() < end) readFile();
+    for (int i = 0; i < 2; ++i) kill(pids[i], SIGTERM);
     for (int i = 0; i < 2; ++i) {
-        int status = 0;
-        while (waitpid(pids[i], &status, WNOHANG) == 0) readFile();
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(Wait(pids[i]), 0);
+        pids[i] = -1;
         const std::string log = ReadText(others[i].File("run.log"));
         EXPECT_NE(log.find("settings: another copy of the game is running on " + folder +
                            "; this one plays without saving"),
                   std::string::npos)
             << log;
         EXPECT_EQ(log.find("cannot save"), std::string::npos) << log;
+        const json dump = ReadJson(others[i].File("dump.json"));  // it played on
+        ASSERT_TRUE(dump.is_object());
+        EXPECT_TRUE(dump["settings"]["ints"].contains("SoundOn"));
     }
     for (int i = 0; i < 200; ++i) readFile();
     kill(holder, SIGTERM);  // a clean quit: the last toggle is saved
     EXPECT_EQ(Wait(holder), 0);
+    holder = -1;
     EXPECT_EQ(broken, 0) << reads << " reads; " << lastError;
     const std::string holderLog = ReadText(holderDir.File("run.log"));
     EXPECT_EQ(holderLog.find("another copy"), std::string::npos) << holderLog;
@@ -210,12 +227,7 @@ TEST(E2eRobustness, AFullOrReadOnlyDataFolderKeepsTheOldSettingsAndTheGamePlaysO
         pid_t pid =
             StartGame(run, {.seconds = 86400, .input = SoundToggles(3000), .dataDir = folder});
         ASSERT_GT(pid, 0);
-        struct Reap {  // a failed check does not leave the game running
-            pid_t& pid;
-            ~Reap() {
-                if (pid > 0 && kill(pid, SIGKILL) == 0) Wait(pid);
-            }
-        } reap{pid};
+        Reap reap{pid};
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         auto toggled = [&] {
             const json st = ReadJson(file);
