@@ -193,9 +193,17 @@ struct SmallDisk {
         std::filesystem::create_directories(dir);
         mounted = ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") == 0;
     }
+    // A file open for writing (a save under way) keeps it from turning read-only: tried again
+    // for up to 5 s.
     bool Remount(bool readOnly) {
-        return ::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0),
-                       "size=256k") == 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
+            if (::mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0),
+                        "size=256k") == 0)
+                return true;
+            if (errno != EBUSY || std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
     }
     ~SmallDisk() {
         if (mounted) ::umount2(dir.c_str(), MNT_DETACH);
