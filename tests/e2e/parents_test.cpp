@@ -225,8 +225,11 @@ namespace e2e {
 namespace {
 
 // Assist mode, with taps alone: autoplay places every carried tool with two taps (the tool,
-// then its target) and logs each tap as an input script writes it; those lines, and nothing
-// else, played back without autoplay finish the minigame for each baby.
+// then its target; the soap, the towel, the toothbrush and the stirring spoon then work there
+// on their own), does each drag action (rubbing in, the blanket, the cradle) with one tap on it,
+// and logs each tap as an input script writes it; those lines, and nothing else, played back
+// without autoplay finish each of the nine minigame scenes for each baby, and the same lines
+// without assist mode do not.
 class E2eAssistTaps : public ::testing::TestWithParam<const char*> {};
 
 std::string TapsUpToNext(const std::string& log) {
@@ -234,8 +237,11 @@ std::string TapsUpToNext(const std::string& log) {
     std::istringstream lines(log);
     const std::string tap = "autoplay: tap ";
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind(tap, 0) != 0) continue;
+        // "autoplay: tap WHAT at T s" (a player's own words, "tap the cream", are not taps)
         const size_t at = line.rfind(" at ");
+        if (line.rfind(tap, 0) != 0 || at == std::string::npos || line.size() < 2 ||
+            line.compare(line.size() - 2, 2, " s") != 0)
+            continue;
         std::string what = line.substr(tap.size(), at - tap.size());
         const std::string time = line.substr(at + 4, line.size() - at - 6);
         const bool point = !what.empty() && (std::isdigit(static_cast<unsigned char>(what[0])) ||
@@ -276,7 +282,9 @@ TEST_P(E2eAssistTaps, EachBabysMinigameIsFinishedByTapsAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Minigames, E2eAssistTaps,
-                         ::testing::Values("Minigame 1", "Minigame 5A", "Minigame 6", "Minigame 8"));
+                         ::testing::Values("Minigame 1", "Minigame 2", "Minigame 3", "Minigame 4",
+                                           "Minigame 5A", "Minigame 5B", "Minigame 6", "Minigame 7",
+                                           "Minigame 8"));
 
 }  // namespace
 }  // namespace e2e
