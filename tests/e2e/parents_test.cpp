@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -111,6 +112,52 @@ TEST_P(E2eAllNine, EveryMinigameIsOfferedOpenedAndFinished) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, E2eAllNine, ::testing::Values(1, 2, 3, 4));
+
+// With all nine, a finished slot takes the oldest waiting number and the finished number waits
+// at the back: the slots and the queue just before each pick, from runs of the same seed cut
+// there, each the one before with that rotation of the slot picked before.
+TEST(E2eParents, WithAllNineAFinishedSlotTakesTheOldestWaitingNumber) {
+    TempDir dir;
+    const std::string all = Ints(R"("AllMinigames":1)");
+    RunResult r = RunGame(dir, {.seconds = 500, .seed = 6, .dataDir = SeedSettings(dir, all),
+                                .extra = {"--autoplay"}},
+                          120);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    std::vector<std::pair<size_t, double>> picks;  // slot, time of its tap
+    std::istringstream lines(r.log);
+    const std::string tap = "autoplay: tap Canvas/Slots/Slot";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(tap, 0) == 0)
+            picks.push_back({size_t(std::stoi(line.substr(tap.size()))),
+                             std::stod(line.substr(line.rfind(" at ") + 4))});
+    ASSERT_GE(picks.size(), 8u) << r.log;
+    picks.resize(8);
+    struct State {
+        std::vector<int> slots;
+        std::deque<int> queue;
+    };
+    std::vector<State> before;
+    for (auto& [slot, at] : picks) {
+        TempDir cut;
+        RunResult c = RunGame(cut, {.seconds = at - 0.5, .seed = 6, .dataDir = SeedSettings(cut, all),
+                                    .extra = {"--autoplay"}});
+        ASSERT_TRUE(c.dump.is_object()) << c.dumpError;
+        ASSERT_EQ(c.dump["scene"], "SelectMinigame") << at;
+        before.push_back({c.dump["game"]["activeMinigames"].get<std::vector<int>>(),
+                          c.dump["game"]["minigamesQueye"].get<std::deque<int>>()});
+    }
+    for (size_t k = 1; k < before.size(); ++k) {
+        SCOPED_TRACE("pick " + std::to_string(k));
+        State want = before[k - 1];
+        const size_t slot = picks[k - 1].first;
+        const int finished = want.slots[slot];
+        want.slots[slot] = want.queue.front();
+        want.queue.pop_front();
+        want.queue.push_back(finished);
+        EXPECT_EQ(before[k].slots, want.slots);
+        EXPECT_EQ(before[k].queue, want.queue);
+    }
+}
 
 // A settings file as the build before the corner wrote it: every value is kept and the new keys
 // stay absent (the defaults): the five are dealt, no break comes.
