@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "app/BreakTime.h"
+#include "baby/BabyController.h"
 #include "app/GameData.h"
 #include "app/LevelTransition.h"
 #include "app/ParentSettings.h"
@@ -490,6 +492,45 @@ TEST_F(AssistDrops, DropsReachOneAndAHalfTimesAsFarAndTwoTapsPlaceATool) {
             EXPECT_EQ(jug->animator->CurrentState(), "InsertMilk") << "delivered as a drop is";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The reminder's deadline, a frame before and a frame after, for each of its lengths: a
+// finished minigame's Next leads to the selection until the minutes are up and to the break
+// screen from then on; Home (no finished minigame) always to the selection; setting the
+// reminder again starts its time anew.
+class Reminder : public tst::EngineTest {
+  protected:
+    void TearDown() override {
+        rt::SettingsStore::Get().DeleteKey(nursery::ParentSettings::kPlayReminder);
+        nursery::GameData::bCompletedMinigame = false;
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(Reminder, TheBreakComesWithTheFirstFinishedMinigameOnceTheMinutesAreUp) {
+    using nursery::BreakTime;
+    using nursery::GameData;
+    using nursery::ParentSettings;
+    for (int minutes : {10, 20, 30}) {
+        SCOPED_TRACE(std::to_string(minutes) + " minutes");
+        ParentSettings::SetPlayReminderMinutes(minutes);
+        const int deadline = minutes * 60 * 60;  // frames
+        Frames(deadline - 1);
+        GameData::bCompletedMinigame = true;
+        EXPECT_STREQ(BreakTime::SceneAfterMinigame(), "SelectMinigame") << "a frame before";
+        Frames(2);
+        EXPECT_STREQ(BreakTime::SceneAfterMinigame(), BreakTime::kScene) << "a frame after";
+        GameData::bCompletedMinigame = false;
+        EXPECT_STREQ(BreakTime::SceneAfterMinigame(), "SelectMinigame") << "Home";
+    }
+    ParentSettings::SetPlayReminderMinutes(0);
+    GameData::bCompletedMinigame = true;
+    Frames(3600);
+    EXPECT_STREQ(BreakTime::SceneAfterMinigame(), "SelectMinigame") << "no reminder";
 }
 
 }  // namespace
