@@ -159,24 +159,49 @@ TEST(E2eParents, WithAllNineAFinishedSlotTakesTheOldestWaitingNumber) {
     }
 }
 
-// A settings file as the build before the corner wrote it: every value is kept and the new keys
-// stay absent (the defaults): the five are dealt, no break comes.
+// A settings file the game wrote before the corner existed (kept in
+// tests/e2e/fixtures/settings_before_corner.json, written by that build: sound and music
+// switched off with the home scene's button, English on the overseas channel, a daily reward's
+// day). Loaded by today's game, every value is kept and means what it meant (silence, the
+// sound button off) and the corner's keys stay absent, so they mean their defaults: the five
+// are dealt and played, and no break comes.
 TEST(E2eParents, ASettingsFileOfBeforeLoadsWithEveryValueKept) {
+    const std::string before = ReadText(std::string(NURSERY_SOURCE_ASSETS) +
+                                        "/../tests/e2e/fixtures/settings_before_corner.json");
+    ASSERT_FALSE(before.empty());
+    const json was = json::parse(before);
+    ASSERT_EQ(was["ints"].value("SoundOn", -1), 0);
+    ASSERT_EQ(was["strings"].value("lang", ""), "en");
+
+    TempDir look;
+    const std::vector<std::string> overseas = {"--channel", "overseas"};
+    std::vector<std::string> extra = overseas;
+    extra.insert(extra.end(), {"--audio-out", look.File("a.wav")});
+    RunResult l = RunGame(look, {.seconds = 4, .seed = 3, .dataDir = SeedSettings(look, before),
+                                 .extra = extra});
+    ASSERT_EQ(l.exitCode, 0) << l.log;
+    EXPECT_EQ(l.SettingsFile(), was) << "every key and value as it was, nothing added";
+    ASSERT_TRUE(l.dump.is_object()) << l.dumpError;
+    EXPECT_TRUE(Active(l.dump, "Canvas/SoundBtn/Off")) << "the sound button shows it off";
+    auto wav = ReadWav(look.File("a.wav"));
+    ASSERT_TRUE(wav);
+    EXPECT_LT(wav->Rms(0.5, 4), 1e-4) << "no sound and no music";
+
     TempDir dir;
-    const std::string before =
-        R"({"floats":{},"ints":{"MusicOn":0,"SoundOn":1,"alreadyRated":1,"appStartedNumber":3,"music":1},)"
-        R"("strings":{"lang":"zh"},"version":1})";
     RunResult r = RunGame(dir, {.seconds = 700, .dataDir = SeedSettings(dir, before),
-                                .extra = {"--autoplay"}},
+                                .extra = {"--autoplay", "--channel", "overseas"}},
                           120);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
     json st = r.SettingsFile();
-    for (auto& [key, value] : json::parse(before)["ints"].items())
-        EXPECT_EQ(st["ints"].value(key, -1), value) << key;
+    // (a daily reward the player collects on a later day moves its day on)
+    for (auto& [key, value] : was["ints"].items())
+        if (key != "lastDailyReward") {
+            EXPECT_EQ(st["ints"].value(key, -1), value) << key;
+        }
     for (const char* key : {"AllMinigames", "AssistMode", "PlayReminder"})
         EXPECT_FALSE(st["ints"].contains(key)) << key;
-    EXPECT_EQ(st["strings"]["lang"], "zh");
+    EXPECT_EQ(st["strings"]["lang"], "en");
     EXPECT_EQ(SlotsAndQueue(r.dump), (std::vector<int>{2, 2, 4, 4, 5, 5, 7, 7}));
     EXPECT_FALSE(r.LogHas("break time")) << "no reminder by default";
     EXPECT_GE(r.LogCount("insert 完成"), 8);
