@@ -208,7 +208,8 @@ TEST(E2eParents, ASettingsFileOfBeforeLoadsWithEveryValueKept) {
 }
 
 // Ten minutes: every minigame left by Next before 600 s of game time returns to the selection;
-// the first one after leads to the break screen, which is still up 300 s later.
+// the first one after leads to the break screen, which is still up 300 s later; in the same run
+// with the grown-up's task answered there, the play goes on from the selection.
 TEST(E2eParents, ATenMinuteReminderShowsTheBreakAfterTheFirstMinigamePastIt) {
     TempDir dir;
     RunResult r = RunGame(dir, {.seconds = 1000, .seed = 3,
@@ -238,6 +239,31 @@ TEST(E2eParents, ATenMinuteReminderShowsTheBreakAfterTheFirstMinigamePastIt) {
     EXPECT_EQ(nexts.size(), first + 1) << "nothing is played after the break came";
     EXPECT_EQ(r.dump["scene"], "BreakTime");
     EXPECT_EQ(r.LogCount("break time: over"), 0);
+
+    // the same run with the grown-up's button tapped on the break screen, and its task answered:
+    // on to the selection, and the play goes on
+    const double at = nexts[first].first + 5;
+    const std::string ask = std::to_string(at) + " tap @Canvas/ParentsButton\n";
+    TempDir look, answer;
+    RunResult l = RunGame(look, {.seconds = at + 1.5, .seed = 3, .input = ask,
+                                 .dataDir = SeedSettings(look, Ints(R"("PlayReminder":10)")),
+                                 .extra = {"--autoplay"}},
+                          120);
+    ASSERT_TRUE(l.dump.is_object()) << l.dumpError;
+    ASSERT_EQ(l.dump["scene"], "BreakTime");
+    const std::vector<int> digits = TaskDigits(l.dump);
+    ASSERT_EQ(digits.size(), 4u) << l.log;
+    RunResult a = RunGame(answer, {.seconds = at + 40, .seed = 3, .input = ask + TapDigits(digits, at + 1),
+                                   .dataDir = SeedSettings(answer, Ints(R"("PlayReminder":10)")),
+                                   .extra = {"--autoplay"}},
+                          120);
+    ASSERT_EQ(a.exitCode, 0) << a.log;
+    EXPECT_EQ(a.LogCount("break time: over"), 1) << a.log;
+    const size_t over = a.log.find("break time: over");
+    ASSERT_NE(over, std::string::npos);
+    EXPECT_NE(a.log.find("当前随机到的关卡：SelectMinigame", over), std::string::npos);
+    EXPECT_NE(a.log.find("当前随机到的关卡：Minigame", over), std::string::npos)
+        << "a minigame is played again";
 }
 
 // The break screen goes on only through the grown-up's task: a wrong digit closes the task and
