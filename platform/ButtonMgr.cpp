@@ -86,8 +86,8 @@ void ButtonMgr::Start() {
 void ButtonMgr::clickReward() {
     Constant::Get()->openVideo([] { rt::Log("激励回调成功"); });
 }
-// What leaves the game (the app itself, the privacy policy, more games) and the age notice wait
-// behind the grown-up's task; a scene without the gate lets nothing out.
+// What leaves the game waits behind the grown-up's task; a scene without the gate lets
+// nothing out.
 void ButtonMgr::more() {
     ParentalGate::Ask([] { Constant::Get()->moreGame(); });
 }

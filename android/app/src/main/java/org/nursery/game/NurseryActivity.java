@@ -18,9 +18,8 @@ import org.libsdl.app.SDLActivity;
  * This build has no advert or store SDK: the channel and the age rating come from the build
  * (gradle.properties), rewarded videos are never offered, and the advert notifications are
  * only logged. What leaves the game (privacy policy, age rating, more games, exit) reaches this
- * layer only once the grown-up's task drawn by the game has been passed; only leaving the app
- * asks once more, whether to leave. Calls arrive on the game's thread; anything shown goes to
- * the UI thread.
+ * layer only once the grown-up's task drawn by the game has been passed, so nothing here asks
+ * again. Calls arrive on the game's thread; anything shown goes to the UI thread.
  */
 public class NurseryActivity extends SDLActivity implements NativeLayer {
     private static final String TAG = "Nursery";
@@ -29,9 +28,9 @@ public class NurseryActivity extends SDLActivity implements NativeLayer {
 
     @Override
     protected String[] getLibraries() {
-        // libc++_shared first: before Android 6 the loader does not find it by itself.
-        // SDL2_image, SDL2_ttf, OpenAL Soft and Box2D are linked into libmain.so.
-        return new String[] {"c++_shared", "SDL2", "main"};
+        // SDL2_image, SDL2_ttf, OpenAL Soft and Box2D are linked into libmain.so, and the C++
+        // library into each of the two (there is no libc++_shared.so to load first).
+        return new String[] {"SDL2", "main"};
     }
 
     @Override
