@@ -365,6 +365,15 @@ TEST_P(E2eAssistTaps, EachBabysMinigameIsFinishedByTapsAlone) {
         ASSERT_TRUE(a.LogHas("insert 完成")) << a.log;
         const std::string script = TapsUpToNext(a.log);
         ASSERT_NE(script.find("ButtonNext"), std::string::npos) << script;
+        // every tap lands on the screen (1920x1080 reference pixels), where a finger can be
+        std::istringstream lines(script);
+        for (std::string t, tap, x, y; lines >> t >> tap >> x;) {
+            if (x[0] == '@') continue;
+            lines >> y;
+            EXPECT_TRUE(std::stod(x) >= 0 && std::stod(x) <= 1920 && std::stod(y) >= 0 &&
+                        std::stod(y) <= 1080)
+                << "a tap off the screen at " << t << " s: " << x << " " << y;
+        }
         RunResult t = RunGame(taps, {.seconds = 120, .input = script,
                                      .dataDir = SeedSettings(taps, assist), .extra = start});
         ASSERT_EQ(t.exitCode, 0) << t.log;
