@@ -25,15 +25,16 @@ Buf Bell(double hz, double seconds, double decay, double brightness = 1.0) {
 }
 
 // A soft glassy chime by FM: carrier with a decaying modulation index.
-Buf FmChime(double hz, double seconds, double decay, double ratio = 3.5, double index = 1.2) {
+Buf FmChime(double hz, double seconds, double decay, double ratio = 3.5, double index = 1.2,
+            double attack = 0.01) {
     Buf b = Silence(seconds);
     Osc mod, car;
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = T(i);
         // the brightness (the index) swells in with the note, then decays
         const double m =
-            index * Smooth(t / 0.01) * std::exp(-t / (decay * 0.4)) * mod.Sine(hz * ratio);
-        b[i] = float(Pluck(t, 0.01, decay) * std::sin(kTwoPi * car.Phase() + m));
+            index * Smooth(t / attack) * std::exp(-t / (decay * 0.4)) * mod.Sine(hz * ratio);
+        b[i] = float(Pluck(t, attack, decay) * std::sin(kTwoPi * car.Phase() + m));
         car.Sine(hz);
     }
     return b;
@@ -150,7 +151,8 @@ Sound MinigameCompleted() {
     Sound s{Silence(1.6), Silence(1.6)};
     const int notes[] = {72, 76, 79, 84, 88, 91};
     for (int n = 0; n < 6; ++n) {
-        const Buf note = FmChime(NoteHz(notes[n]), 1.4 - 0.09 * n, 0.45, 2.0, 1.0);
+        // each note swells in over 25 ms: the run rises over whatever is playing, never jumps
+        const Buf note = FmChime(NoteHz(notes[n]), 1.4 - 0.09 * n, 0.45, 2.0, 1.0, 0.025);
         const double pan = 0.3 + 0.08 * n;
         Mix(s.left, note, 0.09 * n, 0.5 * (1 - pan) * 2);
         Mix(s.right, note, 0.09 * n, 0.5 * pan * 2);

@@ -15,7 +15,7 @@ const std::vector<Recipe>& AllRecipes() {
         {"PopUpShow", 2, false, PopUpShow},
         {"PopUpHide", 1, false, PopUpHide},
         {"ActionCompleted", 2, false, ActionCompleted},
-        {"MinigameCompleted", 2, false, MinigameCompleted},
+        {"MinigameCompleted", 3, false, MinigameCompleted},
         {"Coins", 2, false, Coins},
         {"MoquitoSmack", 1, false, MoquitoSmack},
         {"Mosquito", 3, true, Mosquito},
