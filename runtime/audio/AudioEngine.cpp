@@ -235,7 +235,47 @@ void AudioEngine::Shutdown() {
     for (AudioClip* c : clips_) c->ReleaseBuffer();
     CloseAl();
     backend_ = AudioBackend::None;
+    paused_ = false;
     level_ = {};
+}
+
+void AudioEngine::Pause() {
+    if (paused_) return;
+    Settle();
+    paused_ = true;
+    pausedAt_ = std::chrono::steady_clock::now();
+    if (backend_ != AudioBackend::Device) return;
+    auto pause = alcIsExtensionPresent(Dev(device_), "ALC_SOFT_pause_device")
+                     ? reinterpret_cast<LPALCDEVICEPAUSESOFT>(
+                           alcGetProcAddress(Dev(device_), "alcDevicePauseSOFT"))
+                     : nullptr;
+    if (pause)
+        pause(Dev(device_));
+    else
+        LogOnce("audio: the output device cannot be paused (no ALC_SOFT_pause_device)");
+}
+
+void AudioEngine::Resume() {
+    if (!paused_) return;
+    paused_ = false;
+    if (backend_ == AudioBackend::Device) {
+        auto resume = alcIsExtensionPresent(Dev(device_), "ALC_SOFT_pause_device")
+                          ? reinterpret_cast<LPALCDEVICERESUMESOFT>(
+                                alcGetProcAddress(Dev(device_), "alcDeviceResumeSOFT"))
+                          : nullptr;
+        if (resume) resume(Dev(device_));
+        return;
+    }
+    if (!capture_.IsOpen()) return;
+    const double away =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - pausedAt_).count();
+    const uint64_t frames = static_cast<uint64_t>(away * rate_);
+    mix_.assign(kRenderChunk * 2, 0.0f);
+    for (uint64_t done = 0; done < frames;) {
+        const uint64_t n = std::min(kRenderChunk, frames - done);
+        capture_.WriteFloat(mix_.data(), n);
+        done += n;
+    }
 }
 
 void AudioEngine::SetMasterVolume(float v) {
@@ -341,6 +381,7 @@ void AudioEngine::FeedStreams() {
 void AudioEngine::Advance(double seconds) {
     Settle();
     level_ = {};
+    if (paused_) return;
     StartDueVoices();
     // the output device mixes on its own thread: streams get a second of sound ahead each frame
     if (backend_ == AudioBackend::Device) FeedStreams();

@@ -5,6 +5,7 @@
 // device's opener (see StartInit).
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -114,6 +115,15 @@ class AudioEngine {
     void Advance(double seconds);
     double ClockSeconds() const { return static_cast<double>(clock_) / rate_; }
     uint64_t ClockSamples() const { return clock_; }  // at SampleRate()
+
+    // The app is away (in the background): the output device stops mixing (ALC_SOFT_pause_device)
+    // and nothing is rendered on a loopback device, so every voice, stream and delayed start
+    // stays on its sample; Advance does nothing meanwhile. Resume goes on from there. The
+    // capture of a loopback (or silent) session gets silence for the wall time away: what a
+    // listener heard. Both are idempotent.
+    void Pause();
+    void Resume();
+    bool Paused() const { return paused_; }
 
     // 16-bit stereo WAV of the mix (loopback rendering only; silence on the silent fallback).
     // Takes effect now if running, else at the next Init; written out at Shutdown.
@@ -229,6 +239,8 @@ class AudioEngine {
     std::vector<std::shared_ptr<AudioClip>> order_;  // the cache in the order clips were loaded
     std::unordered_set<std::string> failed_;
     bool warnedSources_ = false;
+    bool paused_ = false;
+    std::chrono::steady_clock::time_point pausedAt_;
 
     std::thread opener_;  // StartInit's open, joined by FinishOpen
     Opened opened_;       // written by the opener until it is joined

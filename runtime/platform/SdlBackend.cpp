@@ -13,8 +13,12 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "runtime/audio/AudioEngine.h"
 #include "runtime/core/Log.h"
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/Device.h"
@@ -38,19 +42,27 @@ std::function<void()> gLastWords;
 
 void OnSignal(int sig) { gSignal = sig; }
 
+bool gWindowGone = false;  // destroyed under the game: nothing more is drawn or shown
+
 #ifdef NURSERY_HAVE_X11
 bool gXErrorLogged = false;
+
+// The window is gone: the game quits after this frame and draws nothing more into it.
+void LoseWindow(const std::string& line) {
+    if (!gXErrorLogged) {
+        gXErrorLogged = true;
+        Log(line);
+    }
+    gWindowGone = true;
+    Device::Quit();
+}
 
 // A request on a window that is already gone (the window was closed while it was being
 // destroyed, or another client destroyed it). Xlib's own handler would end the process in
 // the middle of a frame; here the game quits as after the close button instead.
 int OnXError(Display*, XErrorEvent* e) {
-    if (!gXErrorLogged) {
-        gXErrorLogged = true;
-        Log("window: the X server refused a request (error " + std::to_string(e->error_code) +
-            ", the window is gone); quitting");
-    }
-    Device::Quit();
+    LoseWindow("window: the X server refused a request (error " + std::to_string(e->error_code) +
+               ", the window is gone); quitting");
     return 0;
 }
 
@@ -84,15 +96,85 @@ void CheckWindowStillThere() {
     if (!SDL_GetWindowWMInfo(Renderer::Get().Window(), &info) || info.subsystem != SDL_SYSWM_X11)
         return;
     XWindowAttributes a;
-    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
-        if (!gXErrorLogged) {
-            gXErrorLogged = true;
-            Log("window: the window is gone; quitting");
-        }
-        Device::Quit();
-    }
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a))
+        LoseWindow("window: the window is gone; quitting");
+}
+
+// The X server tells the window's own client when another one destroys it: that is a close, at
+// once, before another frame is drawn into a window that is not there.
+void CheckDestroyed(const SDL_SysWMmsg* msg) {
+    if (msg && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == DestroyNotify)
+        LoseWindow("window: the window was destroyed by another client; quitting");
 }
 #endif
+
+void PushPointer(RawInput::Type t, float x, float y) {
+    Input::Get().Push({t, {x, float(Screen::height) - y}});
+}
+
+// Touch (on a phone every press is a finger; SDL's mouse emulation is off). The game follows one
+// pointer: the first finger to go down while no finger is the pointer becomes it and stays it
+// until it goes up. Any other finger on the screen meanwhile is ignored from its down to its up:
+// it neither moves the pointer nor ends the first finger's press or drag (a second hand resting
+// on the screen, a palm). A finger that moves or goes up without having gone down (its down was
+// before the game started, or was lost), and a second down of a finger already down, change
+// nothing. A palm (several fingers at once) is its first finger: its press ends with that
+// finger's up, whatever order the others lift in. Coordinates come from 0 to 1 across the whole
+// window, which the game fills edge to edge (no bars): a pixel is x times the width.
+struct Finger {
+    SDL_TouchID touch;
+    SDL_FingerID id;
+    bool operator==(const Finger&) const = default;
+};
+std::optional<Finger> gPointerFinger;
+
+void OnFinger(Uint32 type, const SDL_TouchFingerEvent& t) {
+    const Finger f{t.touchId, t.fingerId};
+    const float x = std::clamp(t.x, 0.0f, 1.0f) * float(Screen::width);
+    const float y = std::clamp(t.y, 0.0f, 1.0f) * float(Screen::height);
+    if (type == SDL_FINGERDOWN) {
+        if (gPointerFinger) return;  // another finger, or this one again: its up was lost
+        gPointerFinger = f;
+        PushPointer(RawInput::Down, x, y);
+        return;
+    }
+    if (gPointerFinger != f) return;
+    if (type == SDL_FINGERUP) gPointerFinger.reset();
+    PushPointer(type == SDL_FINGERUP ? RawInput::Up : RawInput::Move, x, y);
+}
+
+// The app in the background (a phone's home button, a call, the screen locked): the settings
+// are saved at once (the system may end the process while it is away) and the focus is lost, in
+// one last frame played as usual; after it no frame is played until the app comes back, so the
+// game's clock, its routines and delayed calls stand still, and the sound is paused
+// (FinishLeaving). Back in the foreground the sound goes on where it was and the focus returns.
+bool gAway = false;     // between going to the background and coming back
+bool gLeaving = false;  // ... and the frame that delivers the focus loss is still to be played
+bool gWallClockReset = true;
+std::chrono::steady_clock::time_point gAwaySince;
+
+void GoAway() {
+    if (gAway) return;
+    gAway = gLeaving = true;
+    gAwaySince = std::chrono::steady_clock::now();
+    Log("app: in the background");
+    SettingsStore::Get().Save();
+    Input::Get().Push({RawInput::FocusLost, {}});
+}
+
+void ComeBack() {
+    if (!gAway) return;
+    const bool paused = !gLeaving;
+    gAway = gLeaving = false;
+    const double away =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - gAwaySince).count();
+    if (paused) AudioEngine::Get().Resume();
+    gWallClockReset = true;  // the time away is no step of the game's clock
+    char line[64];
+    std::snprintf(line, sizeof line, "app: back in the foreground after %.1f s", away);
+    Log(line);
+    Input::Get().Push({RawInput::FocusGained, {}});
+}
 
 }  // namespace
 
@@ -114,6 +196,9 @@ bool Start(const AppOptions& opt) {
         return false;
     }
     gSignal = 0;
+    gPointerFinger.reset();
+    gAway = gLeaving = false;
+    gWallClockReset = true;
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     // A write to a closed socket (the X server's connection once it is gone) would end the game
@@ -133,8 +218,20 @@ bool OpenDisplay(const AppOptions& opt, bool* ok) {
 #ifdef NURSERY_HAVE_X11
         CatchXErrors();
 #endif
-        if (Renderer::Get().InitWindow("Nursery", opt.width, opt.height)) {
+        const bool opened = Renderer::Get().InitWindow("Nursery", opt.width, opt.height);
+        // SDL falls back to a video driver with no screen when no display answers in time (a
+        // display server still starting, a loaded machine): its "window" is shown nowhere and
+        // never closed, so the run would go on for ever. That is no display.
+        const char* driver = opened ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+            Renderer::Get().Shutdown();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        } else if (opened) {
             gWindowed = true;
+            gWindowGone = false;
+#ifdef NURSERY_HAVE_X11
+            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for the window's DestroyNotify
+#endif
             return true;
         }
         Log("no display: running headless");
@@ -147,6 +244,7 @@ bool OpenDisplay(const AppOptions& opt, bool* ok) {
 }
 
 bool Windowed() { return gWindowed; }
+bool WindowGone() { return gWindowGone; }
 
 void OnDisplayLost(std::function<void()> lastWords) { gLastWords = std::move(lastWords); }
 
@@ -156,42 +254,37 @@ void PumpEvents() {
         gSignal = 0;
         Device::Quit();
     }
-    if (!gWindowed) return;
 #ifdef NURSERY_HAVE_X11
-    CheckWindowStillThere();
+    if (gWindowed) CheckWindowStillThere();
 #endif
-    auto push = [](RawInput::Type t, float x, float y) {
-        Input::Get().Push({t, {x, float(Screen::height) - y}});
-    };
+    // Headless, nothing but the events pushed onto SDL's queue arrive (how the tests play a
+    // phone's touches and its life in the background).
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
             case SDL_QUIT:
                 Device::Quit();
                 break;
+#ifdef NURSERY_HAVE_X11
+            case SDL_SYSWMEVENT:
+                CheckDestroyed(ev.syswm.msg);
+                break;
+#endif
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
-                    push(ev.type == SDL_MOUSEBUTTONDOWN ? RawInput::Down : RawInput::Up,
+                    PushPointer(ev.type == SDL_MOUSEBUTTONDOWN ? RawInput::Down : RawInput::Up,
                          float(ev.button.x), float(ev.button.y));
                 break;
             case SDL_MOUSEMOTION:
                 if (ev.motion.which != SDL_TOUCH_MOUSEID)
-                    push(RawInput::Move, float(ev.motion.x), float(ev.motion.y));
+                    PushPointer(RawInput::Move, float(ev.motion.x), float(ev.motion.y));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                static SDL_FingerID active = -1;
-                if (ev.type == SDL_FINGERDOWN && active == -1) active = ev.tfinger.fingerId;
-                if (ev.tfinger.fingerId != active) break;  // one pointer only
-                RawInput::Type t = ev.type == SDL_FINGERDOWN ? RawInput::Down
-                                   : ev.type == SDL_FINGERUP ? RawInput::Up
-                                                             : RawInput::Move;
-                if (ev.type == SDL_FINGERUP) active = -1;
-                push(t, ev.tfinger.x * Screen::width, ev.tfinger.y * Screen::height);
+            case SDL_FINGERUP:
+                OnFinger(ev.type, ev.tfinger);
                 break;
-            }
             case SDL_KEYDOWN:
                 if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_AC_BACK)
                     Input::Get().Push({RawInput::Back, {}});
@@ -209,12 +302,12 @@ void PumpEvents() {
                 }
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                // Android may kill the process right after this: save now
-                SettingsStore::Get().Save();
-                Input::Get().Push({RawInput::FocusLost, {}});
+            case SDL_APP_DIDENTERBACKGROUND:
+                GoAway();
                 break;
+            case SDL_APP_WILLENTERFOREGROUND:
             case SDL_APP_DIDENTERFOREGROUND:
-                Input::Get().Push({RawInput::FocusGained, {}});
+                ComeBack();
                 break;
             default:
                 break;
@@ -222,12 +315,21 @@ void PumpEvents() {
     }
 }
 
+bool InBackground() { return gAway && !gLeaving; }
+
+void FinishLeaving() {
+    if (!gAway || !gLeaving) return;
+    gLeaving = false;
+    AudioEngine::Get().Pause();
+}
+
+void WaitInBackground() { SDL_WaitEventTimeout(nullptr, 50); }
+
 double WallClockStep() {
-    static bool first = true;
     static auto last = std::chrono::steady_clock::now();
     auto now = std::chrono::steady_clock::now();
-    double dt = first ? 0.0 : std::chrono::duration<double>(now - last).count();
-    first = false;
+    double dt = gWallClockReset ? 0.0 : std::chrono::duration<double>(now - last).count();
+    gWallClockReset = false;
     last = now;
     return std::clamp(dt, 0.0, 0.1);
 }
@@ -243,6 +345,7 @@ double RefreshRate() {
 }
 
 void Present() {
+    if (gWindowGone) return;
     Renderer& r = Renderer::Get();
     const bool shown = r.DrewLastFrame();
     const double freq = double(SDL_GetPerformanceFrequency());

@@ -22,9 +22,19 @@ bool Start(const AppOptions& opt);  // SDL events and timer, signal handlers; fa
 // false when not even that could be made.
 bool OpenDisplay(const AppOptions& opt, bool* ok);
 bool Windowed();
+// The window was destroyed under the game (by another client, or its X server refuses it): the
+// game is quitting, and no frame is drawn or shown any more.
+bool WindowGone();
 // Window: SDL events become raw input, quit requests, focus changes and size changes.
 // Windowed or not: a caught SIGTERM or SIGINT becomes a quit request.
 void PumpEvents();
+// The app in the background (SDL_APP_WILLENTERBACKGROUND / DIDENTERBACKGROUND) until it comes
+// back (WILLENTERFOREGROUND / DIDENTERFOREGROUND): no frame is to be played, except the one
+// right after it went, which delivers the focus loss; FinishLeaving, at that frame's end, pauses
+// the sound. WaitInBackground waits a little for the next event.
+bool InBackground();
+void FinishLeaving();
+void WaitInBackground();
 double WallClockStep();  // seconds since the last call (the first call: 0), at most 0.1
 void Present();          // shows a newly drawn frame, keeping to the display's refresh rate
 void CloseDisplay();
