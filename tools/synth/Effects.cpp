@@ -152,7 +152,7 @@ Sound MinigameCompleted() {
     const int notes[] = {72, 76, 79, 84, 88, 91};
     for (int n = 0; n < 6; ++n) {
         // each note swells in over 25 ms: the run rises over whatever is playing, never jumps
-        const Buf note = FmChime(NoteHz(notes[n]), 1.4 - 0.09 * n, 0.45, 2.0, 1.0, 0.025);
+        const Buf note = FmChime(NoteHz(notes[n]), 1.4 - 0.09 * n, 0.45, 2.0, 0.7, 0.025);
         const double pan = 0.3 + 0.08 * n;
         Mix(s.left, note, 0.09 * n, 0.5 * (1 - pan) * 2);
         Mix(s.right, note, 0.09 * n, 0.5 * pan * 2);
@@ -368,17 +368,18 @@ Sound Liquid() {
 
 Sound Cereal() {
     // Cereal poured into a bowl: a stream of tiny dry ticks, denser in the middle.
-    // Under the ticks a sandy rustle of the grains sliding, so they patter rather than crackle.
+    // Under the ticks a sandy rustle of the grains sliding, so they patter rather than crackle;
+    // the ticks stay low and soft enough that none stands out of the rustle as a click.
     Buf b = NoiseSweep(
         2.0, 152, 0.9, [](double) { return 2600.0; },
-        [](double t) { return 0.22 * Adsr(t, 0.25, 0.3, 0.75, 0.5, 1.4); });
+        [](double t) { return 0.26 * Adsr(t, 0.25, 0.3, 0.75, 0.5, 1.4); });
     Rng rng(151);
     for (int k = 0; k < 420; ++k) {
         const double at = rng.Range(0.0, 1.9);
         const double density = Adsr(at, 0.25, 0.3, 0.75, 0.5, 1.4);
         if (rng.Uni() > density) continue;
-        Mix(b, Tick(rng.Range(1600, 3600), rng.Range(0.004, 0.009), rng.Next(), 0.2), at,
-            rng.Range(0.15, 0.4) * density);
+        Mix(b, Tick(rng.Range(1200, 2600), rng.Range(0.004, 0.009), rng.Next(), 0.2), at,
+            rng.Range(0.12, 0.34) * density);
     }
     b.resize(size_t(2.0 * kRate));
     return {b, {}};
@@ -406,8 +407,11 @@ Sound CradleSwing() {
     // swoosh of the cradle moving.
     Buf b = Silence(2.0);
     Rng rng(181);
-    Biquad body1, body2, lp;
+    Biquad body1, body2, lp, round;
     body1.Set(Biquad::BP, 620, 8.0);
+    // each slip is a rounded pulse (about a millisecond), not one sample: the wood rings at
+    // once, but no pulse jumps out of the creak as a tick
+    round.Set(Biquad::LP, 1600, 0.7);
     body2.Set(Biquad::BP, 1150, 10.0);
     lp.Set(Biquad::LP, 900, 0.7);
     double next = 0.0;
@@ -419,7 +423,8 @@ Sound CradleSwing() {
             pulse = 1.0;
             next = t + rng.Range(0.012, 0.025) / (0.6 + creak);
         }
-        const double wood = body1.Run(pulse) + 0.6 * body2.Run(pulse);
+        const double slip = round.Run(pulse);
+        const double wood = body1.Run(slip) + 0.6 * body2.Run(slip);
         b[i] = float(2.5 * creak * wood + 0.5 * Hump(t, 0.1, 1.8) * lp.Run(rng.Bi()));
     }
     return {b, {}};
