@@ -182,8 +182,9 @@ TEST_P(MixBusEndingTest, StartsAndEndsWithoutAClick) {
 
 // Played once instead of round, a loop's last sample is anywhere: its end fades like a stop,
 // and it is playing for the game up to its last sample.
-TEST_P(MixBusEndingTest, PlayedOnceEndsWithoutAClick) {
-    if (!GetParam().loops) GTEST_SKIP() << "a one-shot ends at rest";
+class MixBusPlayedOnceTest : public MixBusTest, public ::testing::WithParamInterface<EndedSound> {};
+
+TEST_P(MixBusPlayedOnceTest, EndsWithoutAClick) {
     StartCapture();
     rt::Voice v;
     v.SetClip(Sound(GetParam().name));
@@ -198,21 +199,21 @@ TEST_P(MixBusEndingTest, PlayedOnceEndsWithoutAClick) {
     EXPECT_GT(r.peak, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sounds, MixBusEndingTest,
-    ::testing::Values(EndedSound{"gameplayMusic", true}, EndedSound{"Record1", true},
-                      EndedSound{"Record2", true}, EndedSound{"Record3", true},
-                      EndedSound{"Record4", true}, EndedSound{"Record5", true},
-                      EndedSound{"Shower", true}, EndedSound{"Blender", true},
-                      EndedSound{"Mosquito", true}, EndedSound{"CradleSwing", false},
-                      EndedSound{"RattleToy", false}, EndedSound{"Chimes", false},
-                      EndedSound{"Triangle", false}, EndedSound{"Teeth", false},
-                      EndedSound{"Cereal", false}, EndedSound{"Liquid", false},
-                      EndedSound{"MixingFood", false}, EndedSound{"BabyChew", false},
-                      EndedSound{"BabyCry", false}, EndedSound{"Towel", false},
-                      EndedSound{"Bubble", false}, EndedSound{"Blanket", false},
-                      EndedSound{"ShowItem", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+const EndedSound kLoops[] = {{"gameplayMusic", true}, {"Record1", true}, {"Record2", true},
+                             {"Record3", true},       {"Record4", true}, {"Record5", true},
+                             {"Shower", true},        {"Blender", true}, {"Mosquito", true}};
+const EndedSound kOneShots[] = {
+    {"CradleSwing", false}, {"RattleToy", false},  {"Chimes", false}, {"Triangle", false},
+    {"Teeth", false},       {"Cereal", false},     {"Liquid", false}, {"MixingFood", false},
+    {"BabyChew", false},    {"BabyCry", false},    {"Towel", false},  {"Bubble", false},
+    {"Blanket", false},     {"ShowItem", false}};
+std::string SoundName(const ::testing::TestParamInfo<EndedSound>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, MixBusEndingTest, ::testing::ValuesIn(kLoops), SoundName);
+INSTANTIATE_TEST_SUITE_P(OneShots, MixBusEndingTest, ::testing::ValuesIn(kOneShots), SoundName);
+INSTANTIATE_TEST_SUITE_P(Loops, MixBusPlayedOnceTest, ::testing::ValuesIn(kLoops), SoundName);
 
 // The loudest pile-up the game can make and more: the five records, the music, the shower and
 // the blender at full volume, and half a second later the lullaby's instruments and the
