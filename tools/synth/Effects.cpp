@@ -68,7 +68,7 @@ Buf BubbleBlip(double hz, double len, double rise = 1.8) {
 
 // A short soft tick: a burst of band-passed noise plus a small resonant ping, rounded off (a
 // 2 ms onset and a gentle low-pass) so a stream of them patters instead of crackling.
-Buf Tick(double hz, double len, uint64_t seed, double ping = 0.5) {
+Buf Tick(double hz, double len, uint64_t seed, double ping = 0.5, double onset = 0.002) {
     Buf b = Silence(len * 4 + 0.01);
     Rng rng(seed);
     Biquad bp;
@@ -78,8 +78,8 @@ Buf Tick(double hz, double len, uint64_t seed, double ping = 0.5) {
     Osc o;
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = T(i);
-        b[i] = float(lp.Low(Pluck(t, 0.002, len * 0.3) * bp.Run(rng.Bi()) * 2.0 +
-                            ping * Pluck(t, 0.002, len) * o.Sine(hz * 0.8)));
+        b[i] = float(lp.Low(Pluck(t, onset, len * 0.3) * bp.Run(rng.Bi()) * 2.0 +
+                            ping * Pluck(t, onset, len) * o.Sine(hz * 0.8)));
     }
     return b;
 }
@@ -394,10 +394,11 @@ Sound Blanket() {
 }
 
 Sound LightSwitch() {
-    // A small plastic click: two ticks, the second quieter.
+    // A small plastic click: two ticks, the second quieter, each pressed in over 4 ms (a
+    // switch, not a crack).
     Buf b = Silence(0.15);
-    Mix(b, Tick(1200, 0.014, 171, 0.6), 0.005, 1.0);
-    Mix(b, Tick(1000, 0.012, 172, 0.4), 0.03, 0.45);
+    Mix(b, Tick(1200, 0.014, 171, 0.6, 0.004), 0.005, 1.0);
+    Mix(b, Tick(1000, 0.012, 172, 0.4, 0.004), 0.03, 0.45);
     b.resize(size_t(0.15 * kRate));
     return {b, {}};
 }
@@ -431,13 +432,14 @@ Sound CradleSwing() {
 }
 
 Sound ShowItem() {
-    // A sparkly appear: a quick pentatonic run upwards over a shimmer.
+    // A sparkly appear: a quick pentatonic run upwards over a shimmer, each note swelling in
+    // over 20 ms.
     Buf b = NoiseSweep(
         0.8, 191, 3.0, [](double t) { return 6000 + 2000 * t; },
         [](double t) { return 0.15 * Hump(t, 0.0, 0.6); });
     const int notes[] = {84, 86, 88, 91, 93, 96};
     for (int n = 0; n < 6; ++n)
-        Mix(b, FmChime(NoteHz(notes[n]), 0.4, 0.12, 2.0, 0.7), 0.05 * n, 0.4);
+        Mix(b, FmChime(NoteHz(notes[n]), 0.4, 0.12, 2.0, 0.7, 0.02), 0.05 * n, 0.4);
     b.resize(size_t(0.8 * kRate));
     return {b, {}};
 }
