@@ -8,7 +8,8 @@ namespace {
 // A struck bell/tine: inharmonic partials with their own decays (tubular-bell ratios). The
 // strike swells in over a few milliseconds, the upper partials slowest, so it rings out
 // without a click.
-Buf Bell(double hz, double seconds, double decay, double brightness = 1.0) {
+Buf Bell(double hz, double seconds, double decay, double brightness = 1.0,
+         double attack = 0.006) {
     static constexpr double kRatio[] = {1.0, 2.76, 5.40, 8.93};
     static constexpr double kAmp[] = {1.0, 0.45, 0.22, 0.1};
     Buf b = Silence(seconds);
@@ -19,7 +20,7 @@ Buf Bell(double hz, double seconds, double decay, double brightness = 1.0) {
         const double amp = kAmp[p] * (p == 0 ? 1.0 : brightness);
         Osc o(0.1 * p);
         for (size_t i = 0; i < b.size(); ++i)
-            b[i] += float(amp * Pluck(T(i), 0.006 + 0.003 * p, d) * o.Sine(f));
+            b[i] += float(amp * Pluck(T(i), attack + 0.003 * p, d) * o.Sine(f));
     }
     return b;
 }
@@ -506,10 +507,11 @@ Sound MixingFood() {
 }
 
 Sound Triangle() {
-    // A little triangle struck twice: a bright, long inharmonic ring, the second strike softer.
+    // A little triangle struck twice: a bright, long inharmonic ring, the second strike softer;
+    // each strike rings up over 10 ms, so tapped again and again it chimes instead of ticking.
     Buf b = Silence(2.4);
-    Mix(b, Bell(1320, 2.4, 1.6, 0.9), 0.0, 0.8);
-    Mix(b, Bell(1324, 2.0, 1.3, 0.9), 0.32, 0.45);
+    Mix(b, Bell(1320, 2.4, 1.6, 0.9, 0.010), 0.0, 0.8);
+    Mix(b, Bell(1324, 2.0, 1.3, 0.9, 0.010), 0.32, 0.45);
     return {b, {}};
 }
 

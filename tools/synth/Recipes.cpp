@@ -41,7 +41,7 @@ const std::vector<Recipe>& AllRecipes() {
         {"Chimes", 2, false, Chimes},
         {"RattleToy", 2, false, RattleToy},
         {"MixingFood", 2, false, MixingFood},
-        {"Triangle", 2, false, Triangle},
+        {"Triangle", 3, false, Triangle},
         {"CurtainClose", 1, false, CurtainClose},
         {"CurtainOpen", 1, false, CurtainOpen},
         {"PickUp", 1, false, PickUp},
