@@ -125,7 +125,8 @@ TEST(E2eParents, ASettingsFileOfBeforeLoadsWithEveryValueKept) {
     ASSERT_EQ(r.exitCode, 0) << r.log;
     ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
     json st = r.SettingsFile();
-    for (auto& [key, value] : json::parse(before)["ints"].items())
+    const json was = json::parse(before);
+    for (auto& [key, value] : was["ints"].items())
         EXPECT_EQ(st["ints"].value(key, -1), value) << key;
     for (const char* key : {"AllMinigames", "AssistMode", "PlayReminder"})
         EXPECT_FALSE(st["ints"].contains(key)) << key;

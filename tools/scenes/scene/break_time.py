@@ -21,7 +21,7 @@ def build():
         image("Star%d" % i, "Parents/star", pos=(x, y), size=(60 * s, 60 * s))
         for i, (x, y, s) in enumerate(STARS)])
     moon = image("Moon", "Parents/moon", pos=(430, 230), size=(400, 400))
-    cloud = image("Cloud", "Parents/cloud", pos=(-60, -400), size=(760, 282))
+    cloud = image("Cloud", "Parents/cloud", pos=(-60, -396), size=(760, 282))  # its foot just above the screen's edge
     baby = baby_instance((-60, -150), 0.8, baby_set=2, dressed=["BabyClothes"])
     title = text("Title", "该休息啦", pos=(-330, -110), size=(900, 120), font=80, color=WHITE,
                  key="break_title", anchor=(0.5, 1), outline="#3B4A7A")
