@@ -143,9 +143,11 @@ void AudioEngine::StartInit(AudioMode mode, int sampleRate) {
     const int rate = rate_;
     const char* delay = std::getenv("NURSERY_AUDIO_OPEN_DELAY_MS");
     const int delayMs = delay ? std::atoi(delay) : 0;
+    openDone_ = false;
     opener_ = std::thread([this, mode, rate, delayMs] {
         if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         Open(mode, rate, opened_);
+        openDone_ = true;
     });
 }
 
@@ -205,8 +207,24 @@ void AudioEngine::CloseAl() {
     renderFn_ = nullptr;
 }
 
+namespace {
+// Waits for `done` at most ms milliseconds (ms < 0: as long as it takes); whether it came.
+bool WaitAtMost(const std::atomic<bool>& done, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (ms >= 0 && !done && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return ms < 0 || done;
+}
+}  // namespace
+
 void AudioEngine::Shutdown() {
     StopDecodeWorker();
+    if (opening_ && !WaitAtMost(openDone_, boundMs_)) {
+        Log("audio: the sound device is still opening; left behind as the app ends");
+        opener_.detach();
+        opening_ = false;
+        return;  // its objects are the opener's: nothing else to free
+    }
     if (!IsInitialized()) return;  // an open still running is waited for here
     if (capture_.IsOpen()) {
         const std::string path = capture_.Path();
@@ -316,7 +334,13 @@ void AudioEngine::StartDecodeWorker() {
         for (const std::shared_ptr<AudioClip>& c : order_)
             if (!c->Streamed() && !c->Decoded()) work_.push_back(c);
     }
-    worker_ = std::thread([this] { DecodeWorker(); });
+    const char* stall = std::getenv("NURSERY_AUDIO_DECODE_STALL_MS");
+    stallMs_ = stall ? std::atoi(stall) : 0;
+    workerDone_ = false;
+    worker_ = std::thread([this] {
+        DecodeWorker();
+        workerDone_ = true;
+    });
 }
 
 void AudioEngine::DecodeWorker() {
@@ -334,6 +358,7 @@ void AudioEngine::DecodeWorker() {
             clip = std::move(work_.front());
             work_.pop_front();
         }
+        if (stallMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(stallMs_));
         clip->DecodeIfPending(&workerStop_);
     }
 }
@@ -344,6 +369,11 @@ void AudioEngine::StopDecodeWorker() {
         std::lock_guard<std::mutex> lock(workMutex_);
         workerStop_ = true;
         workReady_.notify_all();
+    }
+    if (!WaitAtMost(workerDone_, boundMs_)) {
+        Log("audio: the decode worker did not stop in time; left behind as the app ends");
+        worker_.detach();
+        return;  // it may still hold clips of the queue
     }
     worker_.join();  // within a chunk of its clip; the main thread still holds every clip
     work_.clear();

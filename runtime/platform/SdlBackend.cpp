@@ -281,6 +281,18 @@ void PumpEvents() {
             case SDL_APP_DIDENTERFOREGROUND:
                 ComeBack();
                 break;
+            case SDL_APP_TERMINATING:
+                // the system ends the app, and soon: save first, then the loop's clean quit,
+                // in which no wait for a sound thread may outlast the time the system allows
+                Log("app: terminating");
+                SettingsStore::Get().Save();
+                AudioEngine::Get().BoundWaits(500);
+                Device::Quit();
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+            case SDL_RENDER_TARGETS_RESET:
+                Renderer::Get().RemakeTextures();  // before the next frame is drawn
+                break;
             default:
                 break;
         }

@@ -125,6 +125,28 @@ void Renderer::Resize(int w, int h) {
     Screen::height = h;
 }
 
+void Renderer::RemakeTextures() {
+    if (!renderer_) return;
+    if (labels_.joinable()) labels_.join();
+    const int pages = SpriteLibrary::Get().RemakeTextures(renderer_);
+    int labels = 0;
+    for (Scene* s : Engine::Get().LoadedScenes())
+        for (auto& root : s->Roots()) {
+            std::vector<Text*> texts;
+            root->GetComponentsInChildren(texts, true);
+            for (Text* t : texts) {
+                if (!t->cache) continue;
+                SDL_DestroyTexture(t->cache);
+                t->cache = nullptr;
+                t->cacheOwner = nullptr;
+                ++labels;
+            }
+        }
+    dirty_ = true;
+    Log("render: the textures were lost; " + std::to_string(pages) + " pages uploaded again, " +
+        std::to_string(labels) + " labels to render again");
+}
+
 void Renderer::Shutdown() {
     if (renderer_)
         Log("frames drawn " + std::to_string(framesDrawn) + ", unchanged " +

@@ -548,6 +548,29 @@ void SpriteLibrary::ReleaseTextures() {
         }
 }
 
+int SpriteLibrary::RemakeTextures(SDL_Renderer* r) {
+    int made = 0;
+    for (auto& [id, s] : sheets_)
+        for (int i = 0; i < int(s->pages.size()); ++i) {
+            SheetPage& p = s->pages[size_t(i)];
+            if (!p.texture) continue;
+            SDL_DestroyTexture(p.texture);  // what is left of it: its pixels are gone
+            p.texture = nullptr;
+            p.owner = nullptr;
+            if (!p.surface) p.tried = false;  // the texture held the only pixels
+            LoadPage(*s, i);
+            if (!p.surface) continue;
+            p.texture = UploadPage(r, p.surface);
+            SDL_FreeSurface(p.surface);
+            p.surface = nullptr;
+            if (!p.texture) continue;
+            SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+            p.owner = r;
+            ++made;
+        }
+    return made;
+}
+
 void SpriteLibrary::Want(SpriteRef s, bool shown) {
     if (!s || !s->sheet || s->page < 0 || s->page >= int(s->sheet->pages.size())) return;
     SheetPage& p = s->sheet->pages[size_t(s->page)];

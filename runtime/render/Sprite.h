@@ -124,6 +124,9 @@ class SpriteLibrary {
     std::vector<SpriteRef> LoadAll(const std::string& sheetId);  // loader order
     bool SheetExists(const std::string& sheetId);
     void ReleaseTextures();  // renderer going away
+    // The renderer lost every texture (a phone's GL context destroyed while the app was away):
+    // each page that had one is read again from its file and uploaded to r now; how many.
+    int RemakeTextures(SDL_Renderer* r);
     void BeginScene() { ++scene_; }
     uint32_t Scene() const { return scene_; }
     // Its page is wanted by the current scene, and shown as the scene comes in (nullptr: none).

@@ -15,6 +15,10 @@
 #include "runtime/platform/App.h"
 #include "runtime/platform/Dump.h"
 #include "runtime/platform/Input.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/settings/SettingsStore.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/ui/Text.h"
 #include "runtime/ui/Camera.h"
 #include "tests/e2e/phone_support.h"
 
@@ -435,6 +439,117 @@ TEST(PhoneBackground, ThirtySecondsAwayHoldTheClockAndTheSoundAndBothGoOnWhereTh
         << "sound while away";
     EXPECT_TRUE(std::equal(s.samples.begin() + at, s.samples.end(), a.samples.begin() + at + gap))
         << "the sound did not go on where it was";
+}
+
+// ---- a lost renderer -----------------------------------------------------------------------
+
+// Every texture the game has on screen (pages and labels) filled with magenta behind the
+// renderer's back: what a phone's lost GL context leaves of them.
+int SpoilTextures() {
+    SDL_Renderer* r = rt::Renderer::Get().Sdl();
+    std::vector<SDL_Texture*> all;
+    for (const rt::Sprite* s : rt::Renderer::Get().SpritesDrawnNext())
+        if (SDL_Texture* t = s ? s->Texture(r) : nullptr) all.push_back(t);
+    for (rt::Scene* sc : rt::E().LoadedScenes())
+        for (auto& root : sc->Roots()) {
+            std::vector<rt::Text*> texts;
+            root->GetComponentsInChildren(texts, true);
+            for (rt::Text* t : texts)
+                if (t->cache) all.push_back(t->cache);
+        }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (SDL_Texture* t : all) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        std::vector<Uint32> magenta(size_t(w) * size_t(h), 0xFFFF00FFu);
+        SDL_UpdateTexture(t, nullptr, magenta.data(), w * 4);
+    }
+    return int(all.size());
+}
+
+// Two seconds into a scene (every frame drawn), the textures are spoilt and the renderer is
+// told with the event `tell` as SDL tells it (0: not told); the frame after is the screenshot.
+json ShotAfterLoss(const TempDir& dir, const std::string& scene, std::optional<Uint32> tell) {
+    const int code = PlayInChild(dir, {"--scene", scene, "--render-all", "--size", "960x540"}, [&] {
+        json notes;
+        Frames(120);
+        if (tell) {
+            notes["spoilt"] = SpoilTextures();
+            if (*tell) App(*tell);
+            else rt::Renderer::Get().Invalidate();  // drawn again, from what is left
+        }
+        Frames(1);
+        rt::Renderer::Get().SavePng(dir.File("shot.png"));
+        Write(dir.File("notes.json"), notes);
+    });
+    json notes = ReadJson(dir.File("notes.json"));
+    if (!notes.is_object()) notes = json::object();
+    notes["code"] = code;
+    return notes;
+}
+
+TEST(PhoneLostGpu, TexturesAreMadeAgainBeforeTheNextFrameOnEveryScene) {
+    bool even = false;
+    for (const char* scene : {"HomeScene", "SelectMinigame", "Minigame 1", "Minigame 2",
+                              "Minigame 3", "Minigame 4", "Minigame 5A", "Minigame 5B",
+                              "Minigame 6", "Minigame 7", "Minigame 8"}) {
+        // a lost device on one scene, lost render targets on the next
+        const Uint32 event = (even = !even) ? SDL_RENDER_DEVICE_RESET : SDL_RENDER_TARGETS_RESET;
+        SCOPED_TRACE(std::string(scene) + (even ? ", device reset" : ", targets reset"));
+        TempDir kept, lost, spoilt;
+        ASSERT_EQ(ShotAfterLoss(kept, scene, std::nullopt).value("code", -1), 0);
+        const json n = ShotAfterLoss(lost, scene, event);
+        ASSERT_EQ(n.value("code", -1), 0);
+        EXPECT_GT(n.value("spoilt", 0), 0);
+        const Picture a = ReadPicture(kept.File("shot.png")),
+                      b = ReadPicture(lost.File("shot.png"));
+        ASSERT_FALSE(a.rgb.empty());
+        EXPECT_TRUE(a.rgb == b.rgb) << "the frame after the loss differs";
+        // and the loss would show if nothing were made again
+        ASSERT_EQ(ShotAfterLoss(spoilt, scene, 0).value("code", -1), 0);
+        EXPECT_FALSE(ReadPicture(spoilt.File("shot.png")).rgb == a.rgb);
+    }
+}
+
+// ---- termination ----------------------------------------------------------------------------
+
+// The system ends the app while the sound's decode worker hangs (made to sleep a minute before
+// each clip): the settings changed just before are saved, and the process is gone within two
+// seconds of the event (Android reports an app that keeps its main thread five seconds as not
+// responding), not after the worker.
+TEST(PhoneTerminating, SavesAndEndsWithoutWaitingForAHungSoundWorker) {
+    TempDir dir;
+    setenv("NURSERY_AUDIO_DECODE_STALL_MS", "60000", 1);
+    using Clock = std::chrono::steady_clock;  // one clock for the whole machine
+    const int code = PlayInChild(
+        dir, {"--scene", "Minigame 6", "--log", dir.File("run.log")},
+        [&] {
+            Frames(30);  // the worker is on its first clip, asleep
+            rt::SettingsStore::Get().SetInt("PhoneTerminatingProbe", 7);
+            const int64_t frame = rt::E().time.frameCount;
+            Write(dir.File("event.json"),
+                  {{"at", Clock::now().time_since_epoch().count()}, {"frame", frame}});
+            App(SDL_APP_TERMINATING);
+            Frames(1000);  // the loop ends at the first
+            Write(dir.File("frames.json"), rt::E().time.frameCount - frame);
+        },
+        40);
+    const auto gone = Clock::now().time_since_epoch().count();
+    unsetenv("NURSERY_AUDIO_DECODE_STALL_MS");
+    EXPECT_EQ(code, 0);
+    const json event = ReadJson(dir.File("event.json"));
+    ASSERT_TRUE(event.is_object());
+    const double tookSeconds = double(gone - event["at"].get<int64_t>()) *
+                               Clock::period::num / Clock::period::den;
+    EXPECT_LT(tookSeconds, 2.0) << "the end waited for the hung worker";
+    EXPECT_EQ(ReadJson(dir.File("frames.json")), 1) << "frames were played after the event";
+    const json settings = ReadJson(dir.File("data/settings.json"));
+    ASSERT_TRUE(settings.is_object());
+    EXPECT_EQ(settings["ints"].value("PhoneTerminatingProbe", 0), 7);
+    const std::string log = ReadText(dir.File("run.log"));
+    EXPECT_NE(log.find("app: terminating"), std::string::npos);
+    EXPECT_NE(log.find("the decode worker did not stop in time"), std::string::npos) << log;
 }
 
 }  // namespace
