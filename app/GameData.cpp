@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/ParentSettings.h"
 #include "menus/MenuItems.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
@@ -18,6 +19,8 @@ int GameData::mgFeedingBabyVariant = 1;
 std::array<int, 4> GameData::babiesMG{5, 1, 2, 4};
 
 namespace {
+bool dealtFromAll = false;  // the deal held now came from the pool of all nine
+
 // 100 exchanges of two uniformly drawn entries (they may be the same entry).
 template <class C>
 void Shuffle100(C& c) {
@@ -42,7 +45,8 @@ void GameData::Init() {
 void GameData::SetMinigamesQueye() {
     if (!activeMinigames.empty()) return;
     activeMinigames.assign(3, 0);
-    std::array<int, 8> pool = kMinigamePool;
+    dealtFromAll = ParentSettings::AllMinigames();
+    std::vector<int> pool = Pool();
     Shuffle100(pool);
     for (size_t i = 0; i < 3; ++i) {
         activeMinigames[i] = pool[i];
@@ -50,6 +54,19 @@ void GameData::SetMinigamesQueye() {
     }
     for (size_t i = 3; i < pool.size(); ++i) minigamesQueye.push_back(pool[i]);
     Shuffle100(babiesMG);
+}
+
+std::vector<int> GameData::Pool() {
+    if (ParentSettings::AllMinigames())
+        return {kAllMinigamesPool.begin(), kAllMinigamesPool.end()};
+    return {kMinigamePool.begin(), kMinigamePool.end()};
+}
+
+void GameData::FollowPoolSetting() {
+    if (activeMinigames.empty() || dealtFromAll == ParentSettings::AllMinigames()) return;
+    activeMinigames.clear();
+    minigamesQueye.clear();
+    SetMinigamesQueye();
 }
 
 int GameData::SelectMinigame(int _index) {
@@ -120,6 +137,7 @@ void GameData::ResetState() {
     minigamesQueye.clear();
     mgFeedingBabyVariant = 1;
     babiesMG = {5, 1, 2, 4};
+    dealtFromAll = false;
 }
 
 }  // namespace nursery

@@ -22,6 +22,11 @@ class GameData {
 
     // The pool the selection scene deals from (every number twice).
     static constexpr std::array<int, 8> kMinigamePool{7, 7, 4, 4, 5, 5, 2, 2};
+    // With all nine minigames chosen in the parents' corner: every number 0..7 twice (number 4
+    // is the two meals).
+    static constexpr std::array<int, 16> kAllMinigamesPool{7, 7, 4, 4, 5, 5, 2, 2,
+                                                           0, 0, 1, 1, 3, 3, 6, 6};
+    static std::vector<int> Pool();  // the one the settings choose now
 
     static void Init();                     // splash scene: catalogue, deal, feeding variant
     static void SetMinigamesQueye();        // deals once per process
@@ -29,6 +34,9 @@ class GameData {
     static int GetSelectedBaby();           // baby of the picked slot
     static bool TestFinishedAndChangeMinigamesQueye();  // rotates a finished slot
     static void ChangeBaby();                           // picked slot <-> spare baby
+    // After the grown-up changed the pool: a fresh deal from the new one (slots, queue and
+    // babies), so the slots and the queue hold exactly the pool again. Same pool: nothing.
+    static void FollowPoolSetting();
 
     // A run started in a minigame (--scene "Minigame N" --slot S --baby B): the state the
     // selection scene leaves after the child tapped baby B in slot S offering that minigame.

@@ -111,6 +111,7 @@ nlohmann::json GameState() {
 rt::GameHooks Hooks() {
     rt::GameHooks hooks;
     hooks.firstScene = "Boot";
+    hooks.leadOnScenes = {"Boot", "Splash"};
     hooks.checkOptions = CheckPickOptions;
     // --channel / --age are read by the native bridge itself (rt::CurrentOptions())
     hooks.configure = [](const rt::AppOptions& opt) {

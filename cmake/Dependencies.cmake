@@ -17,7 +17,18 @@ if(ANDROID)
   set(SDL_SHARED ON CACHE BOOL "" FORCE)
   set(SDL_STATIC OFF CACHE BOOL "" FORCE)
   set(SDL_TEST OFF CACHE BOOL "" FORCE)
+  set(SDL2_DISABLE_INSTALL ON CACHE BOOL "" FORCE)
   add_subdirectory(${NURSERY_SOURCE_DIR_SDL2} sdl2 EXCLUDE_FROM_ALL)
+  # Built static (BUILD_SHARED_LIBS OFF), SDL2_image and SDL2_ttf link the target
+  # SDL2::SDL2-static, which a shared-only SDL never makes (they would look for an installed SDL
+  # instead and not find one): they link the shared libSDL2.so under that name. Their install
+  # rules stay off: an installed export of theirs would need SDL's target in an export set, and
+  # the app installs none of its libraries.
+  if(NOT TARGET SDL2::SDL2-static)
+    add_library(SDL2::SDL2-static ALIAS SDL2)
+  endif()
+  set(SDL2IMAGE_INSTALL OFF CACHE BOOL "" FORCE)
+  set(SDL2TTF_INSTALL OFF CACHE BOOL "" FORCE)
   # PNG through stb (no libpng to vendor); SVG is cooked on the host, so only PNG is needed
   set(SDL2IMAGE_VENDORED OFF CACHE BOOL "" FORCE)
   set(SDL2IMAGE_BACKEND_STB ON CACHE BOOL "" FORCE)
@@ -39,10 +50,14 @@ if(ANDROID)
   set(ALSOFT_TESTS OFF CACHE BOOL "" FORCE)
   set(ALSOFT_INSTALL OFF CACHE BOOL "" FORCE)
   add_subdirectory(${NURSERY_SOURCE_DIR_OPENAL} openal EXCLUDE_FROM_ALL)
+  if(NOT TARGET OpenAL::OpenAL)  # the alias OpenAL Soft makes for builds inside a project
+    add_library(OpenAL::OpenAL ALIAS OpenAL)
+  endif()
   set(BOX2D_BUILD_UNIT_TESTS OFF CACHE BOOL "" FORCE)
   set(BOX2D_BUILD_TESTBED OFF CACHE BOOL "" FORCE)
   add_subdirectory(${NURSERY_SOURCE_DIR_BOX2D} box2d EXCLUDE_FROM_ALL)
   set(JSON_BuildTests OFF CACHE BOOL "" FORCE)
+  set(JSON_Install OFF CACHE BOOL "" FORCE)
   add_subdirectory(${NURSERY_SOURCE_DIR_JSON} json EXCLUDE_FROM_ALL)
   # packed sheet pages: only zstd's decoder (the cooker packs on the build machine), in C, with
   # no assembly (its one .S file is for x86-64)

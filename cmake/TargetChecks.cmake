@@ -74,3 +74,56 @@ if(NURSERY_QEMU_AARCH64 AND NOT NURSERY_SANITIZE AND NOT CMAKE_CROSSCOMPILING)
 else()
   message(STATUS "No qemu-aarch64 for this build: the ARM64 check is skipped")
 endif()
+
+# The Android build, as far as it goes without the SDK and the NDK (android/README.md). Not in
+# the sanitizer build: nothing here runs the game's code differently there.
+if(NOT NURSERY_SANITIZE)
+  # the native dependency tree configures from source with its find roots confined to an empty
+  # root (the libraries' sources are Debian's source packages, cached in the build folder)
+  add_test(NAME android_dependencies_configure_confined
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tools/android_configure_check.sh
+                   ${CMAKE_BINARY_DIR}/android-configure)
+  set_tests_properties(android_dependencies_configure_confined PROPERTIES
+                       SKIP_REGULAR_EXPRESSION "check skipped" TIMEOUT 600)
+  # the APK's assets folder as the Gradle build stages it: lean, each page once ...
+  set(_staged ${CMAKE_BINARY_DIR}/android-assets)
+  add_test(NAME android_assets_staged_lean
+           COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/tools/android_assets_check.py
+                   --cooked ${NURSERY_ASSET_OUT} --out ${_staged}
+                   --gradle ${CMAKE_SOURCE_DIR}/android/app/build.gradle)
+  set_tests_properties(android_assets_staged_lean PROPERTIES FIXTURES_SETUP android_assets)
+  # ... complete for the game's asset check, and the game plays from it as from the build tree
+  add_test(NAME android_assets_pass_the_asset_check
+           COMMAND $<TARGET_FILE:nursery> --check-assets --assets ${_staged})
+  set_tests_properties(android_assets_pass_the_asset_check PROPERTIES
+                       FIXTURES_REQUIRED android_assets PASS_REGULAR_EXPRESSION "^0 problem")
+  add_test(NAME android_assets_play_like_the_tree
+           COMMAND ${CMAKE_COMMAND} "-DREFERENCE=$<TARGET_FILE:nursery>"
+                   "-DCANDIDATE=$<TARGET_FILE:nursery>|--assets|${_staged}"
+                   "-DGAME=${NURSERY_MINIGAME6_AUTOPLAY}" -DWORK=${CMAKE_BINARY_DIR}/check-android-assets
+                   "-DEXPECT=insert 完成" -DSCREENSHOT=5
+                   -P ${CMAKE_SOURCE_DIR}/tests/tools/play_and_compare.cmake)
+  set_tests_properties(android_assets_play_like_the_tree PROPERTIES
+                       FIXTURES_REQUIRED android_assets ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  # the Gradle files parse as Groovy (Gradle itself cannot be had here; tools/setup.sh test
+  # installs Groovy where it can)
+  find_program(NURSERY_GROOVY groovy)
+  if(NURSERY_GROOVY AND _jdk)
+    add_test(NAME android_gradle_files_parse
+             COMMAND ${NURSERY_GROOVY} ${CMAKE_SOURCE_DIR}/tests/tools/parse_gradle.groovy
+                     ${CMAKE_SOURCE_DIR}/android/settings.gradle
+                     ${CMAKE_SOURCE_DIR}/android/build.gradle
+                     ${CMAKE_SOURCE_DIR}/android/app/build.gradle)
+    set_tests_properties(android_gradle_files_parse PROPERTIES ENVIRONMENT "JAVA_HOME=${_jdk}")
+    # and the app's build script, run against a stand-in for the Gradle and Android plugin calls
+    # it makes, gives CMake String arguments, asks for the pinned CMake, targets API 35, rates
+    # the game 3+ and stops a release build that has no privacy-policy address
+    add_test(NAME android_gradle_build_gives_what_it_should
+             COMMAND ${NURSERY_GROOVY} ${CMAKE_SOURCE_DIR}/tests/tools/gradle_build_check.groovy
+                     ${CMAKE_SOURCE_DIR})
+    set_tests_properties(android_gradle_build_gives_what_it_should PROPERTIES
+                         ENVIRONMENT "JAVA_HOME=${_jdk}")
+  else()
+    message(STATUS "No Groovy (or JDK) for this build: the Gradle files' parse check is skipped")
+  endif()
+endif()

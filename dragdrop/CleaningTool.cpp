@@ -49,49 +49,30 @@ void CleaningTool::Awake() {
 void CleaningTool::Start() { StartCoroutine(StartSeq(), "StartSeq"); }
 
 rt::Routine CleaningTool::StartSeq() {
-    co_await rt::WaitForSeconds(0.1);
-    DragItemParent = rt::Handle<rt::GameObject>(rt::E().Find("ActiveItemHolder"));
-    StartPosition = gameObject()->Position();
-    TestPoint = rt::Handle<rt::GameObject>(gameObject()->FindChild("TestPoint"));
-    ParentOld = rt::Handle<rt::GameObject>(gameObject()->Parent());
-    bIskoriscen = false;
+    co_await contract.StartUp();
     if (toolType == ToolType::soap)
         if (rt::GameObject* cam = drag::ControllerObject())
             bubblesAnimHolder =
                 rt::Handle<BubblesListHolder>(cam->GetComponent<BubblesListHolder>());
 }
 
-void CleaningTool::Update() {
-    if (!bDrag) return;
-    rt::Vec3 m = rt::Input::Get().MousePosition();
-    x = m.x;
-    y = m.y;
-    drag::Follow(*gameObject(), drag::Wanted({x, y}, {}, TopMovementLimit.Get()));
-}
-
-void CleaningTool::OnBeginDrag(rt::PointerEvent& e) {
-    if (bMovingBack) return;
+bool CleaningTool::Gate(rt::PointerEvent& e) {
     StopAllCoroutines();
-    if (!TopMovementLimit.Get())
-        TopMovementLimit = rt::Handle<rt::GameObject>(rt::E().Find("TopMovementLimit"));
     pointerEventData = e;
     bCleaning = false;
     if (OneToolEnabledNo >= 0 && OneToolEnabledNo != ToolNo) {
         bDrag = false;
-        return;
+        return false;
     }
-    if (bIskoriscen || bDrag) return;
-    rt::GameObject* go = gameObject();
-    if (toolType != ToolType::bathtub_plug) go->SetLocalScale({1.4f, 1.4f, 1.4f});
+    return !bIskoriscen;
+}
+
+void CleaningTool::Lifted(rt::PointerEvent&) {
+    if (toolType != ToolType::bathtub_plug) gameObject()->SetLocalScale({1.4f, 1.4f, 1.4f});
     if (auto* child = AnimationChild.Get())
         if (rt::GameObject* tool = child->gameObject()->Parent()) tool->SetLocalRotation(0);
     activeToolNo = ToolNo;
-    bDrag = true;
     InvokeRepeating("TestClean", 0, 0.1);
-    if (auto* holder = DragItemParent.Get()) {
-        homeIndex_ = go->SiblingIndex();
-        go->SetParent(holder, true);
-    }
     if (toolType == ToolType::towel) {
         if (auto* towel = TowelImage.Get()) {
             towel->SetEnabled(true);
@@ -106,18 +87,15 @@ void CleaningTool::OnBeginDrag(rt::PointerEvent& e) {
     StopHint();
 }
 
-void CleaningTool::OnEndDrag(rt::PointerEvent& e) {
+bool CleaningTool::Releasable() {
     if (toolType == ToolType::soap) CancelInvoke("CreateBubbles");
-    if (bIskoriscen || !bDrag) return;
-    if (toolType == ToolType::shampoo) {
-        // a quick drag lets go while the bottle still trails the finger: its spot is tested once
-        // more where the bottle would come to rest under the finger, and it jumps on from there
-        Touch(drag::ReleaseLag(*gameObject(), e.position, {}, TopMovementLimit.Get()));
-        if (!bDrag) return;
-    }
-    bDrag = false;
-    CancelInvoke("TestClean");
-    StartCoroutine("MoveBack");
+    return !bIskoriscen;
+}
+
+void CleaningTool::Released() {
+    // the bottle let go on its spot jumps on from where it is
+    if (toolType == ToolType::shampoo && Touch(contract.Lag(), true)) return;
+    contract.SendHome();
     if (toolType == ToolType::spray)
         if (auto* child = AnimationChild.Get())
             if (rt::GameObject* first = child->gameObject()->Child(0))
@@ -132,28 +110,31 @@ bool CleaningTool::PointerStill() const {
 std::vector<rt::GameObject*> CleaningTool::Touching(rt::Vec3 lag) const {
     std::vector<rt::GameObject*> out;
     rt::GameObject* test = TestPoint.Get() ? TestPoint.Get() : gameObject();
-    const rt::Vec3 p = test->Position() + lag;
     const std::string layer = "Tool" + std::to_string(ToolNo) + "Interact";
-    for (rt::Collider2D* c : rt::Collider2D::OverlapCircleAll({p.x, p.y}, testDistance, layer))
-        out.push_back(c->gameObject());
+    const float r = contract.TargetRadius();
+    for (rt::Vec3 p : {test->Position(), test->Position() + lag}) {
+        for (rt::Collider2D* c : rt::Collider2D::OverlapCircleAll({p.x, p.y}, r, layer))
+            out.push_back(c->gameObject());
+        if (!out.empty() || (lag.x == 0 && lag.y == 0)) break;
+    }
     return out;
 }
 
-void CleaningTool::TestClean() { Touch({}); }
+void CleaningTool::TestClean() { Touch({}, bDrag); }
 
-void CleaningTool::Touch(rt::Vec3 lag) {
-    if (bCleaning || PointerStill()) return;
+bool CleaningTool::Touch(rt::Vec3 lag, bool held) {
+    if (bCleaning || PointerStill()) return false;
     std::vector<rt::GameObject*> hits = Touching(lag);
-    if (hits.empty()) return;
+    if (hits.empty()) return false;
     trPom = rt::Handle<rt::GameObject>(hits.front());
     bCleaning = true;
     rt::Animator* anim = AnimationChild.Get();
     switch (toolType) {
         case ToolType::shampoo:
-            if (!bDrag) break;
+            if (!held) break;
             bDrag = false;
             if (anim) anim->SetTrigger("tShampooBottle");
-            StartCoroutine("SnapToTarget", rt::Arg(hits.front()));
+            contract.Deliver(hits.front());
             StopHint();
             break;
         case ToolType::soap:
@@ -172,6 +153,11 @@ void CleaningTool::Touch(rt::Vec3 lag) {
         case ToolType::spray:
             break;
     }
+    return true;
+}
+
+void CleaningTool::Deliver(rt::GameObject* target) {
+    StartCoroutine("SnapToTarget", rt::Arg(target));
 }
 
 void CleaningTool::CreateBubbles() {
@@ -204,8 +190,7 @@ void CleaningTool::ToolCleaningFinished() {
     bDrag = false;
     if (!bMovingBack) {
         StopAllCoroutines();
-        CancelInvoke("TestClean");
-        StartCoroutine("MoveBack");
+        contract.SendHome();
     }
 }
 
@@ -234,11 +219,6 @@ void CleaningTool::BathTubgPlugMoveBack() {
     ToolCleaningFinished();
 }
 
-void CleaningTool::StartMoveBack() {
-    CancelInvoke("TestClean");
-    StartCoroutine("MoveBack");
-}
-
 rt::Routine CleaningTool::SnapToTarget(rt::Handle<rt::GameObject> target) {
     OneToolEnabledNo = 0;
     bDrag = false;
@@ -247,21 +227,14 @@ rt::Routine CleaningTool::SnapToTarget(rt::Handle<rt::GameObject> target) {
     co_await drag::Glide(rt::Handle<rt::GameObject>(gameObject()), target, 2);  // 0.5 s
 }
 
-rt::Routine CleaningTool::MoveBack() {
-    if (bMovingBack) co_return;
-    bMovingBack = true;
-    co_await rt::EndOfFrame();
-    rt::GameObject* go = gameObject();
-    // half a second home, shrinking back from 1.4 to 1 (the plug keeps its size)
-    rt::Handle<rt::GameObject> self(go);
-    co_await drag::Glide(self, StartPosition, 2, [this, self](float p) {
-        rt::GameObject* g = self.Get();
-        if (!g || toolType == ToolType::bathtub_plug) return;
-        const float sc = g->LocalScale().x > 1 ? 1.4f - p : 1.0f;
-        g->SetLocalScale({sc, sc, sc});
-    });
-    drag::PutBack(*go, ParentOld.Get(), homeIndex_);
-    go->SetPosition(StartPosition);
+void CleaningTool::HomeStep(float p) {
+    if (toolType == ToolType::bathtub_plug) return;
+    rt::GameObject* g = gameObject();
+    const float sc = g->LocalScale().x > 1 ? 1.4f - p : 1.0f;
+    g->SetLocalScale({sc, sc, sc});
+}
+
+void CleaningTool::Home() {
     if (toolType == ToolType::shampoo) {
         if (auto* cover = ShampooCover.Get()) cover->SetActive(true);
     } else if (toolType == ToolType::towel) {
@@ -271,16 +244,6 @@ rt::Routine CleaningTool::MoveBack() {
                 if (auto* folded = p->GetComponent<rt::Image>()) folded->SetEnabled(true);
         }
     }
-    bMovingBack = false;
-}
-
-void CleaningTool::OnApplicationFocus(bool hasFocus) {
-    if (!appFoucs && hasFocus && bDrag && !bIskoriscen) {
-        bDrag = false;
-        CancelInvoke("TestClean");
-        StartCoroutine("MoveBack");
-    }
-    appFoucs = hasFocus;
 }
 
 }  // namespace nursery

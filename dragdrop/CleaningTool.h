@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dragdrop/BubblesListHolder.h"
+#include "dragdrop/DragContract.h"
 #include "runtime/components/Animator.h"
 #include "runtime/core/Script.h"
 #include "runtime/ui/Image.h"
@@ -57,17 +58,18 @@ class CleaningTool : public rt::Script {
 
     void Awake() override;
     void Start() override;
-    void Update() override;
-    void OnBeginDrag(rt::PointerEvent& e) override;
-    void OnEndDrag(rt::PointerEvent& e) override;
-    void OnApplicationFocus(bool hasFocus) override;
+    void Update() override { contract.Follow(); }
+    void OnBeginDrag(rt::PointerEvent& e) override { contract.BeginDrag(e); }
+    void OnEndDrag(rt::PointerEvent& e) override { contract.EndDrag(e); }
+    void OnPointerClick(rt::PointerEvent& e) override { contract.Tapped(e); }  // assist mode
+    void OnApplicationFocus(bool hasFocus) override { contract.FocusChanged(hasFocus); }
 
     rt::Routine StartSeq();
     void TestClean();
     void CreateBubbles();
     rt::Routine SnapToTarget(rt::Handle<rt::GameObject> target);
-    rt::Routine MoveBack();
-    void StartMoveBack();
+    rt::Routine MoveBack() { return contract.GoHome(); }
+    void StartMoveBack() { contract.SendHome(); }
     void ToolCleaningFinished();
     // relayed from the reaction animations of the child
     void ShampooBottleDrop();
@@ -116,11 +118,30 @@ class CleaningTool : public rt::Script {
     }
 
   private:
-    int homeIndex_ = 0;  // its place among ParentOld's children, taken when a drag lifts it
-    // shapes of this tool's layer under the test point (moved by `lag`)
+    // shapes of this tool's layer under the test point, or where it would rest under the finger
     std::vector<rt::GameObject*> Touching(rt::Vec3 lag = {}) const;
-    void Touch(rt::Vec3 lag);   // the touch test with the test point moved by `lag`
+    // the touch test (`held`: the bottle may still jump onto its spot); true when it touched
+    bool Touch(rt::Vec3 lag, bool held);
     bool PointerStill() const;  // "only when moving" and the pointer did not move this frame
+    bool Gate(rt::PointerEvent& e);
+    void Lifted(rt::PointerEvent&);
+    bool Releasable();
+    void Released();
+    bool NotInUse() const { return !bIskoriscen; }
+    void HomeStep(float p);  // shrinks back from 1.4 to 1 (the plug keeps its size)
+    void Home();             // the cover back on, the towel folded
+    void Deliver(rt::GameObject* target);
+
+    DragContract<CleaningTool> contract{*this,
+                                        {.gate = &CleaningTool::Gate,
+                                         .lifted = &CleaningTool::Lifted,
+                                         .releasable = &CleaningTool::Releasable,
+                                         .released = &CleaningTool::Released,
+                                         .focusHeld = &CleaningTool::NotInUse,
+                                         .homeStep = &CleaningTool::HomeStep,
+                                         .home = &CleaningTool::Home,
+                                         .deliver = &CleaningTool::Deliver,
+                                         .repeatingTest = "TestClean"}};
 };
 
 }  // namespace nursery

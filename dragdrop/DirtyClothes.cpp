@@ -5,10 +5,9 @@
 #include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
 #include "guidance/Tutorial.h"
-#include "minigames/MiniGame1.h"
+#include "guidance/SceneRules.h"
 #include "runtime/components/Animator.h"
 #include "runtime/core/Engine.h"
-#include "runtime/platform/Input.h"
 
 namespace nursery {
 RT_REGISTER(DirtyClothes);
@@ -20,75 +19,35 @@ void Click() {
 }  // namespace
 
 bool DirtyClothes::OnTurn() const {
-    return rt::E().ActiveSceneName() != "Minigame 1" || DirtyItemNo == MiniGame1::CompletedActionNo;
+    const SceneRules& rules = SceneRulesNow();
+    return !rules.piecesInTurn || DirtyItemNo == rules.Count();
 }
 
-void DirtyClothes::Start() {
-    StartPosition = gameObject()->Position();
-    StartParent = rt::Handle<rt::GameObject>(gameObject()->Parent());
-}
-
-void DirtyClothes::Update() {
-    if (!OnTurn() || !bDrag || !bEnableDrag) return;
-    const rt::Vec3 m = rt::Input::Get().MousePosition();
-    x = m.x;
-    y = m.y;
-    rt::Vec3 p = drag::PointerWorld({x, y});  // no grab offset: the piece hangs from the finger
-    rt::GameObject* go = gameObject();
-    if (const rt::GameObject* edge = TestTopMovementLimit.Get(), *limit = TopMovementLimit.Get();
-        edge && limit) {
-        const float f = edge->Position().y - go->Position().y;
-        if (limit->Position().y < p.y + f) p.y = limit->Position().y - f;
-    }
-    drag::Follow(*go, p, 10);
-    drag::Follow(*go, p, float(mouseFollowSpeed));
-}
-
-void DirtyClothes::OnBeginDrag(rt::PointerEvent&) {
-    if (!OnTurn() || !bEnableDrag) return;
-    bDrag = true;
-    if (rt::GameObject* holder = ActiveItemHolder.Get()) {
-        homeIndex_ = gameObject()->SiblingIndex();
-        gameObject()->SetParent(holder, true);
-    }
+void DirtyClothes::Lifted(rt::PointerEvent&) {
     InvokeRepeating("TestDistance", 0, 0.1);
     if (Flower.Get()) StartCoroutine("ShowFlower");
     Click();
     if (auto* t = Tutorial::Instance.Get()) t->StopTutorial();
 }
 
-void DirtyClothes::OnEndDrag(rt::PointerEvent& e) {
-    if (!OnTurn() || !bDrag || bSnapToTarget) return;
-    // A quick drag lets go while the piece still trails the finger: the catch test is made once
-    // more where the piece would come to rest under the finger.
-    if (const rt::GameObject* test = TestPoint.Get(), *target = TargetPoint.Get(); test && target) {
-        const rt::Vec3 lag = drag::ReleaseLag(*gameObject(), e.position, {}, nullptr);
-        if (drag::PlanarDistance(test->Position() + lag, target->Position()) < SnapDistance) {
-            CancelInvoke("TestDistance");
-            bDrag = false;
-            StartCoroutine("SnapToParent");
-            return;
-        }
-    }
-    StartCoroutine("MoveBack");
-    CancelInvoke("TestDistance");
-}
-
-void DirtyClothes::OnApplicationFocus(bool focus) {
-    if (focus && !appFoucs && bDrag) {
-        bDrag = false;
+// A quick drag lets go while the piece still trails the finger: it is caught where it is or
+// where it would come to rest under the finger.
+void DirtyClothes::Released() {
+    if (const rt::GameObject* test = TestPoint.Get(), *target = TargetPoint.Get();
+        test && target && contract.Reaches(*test, *target)) {
         CancelInvoke("TestDistance");
-        StartCoroutine("MoveBack");
+        contract.Deliver(TargetPoint.Get());
+        return;
     }
-    appFoucs = focus;
+    contract.SendHome();
 }
 
 void DirtyClothes::TestDistance() {
     const rt::GameObject* test = TestPoint.Get();
     const rt::GameObject* target = TargetPoint.Get();
     if (!test || !target) return;
-    if (drag::PlanarDistance(test->Position(), target->Position()) < SnapDistance) {
-        StartCoroutine("SnapToParent");
+    if (contract.Reaches(*test, *target)) {
+        contract.Deliver(TargetPoint.Get());
         bDrag = false;
     }
 }
@@ -139,11 +98,9 @@ rt::Routine DirtyClothes::MoveBack() {
         co_await drag::Glide(rt::Handle<rt::GameObject>(go), StartPosition, 10 / d);
     }
     bMovingBack = false;
-    drag::PutBack(*go, StartParent.Get(), homeIndex_);
+    contract.PutBack(*go);
     go->SetPosition(StartPosition);
-    const std::string scene = rt::E().ActiveSceneName();
-    if ((scene == "Minigame 1" && DirtyItemNo == 1) || scene == "Minigame 4")
-        StartCoroutine("HideFlower");
+    if (SceneRulesNow().FlowerFadesAfter(DirtyItemNo)) StartCoroutine("HideFlower");
     bEnableDrag = true;
 }
 

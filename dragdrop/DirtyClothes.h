@@ -12,6 +12,7 @@
 // Timing: the follow step runs each frame (twice the clamped share 10·Δt of the gap); the
 // flight, the return and the fades are routines of fixed steps.
 #pragma once
+#include "dragdrop/DragContract.h"
 #include "runtime/core/Script.h"
 #include "runtime/ui/Image.h"
 
@@ -37,11 +38,12 @@ class DirtyClothes : public rt::Script {
     rt::Handle<rt::GameObject> TopMovementLimit;
     bool appFoucs = true;
 
-    void Start() override;
-    void Update() override;
-    void OnBeginDrag(rt::PointerEvent& e) override;
-    void OnEndDrag(rt::PointerEvent& e) override;
-    void OnApplicationFocus(bool focus) override;
+    void Start() override { contract.RememberHome(gameObject(), true); }
+    void Update() override { contract.Follow(); }
+    void OnBeginDrag(rt::PointerEvent& e) override { contract.BeginDrag(e); }
+    void OnEndDrag(rt::PointerEvent& e) override { contract.EndDrag(e); }
+    void OnPointerClick(rt::PointerEvent& e) override { contract.Tapped(e); }  // assist mode
+    void OnApplicationFocus(bool focus) override { contract.FocusChanged(focus); }
 
     void TestDistance();
     rt::Routine SnapToParent();
@@ -76,7 +78,22 @@ class DirtyClothes : public rt::Script {
     }
 
   private:
-    int homeIndex_ = 0;  // its place among StartParent's children, taken when a drag lifts it
+    bool Gate(rt::PointerEvent&) { return OnTurn() && bEnableDrag; }
+    void Lifted(rt::PointerEvent&);
+    bool Releasable() { return OnTurn() && !bSnapToTarget; }
+    void Released();
+    void Deliver(rt::GameObject*) { StartCoroutine("SnapToParent"); }
+
+    DragContract<DirtyClothes> contract{*this,
+                                        {.gate = &DirtyClothes::Gate,
+                                         .lifted = &DirtyClothes::Lifted,
+                                         .follows = &DirtyClothes::OnTurn,
+                                         .releasable = &DirtyClothes::Releasable,
+                                         .released = &DirtyClothes::Released,
+                                         .deliver = &DirtyClothes::Deliver,
+                                         .repeatingTest = "TestDistance",
+                                         .findLimit = false,
+                                         .firstFollowRate = 10}};
 };
 
 }  // namespace nursery

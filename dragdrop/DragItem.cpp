@@ -6,7 +6,6 @@
 #include "dragdrop/DragSupport.h"
 #include "guidance/Tutorial.h"
 #include "runtime/core/Engine.h"
-#include "runtime/platform/Input.h"
 
 namespace nursery {
 RT_REGISTER(DragItem);
@@ -23,44 +22,17 @@ bool Known(const std::string& type) {
 }
 }  // namespace
 
-void DragItem::Start() { StartCoroutine(StartSeq(), "StartSeq"); }
-
-rt::Routine DragItem::StartSeq() {
-    co_await rt::WaitForSeconds(0.1);
-    DragItemParent = rt::Handle<rt::GameObject>(rt::E().Find("ActiveItemHolder"));
-    StartPosition = gameObject()->Position();
-    TestPoint = rt::Handle<rt::GameObject>(gameObject()->FindChild("TestPoint"));
-    ParentOld = rt::Handle<rt::GameObject>(gameObject()->Parent());
-    bIskoriscen = false;
-}
-
-void DragItem::Update() {
-    if (!bDrag) return;
-    rt::Vec3 m = rt::Input::Get().MousePosition();
-    x = m.x;
-    y = m.y;
-    drag::Follow(*gameObject(), drag::Wanted({x, y}, diffPos, TopMovementLimit.Get()));
-}
-
-void DragItem::OnBeginDrag(rt::PointerEvent& e) {
-    if (bIskoriscen || bMovingBack) return;
-    if (!TopMovementLimit.Get())
-        TopMovementLimit = rt::Handle<rt::GameObject>(rt::E().Find("TopMovementLimit"));
+bool DragItem::Gate(rt::PointerEvent&) {
+    if (bIskoriscen) return false;
     StopAllCoroutines();
     if (OneItemEnabledNo >= 0 && OneItemEnabledNo != ItemNo) {
         bDrag = false;
-        return;
+        return false;
     }
-    if (bDrag) return;
-    bDrag = true;
-    rt::GameObject* go = gameObject();
-    StartPosition = go->Position();
-    diffPos = drag::GrabOffset(*go, e.pressPosition);
-    if (auto* holder = DragItemParent.Get()) {
-        if (rt::GameObject* parent = go->Parent()) holder->SetPosition(parent->Position());
-        homeIndex_ = go->SiblingIndex();
-        go->SetParent(holder, true);
-    }
+    return true;
+}
+
+void DragItem::Lifted(rt::PointerEvent&) {
     if (!bTestOnlyOnEndDrag) InvokeRepeating("TestTarget", 0, 0.1);
     if (animationType == "FruitBlender") {
         if (auto* a = animator.Get()) {
@@ -72,43 +44,28 @@ void DragItem::OnBeginDrag(rt::PointerEvent& e) {
     }
 }
 
-void DragItem::OnEndDrag(rt::PointerEvent& e) {
-    if (!bDrag) return;
-    bDrag = false;
-    releaseLag = drag::ReleaseLag(*gameObject(), e.position, diffPos, TopMovementLimit.Get());
-    if (bTestOnlyOnEndDrag && !bIskoriscen) {
+void DragItem::Released() {
+    if (bTestOnlyOnEndDrag && !bIskoriscen)
         TestTarget();
-    } else {
-        CancelInvoke("TestTarget");
-        StartCoroutine("MoveBack");
-    }
+    else
+        contract.SendHome();
 }
 
 void DragItem::TestTarget() {
     if (bIskoriscen) return;
     const rt::GameObject* test = TestPoint.Get() ? TestPoint.Get() : gameObject();
-    targetPointIndex = drag::NearestTarget(*test, releaseLag, TargetPoint, testDistance);
+    targetPointIndex = contract.Nearest(*test, TargetPoint);
     if (targetPointIndex >= 0)
-        StartCoroutine("SnapToTarget", rt::Arg(TargetPoint[size_t(targetPointIndex)].Get()));
+        contract.Deliver(TargetPoint[size_t(targetPointIndex)].Get());
     else if (bTestOnlyOnEndDrag)
         StartCoroutine("MoveBack");
 }
 
-void DragItem::StartMoveBack() {
-    CancelInvoke("TestTarget");
-    StartCoroutine("MoveBack");
-}
+void DragItem::Deliver(rt::GameObject* target) { StartCoroutine("SnapToTarget", rt::Arg(target)); }
 
-rt::Routine DragItem::MoveBack() {
-    if (bMovingBack) co_return;
+void DragItem::CloseBlender() {
     if (animationType == "FruitBlender")
         if (auto* a = animator.Get()) a->Play("closeCover");
-    bMovingBack = true;
-    co_await rt::EndOfFrame();
-    co_await drag::Glide(rt::Handle<rt::GameObject>(gameObject()), StartPosition, 2);  // 0.5 s
-    drag::PutBack(*gameObject(), ParentOld.Get(), homeIndex_);
-    gameObject()->SetPosition(StartPosition);
-    bMovingBack = false;
 }
 
 rt::Routine DragItem::SnapToTarget(rt::Handle<rt::GameObject> target) {
@@ -186,15 +143,6 @@ rt::Routine DragItem::FruitIntoBlender(rt::Handle<rt::GameObject> target) {
     drag::TellController("ShowChoppedFruitBlender", rt::Arg(ItemNo), true);
     if (rt::GameObject* first = go->Child(0)) first->SetActive(false);
     rt::E().Destroy(go, 1.0);
-}
-
-void DragItem::OnApplicationFocus(bool hasFocus) {
-    if (!appFoucs && hasFocus && bDrag && !bIskoriscen) {
-        bDrag = false;
-        CancelInvoke("TestTarget");
-        StartCoroutine("MoveBack");
-    }
-    appFoucs = hasFocus;
 }
 
 }  // namespace nursery

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dragdrop/DragContract.h"
 #include "runtime/components/Animator.h"
 #include "runtime/core/Script.h"
 
@@ -34,17 +35,18 @@ class DragItem : public rt::Script {
     bool bMovingBack = false;
     bool appFoucs = true;
 
-    void Start() override;
-    void Update() override;
-    void OnBeginDrag(rt::PointerEvent& e) override;
-    void OnEndDrag(rt::PointerEvent& e) override;
-    void OnApplicationFocus(bool hasFocus) override;
+    void Start() override { contract.Start(); }
+    void Update() override { contract.Follow(); }
+    void OnBeginDrag(rt::PointerEvent& e) override { contract.BeginDrag(e); }
+    void OnEndDrag(rt::PointerEvent& e) override { contract.EndDrag(e); }
+    void OnPointerClick(rt::PointerEvent& e) override { contract.Tapped(e); }  // assist mode
+    void OnApplicationFocus(bool hasFocus) override { contract.FocusChanged(hasFocus); }
 
-    rt::Routine StartSeq();
+    rt::Routine StartSeq() { return contract.StartUp(); }
     void TestTarget();
     rt::Routine SnapToTarget(rt::Handle<rt::GameObject> target);
-    rt::Routine MoveBack();
-    void StartMoveBack();
+    rt::Routine MoveBack() { return contract.GoHome(); }
+    void StartMoveBack() { contract.SendHome(); }
 
     static void Reflect(rt::ClassBuilder<DragItem>& b) {
         b.Field("StartPosition", &DragItem::StartPosition)
@@ -73,9 +75,24 @@ class DragItem : public rt::Script {
     }
 
   private:
-    int homeIndex_ = 0;     // its place among ParentOld's children, taken when a drag lifts it
-    rt::Vec3 releaseLag{};  // how far the item trailed the finger when it was let go
     rt::Routine FruitIntoBlender(rt::Handle<rt::GameObject> target);
+    bool Gate(rt::PointerEvent&);  // not in use; the shared gate open for it
+    void Lifted(rt::PointerEvent&);
+    void Released();
+    bool NotInUse() const { return !bIskoriscen; }
+    void CloseBlender();
+    void Deliver(rt::GameObject* target);
+
+    DragContract<DragItem> contract{*this,
+                                {.gate = &DragItem::Gate,
+                                 .lifted = &DragItem::Lifted,
+                                 .released = &DragItem::Released,
+                                 .focusHeld = &DragItem::NotInUse,
+                                 .goingHome = &DragItem::CloseBlender,
+                                 .deliver = &DragItem::Deliver,
+                                 .repeatingTest = "TestTarget",
+                                 .retakeHome = true,
+                                 .moveHolder = true}};
 };
 
 }  // namespace nursery

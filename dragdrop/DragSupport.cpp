@@ -1,8 +1,10 @@
 #include "dragdrop/DragSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/core/Engine.h"
+#include "runtime/platform/Input.h"
 #include "runtime/ui/Camera.h"
 
 namespace nursery::drag {
@@ -29,11 +31,14 @@ void Follow(rt::GameObject& item, rt::Vec3 wanted, float rate) {
     item.SetPosition(rt::Vec3::Lerp(item.Position(), wanted, rate * rt::DeltaTime()));
 }
 
-rt::Vec3 ReleaseLag(const rt::GameObject& item, rt::Vec2 screen, rt::Vec3 grabOffset,
-                    const rt::GameObject* topLimit) {
-    rt::Vec3 lag = Wanted(screen, grabOffset, topLimit) - item.Position();
-    lag.z = 0;
-    return lag;
+rt::Vec3 WantedUnderEdge(rt::Vec2 screen, const rt::GameObject* item, const rt::GameObject* edge,
+                         const rt::GameObject* topLimit) {
+    rt::Vec3 p = PointerWorld(screen);
+    if (item && edge && topLimit) {
+        const float e = edge->Position().y - item->Position().y;
+        if (topLimit->Position().y < p.y + e) p.y = topLimit->Position().y - e;
+    }
+    return p;
 }
 
 void PutBack(rt::GameObject& item, rt::GameObject* parent, int siblingIndex) {
@@ -44,17 +49,19 @@ void PutBack(rt::GameObject& item, rt::GameObject* parent, int siblingIndex) {
 
 float PlanarDistance(rt::Vec3 a, rt::Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-int NearestTarget(const rt::GameObject& testPoint, rt::Vec3& lag,
-                  const std::vector<rt::Handle<rt::GameObject>>& targets, float radius,
-                  const std::function<bool(const rt::GameObject&)>& skip) {
-    const rt::Vec3 at = testPoint.Position() + lag;
-    lag = {};
+bool Within(rt::Vec3 at, rt::Vec3 lag, rt::Vec3 target, float radius) {
+    return PlanarDistance(at, target) < radius || PlanarDistance(at + lag, target) < radius;
+}
+
+int NearestTarget(rt::Vec3 at, rt::Vec3 lag, const std::vector<rt::Handle<rt::GameObject>>& targets,
+                  float radius, const std::function<bool(const rt::GameObject&)>& skip) {
     float best = 1000;
     int chosen = -1;
     for (size_t i = 0; i < targets.size(); ++i) {
         const rt::GameObject* t = targets[i].Get();
         if (!t || (skip && skip(*t))) continue;
-        const float d = PlanarDistance(at, t->Position());
+        const float d = std::min(PlanarDistance(at, t->Position()),
+                                 PlanarDistance(at + lag, t->Position()));
         if (d < radius && d < best) {
             best = d;
             chosen = int(i);
@@ -104,6 +111,24 @@ rt::Routine Glide(rt::Handle<rt::GameObject> item, rt::Handle<rt::GameObject> ta
         },
         rate, std::move(each));
 }
+
+void PassTapBeneath(const rt::GameObject& self, rt::PointerEvent& e) {
+    bool behind = false;
+    for (rt::GameObject* hit : rt::Input::Get().RaycastAll(e.position)) {
+        rt::GameObject* taker = rt::HandlerObject(hit, rt::kPointerClick);
+        if (!taker) continue;
+        if (taker == &self) {
+            behind = true;
+            continue;
+        }
+        if (!behind) continue;
+        rt::DeliverPointerEvent(taker, rt::kPointerClick, &rt::Script::OnPointerClick, e);
+        return;
+    }
+}
+
+rt::GameObject* FindHolder() { return rt::E().Find("ActiveItemHolder"); }
+rt::GameObject* FindLimit() { return rt::E().Find("TopMovementLimit"); }
 
 rt::GameObject* ControllerObject() {
     if (rt::Camera* cam = rt::Camera::Main()) return cam->gameObject();

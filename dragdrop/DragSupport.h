@@ -1,25 +1,8 @@
-// What every dragged tool of the minigames does the same way: the pointer taken 10 units in
-// front of the main camera, an item that trails the finger (it closes a share of the gap each
-// frame), the test of its targets with distances in x and y only, the glides of fixed steps
-// (into a target, back home), and the named messages to the minigame controller, which sits
-// on the main camera's object.
-//
-// A tool script keeps its own fields (StartPosition, diffPos, TopMovementLimit, TestPoint,
-// TargetPoint, testDistance, ...) and calls these helpers with them:
-//
-//   void OnBeginDrag(rt::PointerEvent& e) { ... diffPos = drag::GrabOffset(*gameObject(),
-//   e.position); } void Update() { if (bDrag) drag::Follow(*gameObject(), drag::Wanted(pointer,
-//   diffPos, limit)); } void OnEndDrag(rt::PointerEvent& e) {
-//       releaseLag = drag::ReleaseLag(*gameObject(), e.position, diffPos, limit);
-//       TestTarget();                                    // drag::NearestTarget(..., releaseLag,
-//       ...)
-//   }
-//   rt::Routine MoveBack() { ...; co_await drag::Glide(self, StartPosition, 2); ... }
-//
-// Quick drags: the item trails the finger, so when a brisk drag lets go the item is still short
-// of the finger. At release the targets are tested where the item would come to rest under the
-// finger: its test point moved by the remaining lag (ReleaseLag). The item itself is not moved;
-// it flies into the target, or glides back, from where it is.
+// The pieces every dragged tool of the minigames is built from (dragdrop/DragContract.h puts
+// them together into the drag sequence): the pointer taken 10 units in front of the main camera,
+// an item that trails the finger (it closes a share of the gap each frame), the test of its
+// targets with distances in x and y only, the glides of fixed steps (into a target, back home),
+// and the named messages to the minigame controller, which sits on the main camera's object.
 #pragma once
 #include <functional>
 #include <string>
@@ -52,22 +35,26 @@ rt::Vec3 Wanted(rt::Vec2 screen, rt::Vec3 grabOffset, const rt::GameObject* topL
 // rate·Δt of its gap to `wanted` (Δt the frame time).
 void Follow(rt::GameObject& item, rt::Vec3 wanted, float rate = kFollowRate);
 
-// At release: how far the item still trails the finger that let go at `screen` (Wanted minus
-// the item's position, z 0). Add it to the test point for the test at release.
-rt::Vec3 ReleaseLag(const rt::GameObject& item, rt::Vec2 screen, rt::Vec3 grabOffset,
-                    const rt::GameObject* topLimit);
+// The point a held item with an edge marker heads for (the dirty clothes, a top-menu copy): the
+// pointer's world point, no grab offset, held low enough that the marker (its upper edge) stays
+// under the limit line; without marker or limit the pointer's world point.
+rt::Vec3 WantedUnderEdge(rt::Vec2 screen, const rt::GameObject* item, const rt::GameObject* edge,
+                         const rt::GameObject* topLimit);
 
 // The distance of two world points in x and y only (every target test of the game uses it).
 float PlanarDistance(rt::Vec3 a, rt::Vec3 b);
 
-// The target test: the index of the target nearest to the test point (moved by `lag`, which
-// the test uses up: it is zero afterwards), by distance in x and y, strictly below `radius`;
-// the best distance starts at 1000 and only a strictly nearer target replaces the choice, so of
-// two equally near targets the earlier wins. Targets that are gone, or that `skip` refuses
-// (a taken slot), are passed over. -1 when none is near enough.
-int NearestTarget(const rt::GameObject& testPoint, rt::Vec3& lag,
-                  const std::vector<rt::Handle<rt::GameObject>>& targets, float radius,
-                  const std::function<bool(const rt::GameObject&)>& skip = {});
+// Whether `target` is strictly within `radius` (x and y) of `at` or of `at` + `lag` (where a
+// released item would come to rest under the finger).
+bool Within(rt::Vec3 at, rt::Vec3 lag, rt::Vec3 target, float radius);
+
+// The target test: the index of the target nearest to `at` or to `at` + `lag` (the nearer of the
+// two counts), by distance in x and y, strictly below `radius`; the best distance starts at 1000
+// and only a strictly nearer target replaces the choice, so of two equally near targets the
+// earlier wins. Targets that are gone, or that `skip` refuses (a taken slot), are passed over.
+// -1 when none is near enough.
+int NearestTarget(rt::Vec3 at, rt::Vec3 lag, const std::vector<rt::Handle<rt::GameObject>>& targets,
+                  float radius, const std::function<bool(const rt::GameObject&)>& skip = {});
 
 // A glide of fixed steps, to await from a routine of the tool: from where the item is now,
 // p = 0; while p < 1: p += rate·h (h the fixed step), the item is put at the interpolation at
@@ -85,6 +72,15 @@ rt::Routine Glide(rt::Handle<rt::GameObject> item, rt::Handle<rt::GameObject> ta
 // over everything that came after it (the hint hand, the click blocker, the closing curtain) and
 // catch presses meant for them.
 void PutBack(rt::GameObject& item, rt::GameObject* parent, int siblingIndex);
+
+// The scene's holder of lifted items ("ActiveItemHolder") and its limit line
+// ("TopMovementLimit"), by name; nullptr when the scene has none.
+rt::GameObject* FindHolder();
+rt::GameObject* FindLimit();
+
+// A tap that `self` cannot act on goes on to what lies beneath it: the first object under the
+// point, behind `self`, that takes taps (the fly swatter's room under a lamp still switched off).
+void PassTapBeneath(const rt::GameObject& self, rt::PointerEvent& e);
 
 // The minigame controller's object: the main camera's object ("Main Camera" when no camera is
 // enabled); nullptr when there is neither.

@@ -1,12 +1,13 @@
 // A loose toy of the toys-on-shelves minigame: the child drags it and lets go; near a free
 // slot of its own shelf it flies in and stays there for good (and the controller hears
 // "NextPhase"), otherwise it glides back to where the drag began. The drag itself (following,
-// the quick-drag rule at release, the slot test, the glides) is dragdrop/DragSupport.h.
+// the quick-drag rule at release, the slot test, the glides) is dragdrop/DragContract.h.
 // A slot is taken from the moment a toy starts its flight to it, so two toys let go on one
 // slot within the quarter-second flight never share it: the second one glides back.
 #pragma once
 #include <vector>
 
+#include "dragdrop/DragContract.h"
 #include "runtime/core/Script.h"
 
 namespace nursery {
@@ -28,22 +29,22 @@ class MoveToy : public rt::Script {
     rt::Handle<rt::GameObject> TopMovementLimit;          // upper bound of the drag (y)
     bool bMovingBack = false;                             // the return glide runs
     bool appFoucs = true;                                 // app focus as last reported
-    rt::Vec3 releaseLag{};                  // the remaining lag at release, used by TestTarget
     rt::Handle<rt::GameObject> flightSlot;  // the slot this toy is flying to, while it flies
 
     // A slot holds a toy, or a toy is on its way there.
     static bool SlotTaken(const rt::GameObject& slot);
 
-    void Start() override;
-    void Update() override;
-    void OnBeginDrag(rt::PointerEvent& e) override;
-    void OnEndDrag(rt::PointerEvent& e) override;
-    void OnApplicationFocus(bool focus) override;
+    void Start() override { contract.Start(); }
+    void Update() override { contract.Follow(); }
+    void OnBeginDrag(rt::PointerEvent& e) override { contract.BeginDrag(e); }
+    void OnEndDrag(rt::PointerEvent& e) override { contract.EndDrag(e); }
+    void OnPointerClick(rt::PointerEvent& e) override { contract.Tapped(e); }  // assist mode
+    void OnApplicationFocus(bool focus) override { contract.FocusChanged(focus); }
 
-    rt::Routine StartSeq();
+    rt::Routine StartSeq() { return contract.StartUp(); }
     void TestTarget();
     rt::Routine SnapToTarget(rt::Handle<rt::GameObject> slot);  // the flight into the slot
-    rt::Routine MoveBack();
+    rt::Routine MoveBack() { return contract.GoHome(); }
 
     static void Reflect(rt::ClassBuilder<MoveToy>& b) {
         b.Field("StartPosition", &MoveToy::StartPosition)
@@ -66,7 +67,21 @@ class MoveToy : public rt::Script {
     }
 
   private:
-    int homeIndex_ = 0;  // its place among ParentOld's children, taken when a drag lifts it
+    bool NotInUse() const { return !bIskoriscen; }
+    bool Gate(rt::PointerEvent&) { return !bIskoriscen; }
+    void Lifted(rt::PointerEvent&);
+    void Deliver(rt::GameObject* slot);
+
+    DragContract<MoveToy> contract{*this,
+                                   {.gate = &MoveToy::Gate,
+                                    .lifted = &MoveToy::Lifted,
+                                    .follows = &MoveToy::NotInUse,
+                                    .released = &MoveToy::TestTarget,
+                                    .focusHeld = &MoveToy::NotInUse,
+                                    .deliver = &MoveToy::Deliver,
+                                    .retakeHome = true,
+                                    .moveHolder = true,
+                                    .testPointIsSelf = true}};
 };
 
 }  // namespace nursery

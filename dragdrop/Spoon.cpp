@@ -23,24 +23,9 @@ void Spoon::Awake() {
     if (auto* smear = CleanWithTissue.Get()) smear->color = {1, 1, 1, 0};
 }
 
-void Spoon::Start() { StartCoroutine(StartSeq(), "StartSeq"); }
-
-rt::Routine Spoon::StartSeq() {
-    co_await rt::WaitForSeconds(0.1);
-    DragItemParent = rt::Handle<rt::GameObject>(rt::E().Find("ActiveItemHolder"));
-    StartPosition = gameObject()->Position();
-    TestPoint = rt::Handle<rt::GameObject>(gameObject()->FindChild("TestPoint"));
-    ParentOld = rt::Handle<rt::GameObject>(gameObject()->Parent());
-}
-
 void Spoon::Update() {
     const float dt = rt::DeltaTime();
-    if (bDrag) {
-        rt::Vec3 m = rt::Input::Get().MousePosition();
-        x = m.x;
-        y = m.y;
-        drag::Follow(*gameObject(), drag::Wanted({x, y}, {}, TopMovementLimit.Get()));
-    }
+    contract.Follow();
     if (!bMixingFoodStarted) return;
     if (bMixingFood && !rt::Input::Get().MovedThisFrame() && timeNotMove > 0.5f) {
         bMixingFoodStarted = false;  // held still: the stirring pauses
@@ -69,25 +54,16 @@ void Spoon::LateUpdate() {
     if (bFixAnimationMove) gameObject()->SetPosition(endAnimPos);
 }
 
-void Spoon::OnBeginDrag(rt::PointerEvent& e) {
-    if (bMovingBack) return;
-    if (!TopMovementLimit.Get())
-        TopMovementLimit = rt::Handle<rt::GameObject>(rt::E().Find("TopMovementLimit"));
+bool Spoon::Gate(rt::PointerEvent& e) {
     StopAllCoroutines();
     pointerEventData = e;
-    if (!bDrag) {
-        bDrag = true;
-        rt::GameObject* go = gameObject();
-        StartPosition = go->Position();
-        if (auto* holder = DragItemParent.Get()) {
-            if (rt::GameObject* parent = go->Parent()) holder->SetPosition(parent->Position());
-            homeIndex_ = go->SiblingIndex();
-            go->SetParent(holder, true);
-        }
-        if (!bMixingFood) {
-            InvokeRepeating("TestTarget", 0, 0.1);  // one more schedule per feeding drag
-            if (auto* baby = babyC.Get()) baby->BabyWaitToEat();
-        }
+    return true;
+}
+
+void Spoon::Lifted(rt::PointerEvent&) {
+    if (!bMixingFood) {
+        InvokeRepeating("TestTarget", 0, 0.1);  // one more schedule per feeding drag
+        if (auto* baby = babyC.Get()) baby->BabyWaitToEat();
     }
     if (auto* t = Tutorial::Instance.Get()) t->PauseTutorial("spoon");
 }
@@ -103,21 +79,20 @@ void Spoon::OnDrag(rt::PointerEvent& e) {
     }
 }
 
-void Spoon::OnEndDrag(rt::PointerEvent&) {
-    if (!bDrag) return;
+void Spoon::Released() {
     bMixingFoodStarted = false;
     StopStirSound();
-    bDrag = false;
-    // the dip and feed test keeps running while the spoon goes home and rests
+    // a swipe let go over the bowl or the mouth dips or feeds at once, also when the spoon still
+    // trails the finger; the dip and feed test keeps running while the spoon goes home and rests
+    if (!bMixingFood) TestTarget();
     StartCoroutine("MoveBack");
 }
 
 void Spoon::TestTarget() {
-    rt::GameObject* test = TestPoint.Get() ? TestPoint.Get() : gameObject();
-    const rt::Vec3 tp = test->Position();
+    const rt::GameObject* test = TestPoint.Get() ? TestPoint.Get() : gameObject();
     if (spoonTestPoint == SpoonTestPoint::Mouth) {
         rt::GameObject* mouth = Target(1);
-        if (!mouth || drag::PlanarDistance(tp, mouth->Position()) >= testDistance) return;
+        if (!mouth || !contract.Reaches(*test, *mouth)) return;
         if (auto* f = FoodSpoon.Get()) f->SetEnabled(false);
         spoonTestPoint = SpoonTestPoint::Bowl;
         ++feedCount;
@@ -131,7 +106,7 @@ void Spoon::TestTarget() {
         return;
     }
     rt::GameObject* bowl = Target(0);
-    if (!bowl || drag::PlanarDistance(tp, bowl->Position()) >= testDistance) return;
+    if (!bowl || !contract.Reaches(*test, *bowl)) return;
     spoonTestPoint = SpoonTestPoint::Mouth;
     if (auto* f = FoodSpoon.Get()) f->SetEnabled(true);
     if (auto* food = FoodBowl.Get()) {
@@ -143,30 +118,6 @@ void Spoon::TestTarget() {
         food->SetLocalScale({s, s, s});
         if (feedCount == 4) food->SetActive(false);  // the fifth dip empties the bowl
     }
-}
-
-void Spoon::StartMoveBack() {
-    CancelInvoke("TestTarget");
-    StartCoroutine("MoveBack");
-}
-
-rt::Routine Spoon::MoveBack() {
-    if (bMovingBack) co_return;
-    bMovingBack = true;
-    co_await rt::EndOfFrame();
-    co_await drag::Glide(rt::Handle<rt::GameObject>(gameObject()), StartPosition, 2);  // 0.5 s
-    drag::PutBack(*gameObject(), ParentOld.Get(), homeIndex_);
-    gameObject()->SetPosition(StartPosition);
-    bMovingBack = false;
-}
-
-void Spoon::OnApplicationFocus(bool hasFocus) {
-    if (!appFoucs && hasFocus && bDrag) {
-        bDrag = false;
-        CancelInvoke("TestTarget");
-        StartCoroutine("MoveBack");
-    }
-    appFoucs = hasFocus;
 }
 
 }  // namespace nursery

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "baby/BabyController.h"
+#include "dragdrop/DragContract.h"
 #include "runtime/core/Script.h"
 #include "runtime/ui/Image.h"
 
@@ -46,18 +47,19 @@ class Spoon : public rt::Script {
     bool appFoucs = true;
 
     void Awake() override;
-    void Start() override;
+    void Start() override { contract.Start(); }
     void Update() override;
     void LateUpdate() override;
-    void OnBeginDrag(rt::PointerEvent& e) override;
+    void OnBeginDrag(rt::PointerEvent& e) override { contract.BeginDrag(e); }
     void OnDrag(rt::PointerEvent& e) override;
-    void OnEndDrag(rt::PointerEvent& e) override;
-    void OnApplicationFocus(bool hasFocus) override;
+    void OnEndDrag(rt::PointerEvent& e) override { contract.EndDrag(e); }
+    void OnPointerClick(rt::PointerEvent& e) override { contract.Tapped(e); }  // assist mode
+    void OnApplicationFocus(bool hasFocus) override { contract.FocusChanged(hasFocus); }
 
-    rt::Routine StartSeq();
+    rt::Routine StartSeq() { return contract.StartUp(); }
     void TestTarget();
-    rt::Routine MoveBack();
-    void StartMoveBack();
+    rt::Routine MoveBack() { return contract.GoHome(); }
+    void StartMoveBack() { contract.SendHome(); }
 
     static void Reflect(rt::ClassBuilder<Spoon>& b) {
         b.Field("StartPosition", &Spoon::StartPosition)
@@ -93,8 +95,18 @@ class Spoon : public rt::Script {
     }
 
   private:
-    int homeIndex_ = 0;  // its place among ParentOld's children, taken when a drag lifts it
     rt::GameObject* Target(int i) const;
+    bool Gate(rt::PointerEvent& e);
+    void Lifted(rt::PointerEvent&);
+    void Released();
+
+    DragContract<Spoon> contract{*this,
+                                 {.gate = &Spoon::Gate,
+                                  .lifted = &Spoon::Lifted,
+                                  .released = &Spoon::Released,
+                                  .repeatingTest = "TestTarget",
+                                  .retakeHome = true,
+                                  .moveHolder = true}};
 };
 
 }  // namespace nursery

@@ -3,15 +3,13 @@
 #include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
 #include "guidance/Tutorial.h"
-#include "minigames/Minigame4.h"
+#include "guidance/SceneRules.h"
 #include "runtime/core/Engine.h"
-#include "runtime/platform/Input.h"
 
 namespace nursery {
 RT_REGISTER(RightMenuItem);
 
 namespace {
-bool InMinigame4() { return rt::E().ActiveSceneName() == "Minigame 4"; }
 template <class F>
 void WithSound(F f) {
     if (auto* sm = SoundManager::Instance()) f(*sm);
@@ -20,7 +18,7 @@ void WithSound(F f) {
 
 void RightMenuItem::Start() {
     if (rt::GameObject* img = DragImage.Get()) {
-        StartParent = rt::Handle<rt::GameObject>(img->Parent());
+        contract.RememberHome(img, false);
         StartPosition = img->LocalPosition();
     }
 }
@@ -36,57 +34,44 @@ void RightMenuItem::Fade(const rt::Handle<rt::Image>& img, float alpha) {
     if (auto* i = img.Get()) i->color = {1, 1, 1, alpha};
 }
 
-void RightMenuItem::OnBeginDrag(rt::PointerEvent& e) {
-    if (!bEnableDrag || !bSelectable) return;
-    if (InMinigame4() && itemPhaseNo != Minigame4::CompletedActionNo) return;
-    if (!TopMovementLimit.Get())
-        TopMovementLimit = rt::Handle<rt::GameObject>(rt::E().Find("TopMovementLimit"));
-    if (bSnaping) return;
-    rt::GameObject* img = DragImage.Get();
-    if (!img) return;
-    bDrag = true;
+bool RightMenuItem::Gate(rt::PointerEvent&) {
+    if (!bEnableDrag || !bSelectable) return false;
+    if (const SceneRules& rules = SceneRulesNow(); rules.toolsInTurn && itemPhaseNo != rules.Count())
+        return false;
+    return !bSnaping && DragImage.Get();
+}
+
+void RightMenuItem::Lifting() {
     StopAllCoroutines();
-    ActiveItem = rt::Handle<rt::GameObject>(img);
-    img->SetActive(true);
-    if (auto* holder = ActiveItemHolder.Get()) img->SetParent(holder, true);
-    img->SetLocalScale({1, 1, 1});
+    ActiveItem = DragImage;
+    ActiveItem->SetActive(true);
+}
+
+void RightMenuItem::Lifted(rt::PointerEvent&) {
+    if (rt::GameObject* img = ActiveItem.Get()) img->SetLocalScale({1, 1, 1});
     SetOpacity(1);
-    rt::Vec3 p = drag::PointerWorld(e.position);
-    rt::Vec3 ip = img->Position();
-    dragOffset = {p.x - ip.x, p.y - ip.y, 0};
     TestDistance();
     InvokeRepeating("TestDistance", 0.2, 0.2);
     WithSound([](SoundManager& sm) { sm.StopAndPlay_Sound(sm.ButtonClick2); });
-    if (InMinigame4() && Minigame4::CompletedActionNo != 3)
+    if (const SceneRules& rules = SceneRulesNow();
+        rules.toolsInTurn && rules.Count() != rules.toolKeepsHintAt)
         if (auto* t = Tutorial::Instance.Get()) t->PauseTutorial("RightMenu ");
 }
 
-void RightMenuItem::Update() {
-    if (!bDrag || !bEnableDrag) return;
-    rt::GameObject* img = ActiveItem.Get();
-    if (!img) return;
-    rt::Vec3 m = rt::Input::Get().MousePosition();
-    x = m.x;
-    y = m.y;
-    drag::Follow(*img, drag::Wanted({x, y}, rt::Vec3{} - dragOffset, TopMovementLimit.Get()),
-                 float(mouseFollowSpeed));
+void RightMenuItem::LetGo() {
+    bDrag = false;
+    Released();
 }
 
-void RightMenuItem::OnEndDrag(rt::PointerEvent& e) {
-    if (!bEnableDrag || !bDrag) return;
-    bDrag = false;
+void RightMenuItem::Released() {
     CancelInvoke("TestDistance");
-    // A tool that glides into its target (the tissue) is judged once more where it would come
-    // to rest under the finger: on a brisk flick the reach test, every 0.2 s, never saw it
-    // arrive while it still trailed the finger.
+    // A tool that glides into its target (the tissue) is judged once more at release, also
+    // where it would come to rest under the finger: on a brisk flick the reach test, every
+    // 0.2 s, never saw it arrive while it still trailed the finger.
     if (rt::GameObject* img = ActiveItem.Get(); img && bSnapToTarget) {
-        if (rt::GameObject* target = TargetPoint.Get()) {
-            const rt::Vec3 lag =
-                drag::ReleaseLag(*img, e.position, rt::Vec3{} - dragOffset, TopMovementLimit.Get());
-            if (drag::PlanarDistance(img->Position() + lag, target->Position()) < SnapDistance) {
-                StartCoroutine("SnapToTarget");
-                return;
-            }
+        if (rt::GameObject* target = TargetPoint.Get(); target && contract.Reaches(*img, *target)) {
+            contract.Deliver(target);
+            return;
         }
     }
     if (animationName == "TissueClean") {
@@ -112,10 +97,9 @@ void RightMenuItem::TestDistance() {
     rt::GameObject* img = ActiveItem.Get();
     rt::GameObject* target = TargetPoint.Get();
     if (!img || !target) return;
-    const float d = drag::PlanarDistance(img->Position(), target->Position());
-    if (d < SnapDistance) {
+    if (contract.Reaches(*img, *target)) {
         if (bSnapToTarget) {
-            StartCoroutine("SnapToTarget");
+            contract.Deliver(target);
             bDrag = false;
             return;
         }
@@ -191,7 +175,7 @@ rt::Routine RightMenuItem::HideTissueAnim() {
     co_await rt::WaitForFixedStep();
     rt::GameObject* img = ActiveItem.Get() ? ActiveItem.Get() : DragImage.Get();
     if (!img) co_return;
-    if (auto* home = StartParent.Get()) img->SetParent(home, true);
+    contract.PutBack(*img);
     const float h = rt::FixedDeltaTime();
     while (Opacity() > 0.05f) {  // falls and fades
         SetOpacity(Opacity() - 2 * h);
@@ -211,7 +195,7 @@ rt::Routine RightMenuItem::HideToothbrushAnim() {
     co_await rt::WaitForFixedStep();
     rt::GameObject* img = ActiveItem.Get() ? ActiveItem.Get() : DragImage.Get();
     if (!img) co_return;
-    if (auto* home = StartParent.Get()) img->SetParent(home, true);
+    contract.PutBack(*img);
     const rt::Vec3 p = img->LocalPosition();
     const float h = rt::FixedDeltaTime();
     float u = 0;

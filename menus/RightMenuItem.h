@@ -6,6 +6,7 @@
 #include <string>
 
 #include "baby/BabyController.h"
+#include "dragdrop/DragContract.h"
 #include "runtime/components/Animator.h"
 #include "runtime/components/ParticleSystem.h"
 #include "runtime/core/Script.h"
@@ -21,7 +22,7 @@ class RightMenuItem : public rt::Script {
     bool bSnapToTarget = false;  // glides into the target when it comes close
     bool bSnaping = false;       // the glide started; never cleared
     float x = 0, y = 0;
-    rt::Vec3 dragOffset{};  // pointer world point minus the image's position, z 0
+    rt::Vec3 dragOffset{};  // pointer world point (where it pressed) minus the image's position, z 0
     rt::Handle<rt::GameObject> StartParent;
     rt::Vec3 StartPosition{};  // local position of the drag image at start
     rt::Handle<rt::GameObject> ActiveItem;
@@ -44,9 +45,11 @@ class RightMenuItem : public rt::Script {
     rt::Handle<rt::GameObject> TopMovementLimit;
 
     void Start() override;
-    void Update() override;
-    void OnBeginDrag(rt::PointerEvent& e) override;
-    void OnEndDrag(rt::PointerEvent& e) override;
+    void Update() override { contract.Follow(); }
+    void OnBeginDrag(rt::PointerEvent& e) override { contract.BeginDrag(e); }
+    void OnEndDrag(rt::PointerEvent& e) override { contract.EndDrag(e); }
+    void OnPointerClick(rt::PointerEvent& e) override { contract.Tapped(e); }  // assist mode
+    void OnApplicationFocus(bool focus) override { contract.FocusChanged(focus); }
 
     void TestDistance();
     rt::Routine SnapToTarget();
@@ -90,10 +93,27 @@ class RightMenuItem : public rt::Script {
     }
 
   private:
+    bool Gate(rt::PointerEvent&);
+    void Lifting();  // the drag image switched on, to be carried
+    void Lifted(rt::PointerEvent&);
+    bool Releasable() { return bEnableDrag; }
+    void Released();
+    void LetGo();  // a drag cut short by a focus loss: as if let go where it is
+    void Deliver(rt::GameObject*) { StartCoroutine("SnapToTarget"); }
     void StopBrush();  // foam off, brush at rest
     void SetOpacity(float a);
     float Opacity() const;
     static void Fade(const rt::Handle<rt::Image>& img, float alpha);
+
+    DragContract<RightMenuItem> contract{*this,
+                                         {.gate = &RightMenuItem::Gate,
+                                          .lifting = &RightMenuItem::Lifting,
+                                          .lifted = &RightMenuItem::Lifted,
+                                          .releasable = &RightMenuItem::Releasable,
+                                          .released = &RightMenuItem::Released,
+                                          .focusLost = &RightMenuItem::LetGo,
+                                          .deliver = &RightMenuItem::Deliver,
+                                          .repeatingTest = "TestDistance"}};
 };
 
 }  // namespace nursery

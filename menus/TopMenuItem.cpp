@@ -3,8 +3,9 @@
 #include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
 #include "guidance/Tutorial.h"
-#include "minigames/MiniGame1.h"
-#include "minigames/Minigame4.h"
+#include "guidance/SceneRules.h"
+
+#include <algorithm>
 #include "runtime/core/Engine.h"
 #include "runtime/ui/Canvas.h"
 
@@ -35,44 +36,47 @@ void TopMenuItem::Start() {
     StartPosition = gameObject()->Position();
 }
 
-void TopMenuItem::OnBeginDrag(rt::PointerEvent& e) {
-    if (!bEnableDrag || !bSelectable) return;
+bool TopMenuItem::Gate(rt::PointerEvent&) {
+    if (!bEnableDrag || !bSelectable) return false;
     // the dressing minigame opens its categories one after the other
-    if (rt::E().ActiveSceneName() == "Minigame 1" && MiniGame1::CompletedActionNo < activeMenu + 1)
-        return;
-    bDrag = true;
+    const SceneRules& rules = SceneRulesNow();
+    return !rules.categoriesInTurn || rules.Count() >= activeMenu + 1;
+}
+
+void TopMenuItem::MakeCopy() {
     bSnapToTarget = false;
-    x = e.position.x;
-    y = e.position.y;
     rt::GameObject* tmpl = itemPref.Get();
     rt::GameObject* holder = ActiveItemHolder.Get();
     rt::GameObject* copy =
         tmpl ? rt::E().Instantiate(tmpl, holder ? holder : gameObject()) : nullptr;
     ActiveItem = rt::Handle<rt::GameObject>(copy);
+    if (!copy) return;
+    copy->SetActive(true);
     rt::Image* own = Picture();
-    if (copy) {
-        copy->SetActive(true);
-        if (rt::Image* pic = PictureOf(copy))
-            pic->sprite = bChangeSpriteOnDrag && dragSprite ? dragSprite
-                          : own                             ? own->sprite
-                                                            : pic->sprite;
-        copy->SetName(gameObject()->Name());
-        copy->SetPosition(gameObject()->Position());
-        copy->SetLocalScale({1, 1, 1});
-        if (ImgeSize.x != 0 || ImgeSize.y != 0) copy->RectT().sizeDelta = ImgeSize;
-    }
+    if (rt::Image* pic = PictureOf(copy))
+        pic->sprite = bChangeSpriteOnDrag && dragSprite ? dragSprite
+                      : own                             ? own->sprite
+                                                        : pic->sprite;
+    copy->SetName(gameObject()->Name());
+    copy->SetPosition(gameObject()->Position());
+    copy->SetLocalScale({1, 1, 1});
+    if (ImgeSize.x != 0 || ImgeSize.y != 0) copy->RectT().sizeDelta = ImgeSize;
+}
+
+void TopMenuItem::Lifted(rt::PointerEvent& e) {
+    x = e.position.x;
+    y = e.position.y;
     if (bChangeIconSpriteOnDrag && emptyIconSprite) {
         bSelectable = false;
-        if (own) own->sprite = emptyIconSprite;
+        if (rt::Image* own = Picture()) own->sprite = emptyIconSprite;
     }
     if (auto* sm = SoundManager::Instance()) sm->StopAndPlay_Sound(sm->ButtonClick2);
     if (auto* t = Tutorial::Instance.Get())
         t->PauseTutorial("TopMenu " + std::to_string(activeMenu));
-
-    if (!TopMovementLimit.Get())
-        TopMovementLimit = rt::Handle<rt::GameObject>(rt::E().Find("TopMovementLimit"));
+    // the marker of the copy's upper edge, which the limit line holds
     if (TestTopMovementLimit.Get() && TopMovementLimit.Get())
         rt::E().DestroyImmediate(TestTopMovementLimit.Get());
+    rt::GameObject* copy = ActiveItem.Get();
     if (TopMovementLimit.Get() && copy) {
         rt::GameObject* m = rt::E().CreateObject("TTML", copy);
         const float h = ImgeSize.x != 0 || ImgeSize.y != 0 ? ImgeSize.y : copy->RectSize().y;
@@ -81,51 +85,15 @@ void TopMenuItem::OnBeginDrag(rt::PointerEvent& e) {
     }
 }
 
-void TopMenuItem::OnDrag(rt::PointerEvent& e) {
-    x = e.position.x;
-    y = e.position.y;
-}
-
-// The point the copy heads for: the finger, held low enough that the copy's top edge stays
-// under the limit line.
-static rt::Vec3 Aim(const TopMenuItem& item, rt::Vec2 screen) {
-    rt::Vec3 p = drag::PointerWorld(screen);
-    const rt::GameObject* marker = item.TestTopMovementLimit.Get();
-    const rt::GameObject* limit = item.TopMovementLimit.Get();
-    const rt::GameObject* copy = item.ActiveItem.Get();
-    if (marker && limit && copy) {
-        const float e = marker->Position().y - copy->Position().y;
-        if (limit->Position().y < p.y + e) p.y = limit->Position().y - e;
-    }
-    return p;
-}
-
-void TopMenuItem::Update() {
-    if (!bDrag || !bEnableDrag) return;
-    if (rt::GameObject* copy = ActiveItem.Get())
-        drag::Follow(*copy, Aim(*this, {x, y}), float(mouseFollowSpeed));
-}
-
-void TopMenuItem::OnEndDrag(rt::PointerEvent& e) {
-    if (!bEnableDrag || !bDrag || bSnapToTarget) return;
-    x = e.position.x;
-    y = e.position.y;
-    // a quick drag is judged where the copy would come to rest under the finger
-    releaseLag_ = {};
-    if (const rt::GameObject* copy = ActiveItem.Get()) {
-        releaseLag_ = Aim(*this, {x, y}) - copy->Position();
-        releaseLag_.z = 0;
-    }
+void TopMenuItem::Released() {
+    releaseLag_ = contract.Lag();
     StartCoroutine("TestEndDrag");
 }
 
-void TopMenuItem::OnApplicationFocus(bool focus) {
-    if (focus && !appFoucs && bDrag && !bSnapToTarget) {
-        StopAllCoroutines();
-        releaseLag_ = {};
-        StartCoroutine("TestEndDrag");
-    }
-    appFoucs = focus;
+void TopMenuItem::JudgeWhereItIs() {
+    StopAllCoroutines();
+    releaseLag_ = {};
+    StartCoroutine("TestEndDrag");
 }
 
 rt::Routine TopMenuItem::TestEndDrag() {
@@ -134,14 +102,15 @@ rt::Routine TopMenuItem::TestEndDrag() {
     if (bSnapToTarget) co_return;
     rt::GameObject* copy = ActiveItem.Get();
     if (!copy) co_return;
-    const rt::Vec3 at = copy->Position() + releaseLag_;
+    // judged where the copy is and where it would come to rest under the finger
+    const rt::Vec3 at = copy->Position();
     bool accepted;
     if (bUseSnapDistance) {
         const rt::GameObject* first = TargetPoint.empty() ? nullptr : TargetPoint[0].Get();
-        accepted =
-            first && drag::PlanarDistance(at + testPointOffset, first->Position()) < SnapDistance;
+        accepted = first && drag::Within(at + testPointOffset, releaseLag_, first->Position(),
+                                         contract.TargetRadius());
     } else {
-        accepted = StartPosition.y - at.y > DisposeItemDistance;
+        accepted = StartPosition.y - std::min(at.y, at.y + releaseLag_.y) > DisposeItemDistance;
     }
     rt::Image* own = Picture();
     rt::Image* pic = PictureOf(copy);
@@ -165,15 +134,25 @@ rt::Routine TopMenuItem::TestEndDrag() {
     bSnapToTarget = true;
     bDrag = false;
     // the nearest target (of equally near ones the earlier; the first when none is within 100)
-    rt::Vec3 lag = releaseLag_;
-    int chosen = drag::NearestTarget(*copy, lag, TargetPoint, 100);
+    int chosen = drag::NearestTarget(copy->Position(), releaseLag_, TargetPoint, 100);
     if (chosen < 0) chosen = 0;
-    rt::Handle<rt::GameObject> target = size_t(chosen) < TargetPoint.size()
-                                            ? TargetPoint[size_t(chosen)]
-                                            : rt::Handle<rt::GameObject>{};
+    contract.Deliver(size_t(chosen) < TargetPoint.size() ? TargetPoint[size_t(chosen)].Get()
+                                                         : nullptr);
+}
+
+void TopMenuItem::Deliver(rt::GameObject* place) {
+    StartCoroutine(PlaceCopy(rt::Handle<rt::GameObject>(place)), "PlaceCopy");
+}
+
+// The accepted copy glides onto its target and takes the place of what the target held.
+rt::Routine TopMenuItem::PlaceCopy(rt::Handle<rt::GameObject> target) {
+    rt::GameObject* copy = ActiveItem.Get();
+    if (!copy) co_return;
+    rt::Image* own = Picture();
+    rt::Image* pic = PictureOf(copy);
     if (activeMenu == 1) StartCoroutine("FadeFlower");
-    const std::string scene = rt::E().ActiveSceneName();
-    if (scene == "Minigame 2")
+    const SceneRules& rules = SceneRulesNow();
+    if (rules.splashWhenPlaced)
         if (auto* sm = SoundManager::Instance()) sm->Play_Sound(sm->DropInWater, 0.2f);
 
     rt::Handle<rt::GameObject> flying(copy);
@@ -200,26 +179,26 @@ rt::Routine TopMenuItem::TestEndDrag() {
         if (rt::GameObject* old = place->Child(i); old != copy) rt::E().Destroy(old);
     copy->SetParent(place, true);
 
-    auto click = [] {
-        if (auto* sm = SoundManager::Instance()) sm->StopAndPlay_Sound(sm->ButtonClick2);
-    };
-    if (scene == "Minigame 1") {
-        // only the category whose turn it is counts; a later change of mind is just worn
-        if (MiniGame1::CompletedActionNo == activeMenu + 1)
-            drag::TellController("CompletedAction", {}, true);
-        click();
-    } else if (scene == "Minigame 2") {
-        drag::TellController("NextPhase", rt::Arg(std::string("GiveToy")), true);
-    } else if (scene == "Minigame 3") {
-        drag::TellController(
-            "NextPhase",
-            rt::Arg(std::string(place->Name() == "Cucla" ? "GivePacifier" : "GiveToy")), true);
-        click();
-    } else if (scene == "Minigame 4") {
-        // only the first fresh item counts; another one put on later is just worn
-        if (Minigame4::CompletedActionNo == 1) drag::TellController("CompletedAction", {}, true);
-        click();
+    switch (rules.placed) {
+        case Placed::Nothing:
+            break;
+        case Placed::CountsOnItsTurn:  // a later change of mind is just worn
+            if (rules.Count() == activeMenu + 1) drag::TellController("CompletedAction", {}, true);
+            break;
+        case Placed::CountsFirstOnly:  // another one put on later is just worn
+            if (rules.Count() == 1) drag::TellController("CompletedAction", {}, true);
+            break;
+        case Placed::GiveToy:
+            drag::TellController("NextPhase", rt::Arg(std::string("GiveToy")), true);
+            break;
+        case Placed::GiveToyOrPacifier:
+            drag::TellController(
+                "NextPhase",
+                rt::Arg(std::string(place->Name() == "Cucla" ? "GivePacifier" : "GiveToy")), true);
+            break;
     }
+    if (rules.clickWhenPlaced)
+        if (auto* sm = SoundManager::Instance()) sm->StopAndPlay_Sound(sm->ButtonClick2);
 }
 
 rt::Routine TopMenuItem::FadeFlower() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dragdrop/DragContract.h"
 #include "runtime/core/Script.h"
 #include "runtime/render/Sprite.h"
 #include "runtime/ui/Image.h"
@@ -45,11 +46,11 @@ class TopMenuItem : public rt::Script {
     bool appFoucs = true;
 
     void Start() override;
-    void Update() override;
-    void OnBeginDrag(rt::PointerEvent& e) override;
-    void OnDrag(rt::PointerEvent& e) override;
-    void OnEndDrag(rt::PointerEvent& e) override;
-    void OnApplicationFocus(bool focus) override;
+    void Update() override { contract.Follow(); }
+    void OnBeginDrag(rt::PointerEvent& e) override { contract.BeginDrag(e); }
+    void OnEndDrag(rt::PointerEvent& e) override { contract.EndDrag(e); }
+    void OnPointerClick(rt::PointerEvent& e) override { contract.Tapped(e); }  // assist mode
+    void OnApplicationFocus(bool focus) override { contract.FocusChanged(focus); }
 
     rt::Routine TestEndDrag();
     rt::Routine FadeFlower();
@@ -84,7 +85,26 @@ class TopMenuItem : public rt::Script {
     }
 
   private:
+    bool Gate(rt::PointerEvent&);
+    void MakeCopy();  // the copy to carry, under the holder at the button
+    void Lifted(rt::PointerEvent& e);
+    bool Releasable() { return bEnableDrag && !bSnapToTarget; }
+    void Released();
+    bool NotPlaced() const { return !bSnapToTarget; }
+    void JudgeWhereItIs();  // a drag cut short by a focus loss: judged as released
+    void Deliver(rt::GameObject* target);
+    rt::Routine PlaceCopy(rt::Handle<rt::GameObject> target);
+
     rt::Vec3 releaseLag_{};  // how far the copy trailed the finger when it was let go
+    DragContract<TopMenuItem> contract{*this,
+                                       {.gate = &TopMenuItem::Gate,
+                                        .lifting = &TopMenuItem::MakeCopy,
+                                        .lifted = &TopMenuItem::Lifted,
+                                        .releasable = &TopMenuItem::Releasable,
+                                        .released = &TopMenuItem::Released,
+                                        .focusHeld = &TopMenuItem::NotPlaced,
+                                        .focusLost = &TopMenuItem::JudgeWhereItIs,
+                                        .deliver = &TopMenuItem::Deliver}};
 };
 
 }  // namespace nursery

@@ -1,6 +1,7 @@
 #include "minigames/MinigameContract.h"
 
 #include "app/BlockClicks.h"
+#include "app/BreakTime.h"
 #include "app/GameData.h"
 #include "app/LevelTransition.h"
 #include "audio/SoundManager.h"
@@ -61,7 +62,9 @@ void ReportFinished() {
 }
 
 void GoToSelection() {
-    if (auto* lt = LevelTransition::Instance.Get()) lt->HideSceneAndLoadNext("SelectMinigame");
+    // the break screen instead, when a finished minigame finds the play-time reminder up
+    if (auto* lt = LevelTransition::Instance.Get())
+        lt->HideSceneAndLoadNext(BreakTime::SceneAfterMinigame());
 }
 
 void BlockAll() {

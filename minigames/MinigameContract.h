@@ -117,7 +117,7 @@ void ButtonClick();
 void RestartCelebration(rt::ParticleSystem* ps);  // stop and play again from the start
 void ShowNext(rt::GameObject* next, rt::GameObject* home);
 void ReportFinished();  // "insert 完成" and changeState(3)
-void GoToSelection();   // HideSceneAndLoadNext("SelectMinigame")
+void GoToSelection();   // HideSceneAndLoadNext("SelectMinigame"), or the break screen
 void BlockAll();        // blocker on
 void LogLeaving();      // "banner 离开游戏", "insert 选择关卡"
 }  // namespace minigame

@@ -7,6 +7,7 @@
 #include "audio/SoundSettings.h"
 #include "platform/Constant.h"
 #include "platform/LocalizationManager.h"
+#include "popups/ParentalGate.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/settings/SettingsStore.h"
@@ -85,10 +86,19 @@ void ButtonMgr::Start() {
 void ButtonMgr::clickReward() {
     Constant::Get()->openVideo([] { rt::Log("激励回调成功"); });
 }
-void ButtonMgr::more() { Constant::Get()->moreGame(); }
-void ButtonMgr::clickYS() { Constant::Get()->clickYS(); }
+// The pages that leave the game (privacy policy, more games) and the age notice wait behind the
+// grown-up's task; a scene without the gate lets nothing out. Leaving the app asks no task (on a
+// phone its own layer asks whether to leave).
+void ButtonMgr::more() {
+    ParentalGate::Ask([] { Constant::Get()->moreGame(); });
+}
+void ButtonMgr::clickYS() {
+    ParentalGate::Ask([] { Constant::Get()->clickYS(); });
+}
 void ButtonMgr::exit() { Constant::Get()->exit(); }
-void ButtonMgr::ClickAge() { Constant::Get()->clickAge(); }
+void ButtonMgr::ClickAge() {
+    ParentalGate::Ask([] { Constant::Get()->clickAge(); });
+}
 
 void ButtonMgr::changeLang() {
     auto& st = rt::SettingsStore::Get();

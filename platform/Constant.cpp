@@ -54,13 +54,19 @@ Constant* Constant::Get() {
 
 void Constant::Awake() {
     rt::Log("Constant Start");
+#ifndef __ANDROID__
+    // Test mode is the build tree's (and the test suite's): an installed game is a release and
+    // the desktop answers as a platform of its own; --channel makes the desktop play the native
+    // layer. Either way the bridge works as on a device.
     const auto& opt = rt::CurrentOptions();
-    if (!opt.channel.empty()) {
-        // the desktop plays the native layer: the bridge works as on a device
+    const bool release = DesktopNativeLayer::IsRelease();
+    if (release || !opt.channel.empty()) {
         isTest = false;
-        if (!Layer()) Layer() = std::make_unique<DesktopNativeLayer>(opt.channel, opt.age);
+        if (!Layer())
+            Layer() = release ? DesktopNativeLayer::Release(opt.channel, opt.age)
+                              : std::make_unique<DesktopNativeLayer>(opt.channel, opt.age);
     }
-#ifdef __ANDROID__
+#else
     // the Android app talks to its activity: test mode is for desktops and tests
     isTest = false;
     if (!Layer()) Layer() = MakeAndroidNativeLayer();

@@ -26,7 +26,7 @@ class Constant : public rt::Script {
     std::vector<std::function<void()>> rewardEvent;  // callback of the latest openVideo
 
     // The shared bridge; when no scene supplied one, a persistent one is made (test mode
-    // unless --channel was given).
+    // unless --channel was given or the game is an installed release).
     static Constant* Get();
 
     // The native layer used outside test mode (the JNI bridge on Android, the desktop

@@ -1,8 +1,10 @@
 #include "platform/DesktopNativeLayer.h"
 
 #include "platform/RewardNode.h"
+#include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
+#include "runtime/platform/Device.h"
 
 namespace nursery {
 
@@ -24,12 +26,22 @@ void DeliverRewards() {
 }
 }  // namespace
 
-DesktopNativeLayer::DesktopNativeLayer(std::string channel, int age)
-    : channel_(std::move(channel)), age_(age) {
+DesktopNativeLayer::DesktopNativeLayer(std::string channel, int age, bool exitQuits)
+    : channel_(std::move(channel)), age_(age), exitQuits_(exitQuits) {
     if (!gSystemAdded) {
         gSystemAdded = true;
         rt::E().AddSystem(rt::Engine::Phase::Input, DeliverRewards);
     }
+}
+
+bool DesktopNativeLayer::IsRelease() { return rt::Assets::Exists(kReleaseMark); }
+
+std::unique_ptr<DesktopNativeLayer> DesktopNativeLayer::Release(const std::string& channel,
+                                                                int age) {
+    auto layer = std::make_unique<DesktopNativeLayer>(channel.empty() ? kReleaseChannel : channel,
+                                                      age < 0 ? kReleaseAge : age, true);
+    rt::Log("desktop release: channel " + layer->channel_ + ", age " + std::to_string(layer->age_));
+    return layer;
 }
 
 std::optional<std::string> DesktopNativeLayer::CallString(const std::string& name) {
@@ -52,6 +64,7 @@ std::optional<bool> DesktopNativeLayer::CallBool(const std::string& name) {
 void DesktopNativeLayer::Call(const std::string& name) {
     rt::Log("native: " + name + "()");
     if (name == "openVideo") gPendingReward = true;
+    if (name == "exit" && exitQuits_) rt::Device::Quit();
 }
 
 void DesktopNativeLayer::CallInt(const std::string& name, int arg) {

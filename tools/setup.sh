@@ -10,7 +10,7 @@ shift || true
 packages=(build-essential cmake ninja-build pkg-config ccache python3
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev libbox2d-dev
           nlohmann-json3-dev libstb-dev libzstd-dev zlib1g-dev libvorbis-dev libgtest-dev libgmock-dev libbenchmark-dev
-          clang libclang-rt-14-dev libx11-dev xvfb xdotool)
+          clang libclang-rt-14-dev libx11-dev xvfb xdotool desktop-file-utils appstream strace)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -47,6 +47,7 @@ optional_install() {  # what packages...
 arm64=0
 if [ "$mode" = test ]; then
   optional_install "the JVM test" "${jdk_packages[@]}" || true
+  optional_install "the Gradle files' checks" groovy || true
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
     $sudo dpkg --add-architecture arm64 && $sudo apt-get update -qq >/dev/null 2>&1 || true
   fi

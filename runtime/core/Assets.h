@@ -3,12 +3,13 @@
 // from a folder on desktop and from the app package on Android, and every path goes through the
 // path guard (AssetPath.h) first: nothing outside the asset roots is ever opened.
 //
-// The roots are found at run time: --assets DIR, else the "assets" folder beside the binary (on
-// Android, the app package). A root may hold a "roots.txt" naming further folders, one a line,
-// searched after it: a build tree's assets folder (the cooked sheets and sounds) names the
-// source assets (scenes, prefabs, animations, text, fonts) there. Lookups take resource paths
-// as scripts and scene files write them ("scenes/HomeScene.json"); the first root that has the
-// file wins.
+// The roots are found at run time: --assets DIR, else the "assets" folder beside the binary, else
+// an installed game's "../share/nursery" from the binary's folder (on Android, the app package).
+// A root may hold a "roots.txt" naming further folders, one a line, searched after it: a build
+// tree's assets folder (the cooked sheets and sounds) names the source assets (scenes, prefabs,
+// animations, text, fonts) there; an installed game's one folder holds them all. Lookups take
+// resource paths as scripts and scene files write them ("scenes/HomeScene.json"); the first
+// root that has the file wins.
 #pragma once
 #include <SDL_rwops.h>
 
@@ -46,8 +47,9 @@ class AssetBytes {
 
 class Assets {
   public:
-    // The roots for a run: assetsDir when given, else "assets" beside the binary (the package on
-    // Android), each followed by what its roots.txt names; `first`, when given, is searched
+    // The roots for a run: assetsDir when given, else "assets" beside the binary, else
+    // ../share/nursery from it (the package on Android), each followed by what its roots.txt
+    // names; `first`, when given, is searched
     // before them (tests put their own files there).
     static std::vector<std::filesystem::path> FindRoots(const std::string& assetsDir = "",
                                                         const std::filesystem::path& first = {});

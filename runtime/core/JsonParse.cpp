@@ -1,5 +1,6 @@
 #include "runtime/core/JsonParse.h"
 
+#include <algorithm>
 #include <new>
 
 namespace rt {
@@ -20,7 +21,34 @@ std::string JsonErrorText(const std::exception& e) {
     return what;
 }
 
+int JsonNestingDepth(std::string_view text, int limit) {
+    int depth = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;  // the escaped character, a quote included
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;  // unbalanced text is the parser's to name
+        }
+    }
+    return deepest;
+}
+
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error) {
+    if (JsonNestingDepth(text) > kMaxJsonDepth) {
+        error = "not loaded: arrays and objects nest deeper than " +
+                std::to_string(kMaxJsonDepth) + " levels";
+        return std::nullopt;
+    }
     try {
         return nlohmann::json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& e) {

@@ -1,5 +1,8 @@
 // Parsing JSON files of the game without letting any parser error escape: syntax errors,
-// numbers out of range ("1e400"), invalid UTF-8 and absurd sizes all become one short text.
+// numbers out of range ("1e400"), invalid UTF-8, absurd sizes and absurd nesting all become one
+// short text. Every JSON text the game reads from a file or the command line is parsed here, so
+// every parsed tree is at most kMaxJsonDepth deep: copying, comparing, dumping and walking a
+// tree recurse once a level.
 #pragma once
 #include <exception>
 #include <nlohmann/json.hpp>
@@ -9,9 +12,17 @@
 
 namespace rt {
 
+// The deepest nesting of arrays and objects a game file may have (the scenes use about 20).
+constexpr int kMaxJsonDepth = 256;
+
+// How deeply the arrays and objects of a JSON text nest, counted without parsing it (brackets
+// inside strings are skipped); stops counting past `limit`.
+int JsonNestingDepth(std::string_view text, int limit = kMaxJsonDepth);
+
 // The parsed document, or nullopt with `error` set: "not valid JSON at byte 12, line 1, column
 // 13: ...", "not valid JSON: ends early after 40 bytes", "not valid JSON: a number is out of
-// range (...)", "too large to load (out of memory)".
+// range (...)", "too large to load (out of memory)", "not loaded: arrays and objects nest deeper
+// than 256 levels".
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error);
 
 // What went wrong, for an error line: nlohmann's "[json.exception.type_error.302] " prefix is

@@ -183,7 +183,7 @@ struct Builder {
     void ApplyTransform(GameObject* go, const json& j, LoadContext& ctx) {
         static const std::set<std::string> kKeys = {"name",   "active", "position",   "rotation",
                                                     "scale",  "rect",   "components", "children",
-                                                    "prefab", "set"};
+                                                    "prefab", "set", "optional"};
         for (auto& [k, v] : j.items())
             if (!kKeys.count(k)) ctx.Error("unknown object key \"" + k + "\"");
         if (j.contains("active")) {
@@ -339,7 +339,12 @@ struct Builder {
         ctx.where = path;
         std::unique_ptr<GameObject> go;
         if (j.contains("prefab")) {
+            const size_t errorsBefore = report.errors.size(), contextsBefore = contexts.size();
             go = Instance(j["prefab"], ctx);
+            if (j.contains("optional") && !j["optional"].is_boolean())
+                ctx.Error("\"optional\" must be true or false");
+            else if (j.value("optional", false) && report.errors.size() > errorsBefore)
+                go = LeaveOut(path, errorsBefore, contextsBefore);
             if (!go) {
                 ctx.where = saved;
                 return nullptr;
@@ -361,6 +366,24 @@ struct Builder {
         }
         ctx.where = saved;
         return go;
+    }
+
+    // An optional prefab instance (the scene works without it: a decoration, the blocker) whose
+    // prefab is missing or damaged is left out of the scene: its faults become one warning line
+    // and nothing built for it stays behind (its references are never resolved).
+    std::unique_ptr<GameObject> LeaveOut(const std::string& path, size_t errorsBefore,
+                                         size_t contextsBefore) {
+        std::string line = report.errors[errorsBefore];
+        if (size_t more = report.errors.size() - errorsBefore - 1; more > 0)
+            line += " (and " + std::to_string(more) + " more)";
+        report.errors.resize(errorsBefore);
+        report.warnings.push_back(line + "; " + file + ": " + ShortPath(path) +
+                                  " is left out of the scene");
+        for (size_t i = contextsBefore; i < contexts.size(); ++i) {
+            contexts[i]->deferred.clear();
+            contexts[i]->findPath = nullptr;
+        }
+        return nullptr;
     }
 
     // Overrides on a prefab instance: {"Path/Below": {"Type": {field: value}}} or {"Type": {...}}

@@ -1,5 +1,6 @@
 #include "runtime/platform/App.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 
 AppOptions gOpt;
 GameHooks gHooks;
+bool gStranded = false;  // the run ends because the scene after a lead-on scene did not load
 bool gScreenshotDue = false;
 std::vector<std::pair<double, std::string>> gShots;
 SessionRecorder gRecorder;
@@ -116,6 +118,7 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
     std::sort(gShots.begin(), gShots.end());
     gReplayFrame = 0;
     Device::ResetQuit();
+    gStranded = false;
     if (!opt.logPath.empty()) LogToFile(opt.logPath);
 
     // Sound: the loopback device follows the virtual clock headless and when recording. It opens
@@ -172,6 +175,14 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
         return s;
     };
     e.sceneExists = [](const std::string& name) { return SceneLoadable(name); };
+    e.onSceneLoadFailed = [](const std::string& name) {
+        const std::string from = Engine::Get().ActiveSceneName();
+        const auto& stops = gHooks.leadOnScenes;
+        if (std::find(stops.begin(), stops.end(), from) == stops.end()) return;
+        Log("cannot go on: scene \"" + name + "\" did not load (from \"" + from + "\")");
+        gStranded = true;
+        Device::Quit();
+    };
     static bool renderHooked = false;
     if (!renderHooked) {
         renderHooked = true;
@@ -243,6 +254,7 @@ bool ReplayFinished() { return gOpt.replay && gReplayFrame >= gOpt.replay->frame
 void StepFrame() {
     double dt = gOpt.frameTime;
     backend::PumpEvents();
+    if (backend::WindowGone()) return;  // quitting: nothing is drawn into a window not there
     if (backend::InBackground() && !Device::QuitRequested()) {
         backend::WaitInBackground();  // nothing is played while away: the clock stands still
         return;
@@ -350,7 +362,7 @@ int RunApp(int argc, char** argv, const GameHooks& hooks) {
     if (!gOpt.dumpPath.empty()) WriteDump(gOpt.dumpPath);
     ShutdownRuntime();
     backend::Stop();
-    return 0;
+    return gStranded ? 1 : 0;
 }
 
 }  // namespace rt

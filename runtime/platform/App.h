@@ -7,6 +7,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "runtime/platform/CommandLine.h"
 #include "runtime/platform/Dump.h"
@@ -17,6 +18,10 @@ namespace rt {
 // What the game adds to the engine's binary.
 struct GameHooks {
     std::string firstScene;
+    // scenes that take no input and only lead on to the next one (the first scene, a splash):
+    // when the scene one of them loads next cannot be loaded, the run ends with one line
+    // instead of leaving the child on a screen that never changes
+    std::vector<std::string> leadOnScenes;
     // the game's own check of the start options ("" when they are fine, else why not); a
     // refused run ends with code 2 before anything starts
     std::function<std::string(const AppOptions&)> checkOptions;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "runtime/core/JsonParse.h"
 #include "runtime/core/Log.h"
 #include "runtime/platform/CommandLine.h"
 
@@ -129,9 +130,11 @@ std::optional<Session> ParseSession(const std::string& text, std::string* error)
             if (!x || *x < -1 || *x > 1000) return fail(key + " needs a whole number");
             (key == "slot" ? s.slot : key == "baby" ? s.baby : s.age) = int(*x);
         } else if (key == "settings") {
-            auto j = nlohmann::json::parse(rest, nullptr, false);
-            if (j.is_discarded() || !j.is_object()) return fail("settings needs a JSON object");
-            s.settings = j;
+            std::string why;
+            auto j = ParseJson(rest, why);
+            if (!j) return fail("settings: " + why);
+            if (!j->is_object()) return fail("settings needs a JSON object");
+            s.settings = std::move(*j);
         } else {
             return fail("unknown item \"" + key + "\"");
         }

@@ -203,6 +203,24 @@ void LogCapped(const std::vector<std::string>& lines, const std::string& file) {
         Log(file + ": " + std::to_string(lines.size() - kShown) + " more sprites left out");
 }
 
+}  // namespace
+
+std::optional<std::pair<int, int>> PngHeaderSize(const uint8_t* b, size_t size) {
+    if (size < 24 || std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) != 0 ||
+        std::memcmp(b + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    auto be32 = [&](int at) {
+        return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 |
+               uint32_t(b[at + 3]);
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    // PNG sides are below 2^31; clamped so that a lying header still reads as a number
+    return std::make_pair(int(std::min<uint32_t>(w, INT32_MAX)),
+                          int(std::min<uint32_t>(h, INT32_MAX)));
+}
+
+namespace {
+
 // Width and height from a PNG page's header, without decoding it.
 std::optional<std::pair<int, int>> PageFileSize(const std::string& asset) {
     SDL_RWops* rw = Assets::Open(asset);
@@ -210,21 +228,11 @@ std::optional<std::pair<int, int>> PageFileSize(const std::string& asset) {
     uint8_t b[24] = {};
     const size_t got = SDL_RWread(rw, b, 1, sizeof b);
     SDL_RWclose(rw);
-    if (got != sizeof b) return std::nullopt;
-    auto be32 = [&](int at) {
-        return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 |
-               uint32_t(b[at + 3]);
-    };
-    uint32_t w = 0, h = 0;
-    if (std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(b + 12, "IHDR", 4) == 0) {
-        w = be32(16);
-        h = be32(20);
-    } else {
+    auto size = PngHeaderSize(b, got);
+    if (!size || size->first <= 0 || size->second <= 0 || size->first > kMaxIndexSide ||
+        size->second > kMaxIndexSide)
         return std::nullopt;
-    }
-    if (w == 0 || h == 0 || w > uint32_t(kMaxIndexSide) || h > uint32_t(kMaxIndexSide))
-        return std::nullopt;
-    return std::make_pair(int(w), int(h));
+    return size;
 }
 
 // What is wrong with a page's packed copy (it decodes whole, to the PNG's size when that is
@@ -253,6 +261,9 @@ std::string DecodePackedPixels(const AssetBytes& bytes, SheetPage& p, void* into
     PackedPage page;
     if (std::string bad = ReadPackedHeader(bytes.Data(), bytes.Size(), page); !bad.empty())
         return bad;
+    if (p.indexW && (page.w != p.indexW || page.h != p.indexH))
+        return "is " + std::to_string(page.w) + "x" + std::to_string(page.h) +
+               ", the index says " + std::to_string(p.indexW) + "x" + std::to_string(p.indexH);
     // not SDL_CreateRGBSurface: it zeroes the pixels, and every byte is about to be decoded
     void* pixels = into ? into : SDL_malloc(page.PixelBytes());
     SDL_Surface* surf = pixels
@@ -278,17 +289,45 @@ std::string DecodePackedPixels(const AssetBytes& bytes, SheetPage& p, void* into
     return "";
 }
 
-// Decodes a PNG page into ABGR8888 (R,G,B,A bytes) and keeps its alpha for hit tests.
-bool DecodePngPixels(const std::string& file, SheetPage& p) {
+// Decodes a PNG page into ABGR8888 (R,G,B,A bytes) and keeps its alpha for hit tests. The
+// size in its header is checked first: a few bytes can claim a picture of gigabytes.
+bool DecodePngPixels(const std::string& file, SheetPage& p, std::string* why) {
+    auto fail = [&](std::string what) {
+        if (why) *why = std::move(what);
+        return false;
+    };
     SDL_RWops* rw = Assets::Open(file);
-    if (!rw) return false;
-    SDL_Surface* surf = IMG_Load_RW(rw, 1);
-    if (!surf) return false;
+    if (!rw) return fail("missing");
+    uint8_t head[24] = {};
+    const size_t got = SDL_RWread(rw, head, 1, sizeof head);
+    const auto size = PngHeaderSize(head, got);
+    std::string bad;
+    if (!size)
+        bad = "not a PNG picture";
+    else if (size->first < 1 || size->second < 1 || size->first > kMaxPageSide ||
+             size->second > kMaxPageSide)
+        bad = "claims " + std::to_string(size->first) + "x" + std::to_string(size->second) +
+              " pixels (pages are 1 to " + std::to_string(kMaxPageSide) + " a side)";
+    else if (p.indexW && (size->first != p.indexW || size->second != p.indexH))
+        bad = "is " + std::to_string(size->first) + "x" + std::to_string(size->second) +
+              ", the index says " + std::to_string(p.indexW) + "x" + std::to_string(p.indexH);
+    if (!bad.empty() || SDL_RWseek(rw, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(rw);
+        return fail(bad.empty() ? "unreadable" : bad);
+    }
+    SDL_Surface* surf = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    // the decoder's size is the header's: checked once more, as the pixels are what counts
+    if (surf && (surf->w != size->first || surf->h != size->second)) {
+        SDL_FreeSurface(surf);
+        surf = nullptr;
+    }
+    if (!surf) return fail("unreadable");
     if (surf->format->format != SDL_PIXELFORMAT_ABGR8888) {
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ABGR8888, 0);
         SDL_FreeSurface(surf);
         surf = conv;
-        if (!surf) return false;
+        if (!surf) return fail("no memory for its pixels");
     }
     p.surface = surf;
     p.w = surf->w;
@@ -364,10 +403,14 @@ std::vector<std::string> CheckSheetFiles() {
             const std::string page = "sheets/" + dir + index->pages[i];
             const bool found = Assets::Exists(page);
             auto size = found ? PageFileSize(page) : std::nullopt;
-            if (!found)
-                problems.push_back(file + ": pages[" + std::to_string(i) + "]: missing page " +
-                                   page);
-            else if (!size)
+            // the app ships a page with a packed copy without its PNG: the packed copy is checked
+            const bool packedOnly = !found && !index->packed.empty();
+            if (packedOnly && !index->sizes.empty()) size = index->sizes[i];
+            if (!found) {
+                if (!packedOnly)
+                    problems.push_back(file + ": pages[" + std::to_string(i) +
+                                       "]: missing page " + page);
+            } else if (!size)
                 problems.push_back(file + ": pages[" + std::to_string(i) + "]: " + page +
                                    " is not a readable picture");
             else if (!index->sizes.empty() && *size != index->sizes[i])
@@ -496,6 +539,7 @@ void SpriteLibrary::LoadPage(Sheet& s, int page, const std::string* packedResult
     if (p.tried) return;
     p.tried = true;
     if (p.surface) return;
+    std::string packedBad;  // what was wrong with the packed copy, for the page's one line
     if (!p.packedFile.empty()) {
         // the cooker writes both files from the same pixels, so the packed copy is used whenever
         // it is sound (times are no guide: copying an assets folder reorders them)
@@ -507,12 +551,22 @@ void SpriteLibrary::LoadPage(Sheet& s, int page, const std::string* packedResult
             bad = packed ? DecodePackedPixels(*packed, p) : "missing";
         }
         if (bad.empty()) return CheckPage(s, page);
-        Log(p.packedFile + ": " + bad + "; decoding " + p.file + " instead");
+        if (!Assets::Exists(p.file)) {  // the app ships each page once: its packed copy
+            Log(p.packedFile + ": " + bad + "; its pictures are left out");
+            return;
+        }
+        packedBad = p.packedFile + ": " + bad + "; ";
     }
-    if (!DecodePngPixels(p.file, p)) {
-        Log("picture sheet page missing or unreadable: " + p.file);
+    std::string why;
+    if (!DecodePngPixels(p.file, p, &why)) {
+        // one line for the page, naming both files when both were tried
+        if (why == "missing" || why == "unreadable")
+            Log(packedBad + "picture sheet page missing or unreadable: " + p.file);
+        else
+            Log(packedBad + p.file + ": " + why + "; the page is left out");
         return;
     }
+    if (!packedBad.empty()) Log(packedBad + "decoded " + p.file + " instead");
     CheckPage(s, page);
 }
 
@@ -521,11 +575,8 @@ void SpriteLibrary::CheckPage(Sheet& s, int page) {
     if (p.checked) return;  // loaded again after a release: told once already
     p.checked = true;
     const std::string file = "sheets/" + s.id + ".json";
-    if (p.indexW && (p.w != p.indexW || p.h != p.indexH))
-        Log(file + ": page " + std::to_string(page) + " is " + std::to_string(p.w) + "x" +
-            std::to_string(p.h) + ", the index says " + std::to_string(p.indexW) + "x" +
-            std::to_string(p.indexH));
-    // An index without sizes (hand-made, older cooks) is checked here, once the page is known.
+    // A page of another size than the index gives was refused before its decode. An index
+    // without sizes (hand-made, older cooks) is checked here, once the page is known.
     std::vector<std::string> outside;
     for (auto& sp : sprites_[s.id]) {
         if (sp->page != page) continue;

@@ -88,7 +88,12 @@ std::optional<SheetIndex> ParseSheetIndex(std::string_view text, const std::stri
 // unreadable). p.w and p.h are set.
 // `into`: memory for the pixels (rows w*4 apart) that the surface then wraps without owning.
 std::string DecodePackedPixels(const AssetBytes& bytes, SheetPage& p, void* into = nullptr);
-bool DecodePngPixels(const std::string& file, SheetPage& p);
+// The PNG is refused before it is decoded when its header's size is over kMaxPageSide a side
+// or is not the index's (p.indexW x p.indexH, when given); `why` then says so ("missing",
+// "unreadable" or what its header claims).
+bool DecodePngPixels(const std::string& file, SheetPage& p, std::string* why = nullptr);
+// Width and height from a PNG's signature and header chunk, nullopt when it is not a PNG.
+std::optional<std::pair<int, int>> PngHeaderSize(const uint8_t* bytes, size_t size);
 // A texture holding a decoded page's pixels (the surface stays the caller's).
 SDL_Texture* UploadPage(SDL_Renderer* r, SDL_Surface* pixels);
 

@@ -132,11 +132,12 @@ TEST(E2eHome, CleanTurnsSoundBackOnAtOnce) {
 TEST(E2eHome, NoTapGetsThroughWhileTheCurtainCloses) {
     const std::vector<std::string> hwedu = {"--channel", "hwedu", "--age", "8"};
     TempDir alone, leaving;
-    // the same tap without Play reaches the native layer
+    // the same tap without Play opens the grown-up's task (and nothing reaches the native layer)
     RunResult r0 = RunGame(
         alone, {.seconds = 2.2, .input = "2 tap @Canvas/TopBar/BtnPrivacy\n", .extra = hwedu});
     ASSERT_EQ(r0.exitCode, 0) << r0.log;
-    EXPECT_EQ(r0.LogCount("native: clickYS()"), 1);
+    EXPECT_EQ(r0.LogCount("parental gate: open"), 1);
+    EXPECT_FALSE(r0.LogHas("native: clickYS()"));
 
     RunResult r = RunGame(leaving, {.seconds = 4,
                                     .input = "1.5 tap @Canvas/PlayButton\n"
@@ -148,7 +149,7 @@ TEST(E2eHome, NoTapGetsThroughWhileTheCurtainCloses) {
     ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
     EXPECT_EQ(r.dump["scene"], "SelectMinigame");
     EXPECT_EQ(r.LogCount("当前随机到的关卡：SelectMinigame"), 1);
-    EXPECT_FALSE(r.LogHas("native: clickYS()")) << r.log;
+    EXPECT_FALSE(r.LogHas("parental gate: open")) << r.log;
 }
 
 TEST(E2eHome, BackKeyOnThePlainHomeScreenKeepsTheGameRunning) {

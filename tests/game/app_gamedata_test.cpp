@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <deque>
+#include <random>
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/ParentSettings.h"
 #include "app/SelectMinigameScene.h"
 #include "menus/MenuItems.h"
 #include "runtime/core/Random.h"
+#include "runtime/settings/SettingsStore.h"
 
 namespace {
 
@@ -22,7 +25,16 @@ class GameState : public ::testing::Test {
         GameData::ResetState();
         rt::Random::Seed(3);  // the deal draws random numbers: a failure repeats
     }
-    void TearDown() override { GameData::ResetState(); }
+    void TearDown() override {
+        GameData::ResetState();
+        rt::SettingsStore::Get().DeleteKey(nursery::ParentSettings::kAllMinigames);
+    }
+    static std::vector<int> SlotsAndQueue() {
+        std::vector<int> all(GameData::activeMinigames);
+        all.insert(all.end(), GameData::minigamesQueye.begin(), GameData::minigamesQueye.end());
+        std::sort(all.begin(), all.end());
+        return all;
+    }
 };
 
 TEST_F(GameState, DealIsAPermutationOfThePoolAndHappensOnce) {
@@ -124,6 +136,74 @@ TEST_F(GameState, APickAtStartSwapsWithinTheStateAndKeepsThePoolAndTheBabies) {
                 }
             }
         }
+    }
+}
+
+// With all nine chosen the pool is every number 0..7 twice; over many finishes of random
+// slots the slots and the queue stay that pool and each finished slot takes the oldest
+// waiting number. Changing the choice deals afresh from the other pool; the same choice again
+// leaves the deal alone. Without the key the deal is the five's, draw for draw.
+TEST_F(GameState, AllNineHoldEveryNumberTwiceThroughTheRotation) {
+    auto& st = rt::SettingsStore::Get();
+    const std::vector<int> nine{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7};
+    for (uint64_t seed : {1u, 5u, 99u}) {
+        GameData::ResetState();
+        st.SetInt(nursery::ParentSettings::kAllMinigames, 1);
+        rt::Random::Seed(seed);
+        GameData::Init();
+        ASSERT_EQ(GameData::minigamesQueye.size(), 13u);
+        ASSERT_EQ(SlotsAndQueue(), nine) << "seed " << seed;
+        std::mt19937 pick{unsigned(seed)};
+        for (int round = 0; round < 200; ++round) {
+            const int slot = int(pick() % 3);
+            GameData::SelectMinigame(slot);
+            GameData::bCompletedMinigame = true;
+            const int oldest = GameData::minigamesQueye.front();
+            const int finished = GameData::activeMinigames[size_t(slot)];
+            ASSERT_TRUE(GameData::TestFinishedAndChangeMinigamesQueye());
+            ASSERT_EQ(GameData::activeMinigames[size_t(slot)], oldest);
+            ASSERT_EQ(GameData::minigamesQueye.back(), finished);
+            ASSERT_EQ(SlotsAndQueue(), nine) << "seed " << seed << ", round " << round;
+        }
+        auto slots = GameData::activeMinigames;
+        GameData::FollowPoolSetting();  // the same choice: the deal stays
+        EXPECT_EQ(GameData::activeMinigames, slots);
+        st.SetInt(nursery::ParentSettings::kAllMinigames, 0);
+        GameData::FollowPoolSetting();
+        EXPECT_EQ(SlotsAndQueue(), (std::vector<int>{2, 2, 4, 4, 5, 5, 7, 7}));
+        st.SetInt(nursery::ParentSettings::kAllMinigames, 1);
+        GameData::FollowPoolSetting();
+        EXPECT_EQ(SlotsAndQueue(), nine);
+    }
+    // without the key (and with a value that is not 1) the deal is the five's, as it always was
+    for (int stored : {-1, 0, 2}) {
+        if (stored < 0)
+            st.DeleteKey(nursery::ParentSettings::kAllMinigames);
+        else
+            st.SetInt(nursery::ParentSettings::kAllMinigames, stored);
+        GameData::ResetState();
+        rt::Random::Seed(42);
+        GameData::Init();
+        auto slots = GameData::activeMinigames;
+        auto queue = GameData::minigamesQueye;
+        auto babies = GameData::babiesMG;
+        // the same 100 + 100 exchanges drawn from the same generator, by hand
+        rt::Random::Seed(42);
+        std::array<int, 8> pool = GameData::kMinigamePool;
+        for (int k = 0; k < 100; ++k) {
+            int i = rt::Random::Range(0, 8), kept = pool[size_t(i)], j = rt::Random::Range(0, 8);
+            pool[size_t(i)] = pool[size_t(j)];
+            pool[size_t(j)] = kept;
+        }
+        EXPECT_EQ(slots, (std::vector<int>{pool[0], pool[1], pool[2]})) << stored;
+        EXPECT_EQ(queue, (std::deque<int>{pool[3], pool[4], pool[5], pool[6], pool[7]}));
+        std::array<int, 4> b{5, 1, 2, 4};
+        for (int k = 0; k < 100; ++k) {
+            int i = rt::Random::Range(0, 4), kept = b[size_t(i)], j = rt::Random::Range(0, 4);
+            b[size_t(i)] = b[size_t(j)];
+            b[size_t(j)] = kept;
+        }
+        EXPECT_EQ(babies, b);
     }
 }
 

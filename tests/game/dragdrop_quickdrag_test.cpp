@@ -37,6 +37,13 @@ rt::Vec2 Screen(rt::Vec3 w) {
     return {s.x, s.y};
 }
 
+// `d` units from `target` towards `from`, in x and y.
+rt::Vec3 ShortOf(rt::Vec3 target, rt::Vec3 from, float d) {
+    const float n = nursery::drag::PlanarDistance(target, from);
+    return n > 0 ? target + rt::Vec3{(from.x - target.x) * d / n, (from.y - target.y) * d / n, 0}
+                 : target;
+}
+
 // A press on `from`, moves for `frames` frames (`samples` a frame, as a touch screen that
 // samples faster than the frame rate delivers them), the release on `to` in the frame after
 // the last move: no rest for the item to catch up.
@@ -52,12 +59,13 @@ void Drag(rt::Vec2 from, rt::Vec2 to, int frames, int samples = 1) {
     rt::E().Frame(1.0 / 60);
 }
 
-// Quick drags of different speeds, released on a target or a little beside it.
+// Quick drags of different speeds, released on a target or a little short of it (towards where
+// the drag began: the item, trailing the finger, never came nearer than the release point).
 struct QuickCase {
     const char* what;
     int frames;    // frames of the drag
     int samples;   // moves a frame
-    float beside;  // the release point beside the target, world units
+    float beside;  // the release point short of the target, world units
     bool counts;
 };
 
@@ -174,7 +182,7 @@ class QuickDragsOnTheBaby : public tst::EngineTest {
 const QuickCase kOntoTarget[] = {
     {"a brisk 0.2 s drag released on the target", 12, 1, 0, true},
     {"a flick of three frames onto the target", 3, 8, 0, true},
-    {"a brisk drag released 1.6 units beside the target", 12, 1, 1.6f, false},
+    {"a brisk drag released 1.6 units short of the target", 12, 1, 1.6f, false},
 };
 
 TEST_F(QuickDragsOnTheBaby, AQuickDragOfTheDirtyOnesieReleasedOnTheBasketCounts) {
@@ -186,7 +194,7 @@ TEST_F(QuickDragsOnTheBaby, AQuickDragOfTheDirtyOnesieReleasedOnTheBasketCounts)
         auto* piece = onesie->GetComponent<DirtyClothes>();
         const rt::Vec3 start = onesie->Position();
         const rt::Vec3 basket = piece->TargetPoint->Position();
-        const rt::Vec3 drop = basket + rt::Vec3{c.beside, 0, 0};
+        const rt::Vec3 drop = ShortOf(basket, start, c.beside);
 
         Drag(Screen(start), Screen(drop), c.frames, c.samples);
         const rt::Vec3 at = onesie->Position();
@@ -217,7 +225,7 @@ TEST_F(QuickDragsOnTheBaby, AQuickDragOfTheShampooReleasedOnItsSpotJumpsOnAndPou
         ASSERT_NE(spot, nullptr);
         auto* shampoo = bottle->GetComponent<CleaningTool>();
         const rt::Vec3 start = bottle->Position();
-        const rt::Vec3 drop = spot->Position() + rt::Vec3{c.beside, 0, 0};
+        const rt::Vec3 drop = ShortOf(spot->Position(), start, c.beside);
 
         Drag(Screen(start), Screen(drop), c.frames, c.samples);
         if (c.counts) {
@@ -232,6 +240,60 @@ TEST_F(QuickDragsOnTheBaby, AQuickDragOfTheShampooReleasedOnItsSpotJumpsOnAndPou
             EXPECT_EQ(shampoo->trPom.Get(), nullptr);
             EXPECT_NEAR(bottle->Position().x, start.x, 1e-4f) << "back on its shelf";
             EXPECT_NEAR(bottle->Position().y, start.y, 1e-4f) << "back on its shelf";
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The shampoo is let go where a child sees the head: anywhere on it, after a short hold. The
+// bottle then jumps onto its pouring spot; let go beside the head it goes back to its shelf.
+TEST_F(QuickDragsOnTheBaby, TheShampooLetGoAnywhereOnTheHeadPours) {
+    struct OnHead {
+        const char* what;
+        rt::Vec3 fromHead;  // the release point from the head picture's middle, world units
+        bool pours;
+    };
+    const OnHead cases[] = {
+        {"the middle of the head", {0, 0, 0}, true},
+        {"the hair", {-0.1f, 0.75f, 0}, true},
+        {"the left cheek", {-0.8f, -0.1f, 0}, true},
+        {"the chin", {0, -0.7f, 0}, true},
+        {"beside the right ear", {2.2f, -0.3f, 0}, false},
+    };
+    for (const OnHead& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("Minigame 2");
+        CleaningTool::OneToolEnabledNo = 2;  // the bath's turn for the shampoo
+        rt::GameObject* bottle = rt::E().Find("Canvas/Shampoo");
+        rt::GameObject* spot = rt::E().Find("Canvas/BabyShapes/ShampooSpot");
+        rt::GameObject* head = rt::E().Find("Canvas/Baby/BodyHolder/HeadHolder/Head");
+        ASSERT_NE(bottle, nullptr);
+        ASSERT_NE(spot, nullptr);
+        ASSERT_NE(head, nullptr);
+        auto* shampoo = bottle->GetComponent<CleaningTool>();
+        const rt::Vec3 start = bottle->Position();
+        // the finger carries the bottle's test point: it aims at the release point minus it
+        const rt::Vec3 tip = shampoo->TestPoint->Position() - start;
+        const rt::Vec2 from = Screen(start), to = Screen(head->Position() + c.fromHead - tip);
+        rt::Input::Get().Push({rt::RawInput::Down, from});
+        Frames(1);
+        for (int i = 1; i <= 6; ++i) {  // a brisk 0.1 s drag, held there half a second
+            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (i / 6.0f)});
+            Frames(1);
+        }
+        Frames(30);
+        rt::Input::Get().Push({rt::RawInput::Up, to});
+        Frames(40);
+        if (c.pours) {
+            EXPECT_EQ(shampoo->trPom.Get(), spot);
+            EXPECT_NEAR(bottle->Position().x, spot->Position().x, 1e-3f) << "on its spot";
+            EXPECT_NEAR(bottle->Position().y, spot->Position().y, 1e-3f) << "on its spot";
+        } else {
+            EXPECT_EQ(shampoo->trPom.Get(), nullptr);
+            EXPECT_NEAR(bottle->Position().x, start.x, 1e-4f) << "back on its shelf";
         }
     }
 }

@@ -232,6 +232,72 @@ TEST_F(Bridge, ServiceButtonsByChannelAndAge) {
     }
 }
 
+// The same binary is a test build in its build tree and a release once installed: the mark in
+// the asset folder (written only by the install) makes the desktop answer as a platform of its
+// own, a scene's test-mode bridge included: no channel, the toddler age band, no rewards, and
+// exit ends the game. Without the mark the scene's test mode stands.
+TEST_F(Bridge, InstalledReleaseAnswersAsTheDesktop) {
+    struct Case {
+        const char* name;
+        bool mark;
+        int answersAge;
+        bool native;
+    };
+    for (const Case& k : std::vector<Case>{{"build tree", false, 18, false},
+                                          {"installed", true, 3, true}}) {
+        SCOPED_TRACE(k.name);
+        rt::E().Reset();
+        rt::Device::ResetQuit();
+        Constant::SetNativeLayer(nullptr);
+        const auto mark = dir_ / "assets" / nursery::DesktopNativeLayer::kReleaseMark;
+        std::error_code ec;
+        std::filesystem::remove(mark, ec);
+        if (k.mark) std::ofstream(mark) << "# installed\n";
+        EXPECT_EQ(nursery::DesktopNativeLayer::IsRelease(), k.mark);
+        rt::LogCapture cap;
+        Load(nullptr, 0, Buttons());  // the scene's bridge is in test mode
+        Constant* c = Constant::Get();
+        EXPECT_EQ(c->isTest, !k.mark);
+        EXPECT_EQ(c->getChannel(), "none");
+        EXPECT_EQ(c->getAge(), k.answersAge);
+        EXPECT_FALSE(c->getReward());
+        EXPECT_EQ(cap.Contains("desktop release: channel none, age 3"), k.mark);
+        EXPECT_EQ(cap.Contains("native: getAge()"), k.native);
+        // the age button: the 3+ picture on a release, the 18+ text in test mode
+        rt::GameObject* age = rt::E().ActiveScene()->FindPath("Canvas/AGE");
+        ASSERT_NE(age, nullptr);
+        EXPECT_TRUE(age->ActiveSelf());
+        EXPECT_EQ(age->FindChild("img")->ActiveSelf(), k.mark);
+        EXPECT_EQ(age->FindChild("Text")->ActiveSelf(), !k.mark);
+        for (const char* hidden : {"YINSI", "MOREGAME", "KEFU", "LANG", "AgeBt", "Clean", "REWARD"})
+            EXPECT_FALSE(rt::E().ActiveScene()->FindPath(std::string("Canvas/") + hidden)->ActiveSelf())
+                << hidden;
+        // what the exit button calls once the grown-up's task is answered (the gate and the
+        // installed game's exit through it are tested on their own)
+        c->exit();
+        EXPECT_TRUE(rt::Device::QuitRequested()) << "exit ends the game on the desktop";
+        EXPECT_EQ(cap.Contains("native: exit()"), k.native);
+        std::filesystem::remove(mark, ec);
+    }
+}
+
+// The desktop's stand-in for the native layer (--channel in a build tree) only logs exit, as
+// a device's layer shows its own screens; the release's layer ends the game.
+TEST_F(Bridge, OnlyTheReleaseLayerEndsTheGameOnExit) {
+    for (bool release : {false, true}) {
+        rt::Device::ResetQuit();
+        auto layer = release ? nursery::DesktopNativeLayer::Release("hw", 12)
+                             : std::make_unique<nursery::DesktopNativeLayer>("hw", 12);
+        EXPECT_EQ(layer->Channel(), "hw") << "--channel and --age still choose";
+        EXPECT_EQ(layer->Age(), 12);
+        layer->Call("exit");
+        EXPECT_EQ(rt::Device::QuitRequested(), release);
+    }
+    auto own = nursery::DesktopNativeLayer::Release("", -1);
+    EXPECT_EQ(own->Channel(), "none");
+    EXPECT_EQ(own->Age(), 3);
+}
+
 TEST_F(Bridge, LanguageButtonTogglesAndCleanResetsEverything) {
     Load(nullptr, 0, Buttons());
     auto* lang = rt::E().ActiveScene()->FindPath("Canvas/LANG")->GetComponent<ButtonMgr>();

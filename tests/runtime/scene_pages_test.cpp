@@ -45,7 +45,7 @@ TEST_F(ScenePages, AScenesFirstSecondsUploadItsOwnBackgroundPageAndNoOtherScenes
         bool homeButtons;
     } cases[] = {
         {"HomeScene", "bg_home", true},       {"SelectMinigame", "bg_select", false},
-        {"Minigame 1", "bg_nursery", false},  {"Minigame 2", "bg_bathroom", false},
+        {"Minigame 1", "bg_dressing", false}, {"Minigame 2", "bg_bathroom", false},
         {"Minigame 5A", "bg_kitchen", false}, {"Minigame 6", "bg_playroom", false},
     };
     ASSERT_GE(PageOf("Backgrounds/bg_home"), 0);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -155,6 +156,46 @@ TEST_F(SpriteSheets, APageLoadsFromItsPackedCopyWhenSoundElseFromThePng) {
     SDL_FreeSurface(target);
 }
 
+// The app ships each page once, as its packed copy: with no PNG beside it, a sound packed copy
+// loads as before, and a missing or damaged one leaves the page's pictures out with one line
+// naming it (the game goes on); the asset check takes the packed copy alone as the page.
+TEST_F(SpriteSheets, APageShippedAsItsPackedCopyAloneLoadsOrIsLeftOutWithOneLine) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    std::vector<std::string> bad;
+    for (const PackedCase& c : PackedCases()) {
+        if (!c.listPacked) continue;
+        const std::string id = std::string("alone_") + c.id;
+        MakeSheet(id, true, c.writePacked, c.damage);
+        std::filesystem::remove(assets_.Dir() / ("sheets/T/" + id + ".png"));
+        rt::LogCapture cap;
+        rt::SpriteRef s = rt::SpriteLibrary::Get().Find("T/" + id + "/dot");
+        ASSERT_NE(s, nullptr) << id;
+        if (c.named == 0) {
+            EXPECT_NEAR(s->AlphaAt(0.9f, 0.5f), 128 / 255.0f, 1e-6) << id;
+            EXPECT_NE(s->Texture(r), nullptr) << id;
+            EXPECT_TRUE(cap.lines.empty()) << id << ": " << ::testing::PrintToString(cap.lines);
+            continue;
+        }
+        bad.push_back(id);
+        EXPECT_EQ(s->Texture(r), nullptr) << id;
+        EXPECT_EQ(s->Texture(r), nullptr) << id << ", asked again";
+        ASSERT_EQ(cap.lines.size(), 1u) << id << ": " << ::testing::PrintToString(cap.lines);
+        EXPECT_EQ(cap.lines[0].find("sheets/T/" + id + ".zpx: "), 0u) << cap.lines[0];
+        EXPECT_NE(cap.lines[0].find("; its pictures are left out"), std::string::npos)
+            << cap.lines[0];
+    }
+    std::sort(bad.begin(), bad.end());  // the check goes through the sheets in name order
+    std::vector<std::string> problems = rt::CheckSheetFiles();
+    ASSERT_EQ(problems.size(), bad.size()) << ::testing::PrintToString(problems);
+    for (size_t i = 0; i < bad.size(); ++i)
+        EXPECT_EQ(problems[i].find("sheets/T/" + bad[i] + ".json: packed[0]: "), 0u)
+            << problems[i];
+    rt::SpriteLibrary::Get().ReleaseTextures();
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
 // The pages a scene shows as it comes in are decoded side by side (in the software renderer
 // straight into their textures): every case above shown at once and preloaded together loads
 // as it does alone (the same copy, the same one line for a bad packed copy, a texture holding
@@ -295,6 +336,99 @@ TEST_F(SpriteSheets, AnOpaquePageKeepsNoAlphaAndStillHitsEverywhere) {
     EXPECT_EQ(cap.lines.size(), 4u) << ::testing::PrintToString(cap.lines);
     lib.ReleaseTextures();
     SDL_DestroyRenderer(r2);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
+// A PNG of a few bytes whose header claims w x h pixels: a signature, a header chunk, one
+// small compressed row and the end, every chunk with its right checksum (so a decoder believes
+// it).
+std::string PngClaiming(uint32_t w, uint32_t h) {
+    auto be32 = [](uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        std::string body = type + data;
+        uint32_t crc = 0xffffffffu;
+        for (unsigned char c : body) {
+            crc ^= c;
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return be32(uint32_t(data.size())) + body + be32(~crc);
+    };
+    const std::string row("\x78\x9c\x63\x60\x00\x02\x00\x00\x05\x00\x01", 11);
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           chunk("IHDR", be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5)) +
+           chunk("IDAT", row) + chunk("IEND", "");
+}
+
+// A page is checked against its index's size and the largest page phones take before any of
+// its pixels are decoded: a few bytes claiming 65535x65535 pixels, a PNG or packed copy of
+// another size than the index says, or a file that is no PNG leave the page out (nothing drawn,
+// nothing hit) with one line naming the file (both files when both were tried); a packed copy
+// refused so falls back to a sound PNG. Without the check the first case takes 16 GB.
+TEST_F(SpriteSheets, APictureIsCheckedAgainstItsIndexBeforeItIsDecoded) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    SDL_Surface* page = MakePage(0);
+    SDL_Surface* other = SDL_CreateRGBSurfaceWithFormat(0, 8, 2, 32, SDL_PIXELFORMAT_ARGB8888);
+    struct Case {
+        const char* id;
+        std::string png;          // "" for the 4x2 page
+        const char* sizes;        // the index's "sizes" field, or ""
+        bool packed;              // a sound packed copy of the 8x2 picture is listed
+        const char* named;        // the file the one line names, "" for none
+        const char* why;          // part of the line
+        bool drawn;               // the page loads (from the PNG)
+    } cases[] = {
+        {"bomb", PngClaiming(65535, 65535), "", false, "bomb.png", "claims 65535x65535", false},
+        {"bomb_sized", PngClaiming(65535, 65535), R"(, "sizes": [[4, 2]])", false,
+         "bomb_sized.png", "claims 65535x65535", false},
+        {"over_a_phone", PngClaiming(4096, 2), "", false, "over_a_phone.png", "2048 a side",
+         false},
+        {"zero", PngClaiming(0, 2), "", false, "zero.png", "claims 0x2", false},
+        {"not_its_size", "", R"(, "sizes": [[8, 2]])", false, "not_its_size.png",
+         "is 4x2, the index says 8x2", false},
+        {"not_png", "GIF89a\x01\x00\x01\x00 and so on", "", false, "not_png.png",
+         "not a PNG picture", false},
+        {"packed_not_its_size", "", R"(, "sizes": [[4, 2]])", true,
+         "packed_not_its_size.zpx", "is 8x2, the index says 4x2", true},
+        {"both_refused", PngClaiming(65535, 65535), R"(, "sizes": [[4, 2]])", true,
+         "both_refused.png: claims 65535x65535", "both_refused.zpx: is 8x2, the index says 4x2",
+         false},
+        {"sound", "", R"(, "sizes": [[4, 2]])", false, "", "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string base = std::string("sheets/T/") + c.id;
+        std::filesystem::create_directories(assets_.Dir() / "sheets/T");
+        if (c.png.empty())
+            IMG_SavePNG(page, (assets_.Dir() / (base + ".png")).c_str());
+        else
+            assets_.Write(base + ".png", c.png);
+        if (c.packed) WritePacked(assets_.Dir() / (base + ".zpx"), other, nullptr);
+        assets_.Write(base + ".json",
+                      std::string(R"({"pages": [")") + c.id + R"(.png"])" +
+                          (c.packed ? std::string(R"(, "packed": [")") + c.id + R"(.zpx"])" : "") +
+                          c.sizes +
+                          R"(, "sprites": [{"name": "dot", "rect": [0, 0, 1, 1]}]})");
+        rt::LogCapture cap;
+        rt::SpriteRef s = rt::SpriteLibrary::Get().Find(std::string("T/") + c.id + "/dot");
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->Texture(r) != nullptr, c.drawn);
+        EXPECT_EQ(s->Texture(r) != nullptr, c.drawn) << "tried once, not at every frame";
+        if (*c.named) {
+            ASSERT_EQ(cap.lines.size(), 1u) << ::testing::PrintToString(cap.lines);
+            EXPECT_NE(cap.lines[0].find(std::string("sheets/T/") + c.named), std::string::npos)
+                << cap.lines[0];
+            EXPECT_NE(cap.lines[0].find(c.why), std::string::npos) << cap.lines[0];
+        } else {
+            EXPECT_TRUE(cap.lines.empty()) << ::testing::PrintToString(cap.lines);
+        }
+    }
+    SDL_FreeSurface(other);
+    SDL_FreeSurface(page);
+    rt::SpriteLibrary::Get().ReleaseTextures();
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
 }

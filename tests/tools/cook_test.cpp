@@ -367,4 +367,93 @@ TEST_F(CookTest, BadSourcesGiveOneLineNamingTheFileAndFail) {
     }
 }
 
+// The desktop icons: the layers drawn in order at their places (a mirrored one flipped), then
+// each size averaged from the large drawing; redone only when the spec or a layer changed; a bad
+// spec or a missing layer is one line naming the file.
+TEST_F(CookTest, IconLayersAreComposedAndAveragedDownToEverySize) {
+    // a red backdrop, and a front picture blue on its left half and green on its right
+    Write(src / "Back/back.svg", Svg(100, 100, "#FF0000"));
+    Write(src / "Front/half.svg",
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><rect x=\"0\" "
+          "y=\"0\" width=\"20\" height=\"20\" fill=\"#0000FF\"/><rect x=\"20\" y=\"0\" "
+          "width=\"20\" height=\"20\" fill=\"#00FF00\"/></svg>\n");
+    const fs::path spec = root / "icon.json";
+    auto writeSpec = [&](bool mirror) {
+        Write(spec, std::string(R"({"name": "game", "canvas": 100, "sizes": [8, 20, 64],
+            "layers": [{"svg": "Back/back.svg", "center": [50, 50], "width": 100},
+                       {"svg": "Front/half.svg", "center": [50, 50], "width": 40, "mirror": )") +
+                        (mirror ? "true" : "false") + "}]}");
+    };
+    auto icon = [&](int n) {
+        return out / (std::to_string(n) + "x" + std::to_string(n)) / "apps/game.png";
+    };
+    for (bool mirror : {false, true}) {
+        SCOPED_TRACE(mirror ? "mirrored" : "as drawn");
+        writeSpec(mirror);
+        RunResult r = Cook("--icon \"" + spec.string() + "\" --force");
+        ASSERT_EQ(r.code, 0) << r.err;
+        for (int n : {8, 20, 64}) {
+            SDL_Surface* s = LoadPage(icon(n));
+            ASSERT_NE(s, nullptr) << icon(n);
+            EXPECT_EQ(s->w, n);
+            EXPECT_EQ(s->h, n);
+            int clear = 0;
+            for (int y = 0; y < n; ++y)
+                for (int x = 0; x < n; ++x) clear += Pixel(s, x, y).a != 255;
+            EXPECT_EQ(clear, 0) << "the backdrop covers the whole icon";
+            SDL_FreeSurface(s);
+        }
+        // at 20 px the front spans x 6..14, y 8..12: its left half is blue as drawn
+        SDL_Surface* s = LoadPage(icon(20));
+        ASSERT_NE(s, nullptr);
+        const SDL_Color corner = Pixel(s, 1, 1), left = Pixel(s, 7, 10), right = Pixel(s, 12, 10);
+        EXPECT_EQ(corner.r, 255);
+        EXPECT_EQ(corner.b, 0);
+        EXPECT_EQ(left.b, mirror ? 0 : 255);
+        EXPECT_EQ(left.g, mirror ? 255 : 0);
+        EXPECT_EQ(right.b, mirror ? 255 : 0);
+        EXPECT_EQ(left.r, 0);
+        // at 8 px the pixel (2, 4) is shared by the backdrop and the front: a mix of both
+        SDL_FreeSurface(s);
+        s = LoadPage(icon(8));
+        ASSERT_NE(s, nullptr);
+        const SDL_Color edge = Pixel(s, 2, 4);
+        EXPECT_GT(edge.r, 40);
+        EXPECT_LT(edge.r, 215);
+        SDL_FreeSurface(s);
+    }
+    // up to date: nothing written; a changed layer: every size again
+    RunResult again = Cook("--icon \"" + spec.string() + "\"");
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out.find("cooked icon"), std::string::npos) << again.out;
+    Pause();
+    Write(src / "Front/half.svg", Svg(40, 20, "#FFFFFF"));
+    RunResult changed = Cook("--icon \"" + spec.string() + "\"");
+    ASSERT_EQ(changed.code, 0) << changed.err;
+    EXPECT_NE(changed.out.find(icon(64).string()), std::string::npos) << changed.out;
+
+    struct Bad {
+        std::string spec;
+        fs::path names;
+        const char* says;
+    };
+    for (const Bad& b : std::vector<Bad>{
+             {"{ not json", spec, "not a JSON object"},
+             {R"({"name": "game", "canvas": 100, "sizes": [4], "layers": []})", spec, "icon size"},
+             {R"({"name": "game", "canvas": 100, "sizes": [16],
+                  "layers": [{"svg": "Back/back.svg", "width": 100}]})",
+              spec, "\"center\""},
+             {R"({"name": "game", "canvas": 100, "sizes": [16],
+                  "layers": [{"svg": "Back/gone.svg", "center": [50, 50], "width": 100}]})",
+              src / "Back/gone.svg", "cannot open"}}) {
+        SCOPED_TRACE(b.spec);
+        Write(spec, b.spec);
+        RunResult r = Cook("--icon \"" + spec.string() + "\"");
+        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(b.names.string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(b.says), std::string::npos) << r.err;
+    }
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 # second one finished what it should (a log line) and ended in exactly the first one's dump.
 #   cmake -DREFERENCE="cmd|arg..." -DCANDIDATE="cmd|arg..." -DGAME="arg|arg..."
 #         -DWORK=dir -DEXPECT="log line" -P play_and_compare.cmake
+#   optional: -DSCREENSHOT=seconds: each run also takes a screenshot then, and the two are the
+#   same file (and the candidate's log names no picture left out).
 #   optional: -DREQUIRE=file -DNEWER_THAN=file: skipped (a line saying "check skipped") when the
 #   candidate's binary is missing or older than the reference binary, i.e. not built from the
 #   same sources.
@@ -26,7 +28,11 @@ foreach(side ref run)
   else()
     set(cmd ${candidate})
   endif()
-  execute_process(COMMAND ${cmd} ${game} --data-dir ${WORK}/${side}-data
+  set(shot)
+  if(SCREENSHOT)
+    set(shot --screenshot ${SCREENSHOT}:${WORK}/${side}.png)
+  endif()
+  execute_process(COMMAND ${cmd} ${game} ${shot} --data-dir ${WORK}/${side}-data
                           --dump ${WORK}/${side}.json --log ${WORK}/${side}.log
                   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err TIMEOUT 600)
   if(NOT rc EQUAL 0)
@@ -44,5 +50,17 @@ if(NOT a STREQUAL b)
   execute_process(COMMAND diff -u ${WORK}/ref.json ${WORK}/run.json OUTPUT_VARIABLE d)
   string(SUBSTRING "${d}" 0 4000 d)
   message(FATAL_ERROR "the dumps differ:\n${d}")
+endif()
+if(SCREENSHOT)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/ref.png ${WORK}/run.png
+                  RESULT_VARIABLE differ)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "the screenshots at ${SCREENSHOT} s differ: ${WORK}/ref.png, ${WORK}/run.png")
+  endif()
+  string(FIND "${log}" "left out" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "the run left pictures out; its log:\n${log}")
+  endif()
+  message(STATUS "the same screenshot at ${SCREENSHOT} s")
 endif()
 message(STATUS "same dump, and the run logged \"${EXPECT}\"")

@@ -273,13 +273,18 @@ def eyelid(b, cut):
 
 
 def eyelid_closed(b):
+    """A shut eye: a lid of the face's own skin with no rim (it melts into the face, so it never
+    reads as goggles), a soft crease above, and a smiling lash line with three lashes."""
     s = Svg(80, 90)
-    skin, out = b["skin"], outline_of(b["skin"])
-    lash = darker(skin, 0.55)
-    s.add(ellipse(EYE_CX, EYE_CY, EYE_RX + 3, EYE_RY + 3, s.lin(lighter(skin, 0.15), skin),
-                  out, 4))
-    s.add(path("M12,50 Q40,72 68,50", None, lash, 5))
-    for x0, y0, x1, y1 in ((24, 61, 20, 70), (40, 65, 40, 75), (56, 61, 60, 70)):
+    skin = b["skin"]
+    lash = darker(skin, 0.6)
+    # the face's gradient where the eye sits (lighter 0.25 at the top of the face, plain skin at
+    # its bottom; the eye spans about 0.38..0.65 of the face's height)
+    s.add(ellipse(EYE_CX, EYE_CY, EYE_RX + 5, EYE_RY + 5,
+                  s.lin(lighter(skin, 0.16), lighter(skin, 0.085)), None))
+    s.add(path("M17,31 Q40,22 63,31", None, darker(skin, 0.12), 3, opacity=0.55))
+    s.add(path("M10,49 Q40,69 70,49", None, lash, 5.5))
+    for x0, y0, x1, y1 in ((20, 57, 13, 64), (32, 62, 28, 71), (48, 62, 52, 71), (60, 57, 67, 64)):
         s.add(line(x0, y0, x1, y1, lash, 3.5))
     return s
 

@@ -73,6 +73,15 @@ def window(s, cx, cy, w, h):
     return parts
 
 
+def pelmet(x0, x1, top, col, n=5):
+    """A scalloped pelmet over a window, from x0 to x1, its top at `top`."""
+    d = "M%g,%g L%g,%g L%g,%g" % (x0, top, x1, top, x1, top + 40)
+    for i in range(n, 0, -1):
+        xa = x0 + (x1 - x0) * (i - 1) / n
+        d += " Q%g,%g %g,%g" % (xa + (x1 - x0) / n / 2, top + 80, xa, top + 40)
+    return path(d + " Z", col, darker(col, 0.2), 5)
+
+
 def curtain_drape(x, top, h, sx, col):
     out = darker(col, 0.25)
     d = ("M%g,%g L%g,%g Q%g,%g %g,%g Q%g,%g %g,%g Q%g,%g %g,%g Z" % (

@@ -7,7 +7,7 @@ import os
 
 from svgkit import (Svg, BUTTER, CORAL, LAVENDER, LEAF, MINT, PEACH, PINK, SKY, WHITE, WOOD,
                     circle, darker, ellipse, group, heart_path, lighter, path, rect, round_star)
-from backgrounds import H, W, cloud, curtain_drape, floor, wallpaper, window
+from backgrounds import H, W, floor, pelmet, wallpaper, window
 
 
 def tissue_box():
@@ -102,14 +102,20 @@ def foam():
 
 
 def bg_changing_room():
+    """The changing room. On a 4:3 screen (x 480..1920) everything shows whole: the window under
+    its pelmet on the left (below the home button), the garland over the table, the shelf where
+    the cream tube stands and a framed star right of it, all left of the right-hand menu
+    (x < 1720)."""
     s = Svg(W, H)
     s.add(*wallpaper(s, lighter(PEACH, 0.25), WHITE, dots=lighter(PINK, 0.2)))
     s.add(*floor(s, 880, "#E8B98A"))
-    # the window on the left, with its curtains
-    s.add(*window(s, 640, 340, 380, 330))
-    s.add(*curtain_drape(450, 130, 420, -1, lighter(MINT, 0.25)))
-    s.add(*curtain_drape(830, 130, 420, 1, lighter(MINT, 0.25)))
-    s.add(rect(420, 112, 440, 22, 11, WOOD, darker(WOOD, 0.3), 5))
+    # the window on the left, under a pelmet
+    wx, wy, ww = 700, 390, 280
+    s.add(*window(s, wx, wy, ww, 300))
+    s.add(pelmet(wx - ww / 2 - 44, wx + ww / 2 + 44, wy - 190, lighter(MINT, 0.2)))
+    # a rug on the floor, partly under the changing table (drawn first, so the table stands on it)
+    s.add(ellipse(1090, 1030, 580, 46, lighter(PINK, 0.3)),
+          ellipse(1090, 1030, 500, 32, None, lighter(LEAF, 0.3), 8))
     # the changing table under the baby: a chest of drawers with a soft mat
     out = darker(WOOD, 0.3)
     s.add(rect(760, 820, 660, 230, 26, s.lin(lighter(WOOD, 0.35), lighter(WOOD, 0.1)), out, 6))
@@ -120,31 +126,30 @@ def bg_changing_room():
     s.add(rect(740, 780, 700, 60, 30, s.lin(lighter(SKY, 0.45), lighter(SKY, 0.15)), darker(SKY, 0.3), 6))
     for x in range(800, 1400, 80):
         s.add(path(heart_path(x + 20, 810, 9), WHITE, None, opacity=0.7))
-    # the shelf on the right wall where the cream waits, and a little jar and a duck on it
-    s.add(rect(1500, 620, 300, 28, 12, WOOD, out, 5),
-          path("M1530,648 L1550,690 L1570,648 Z", darker(WOOD, 0.1), out, 4),
-          path("M1730,648 L1750,690 L1770,648 Z", darker(WOOD, 0.1), out, 4))
-    s.add(rect(1520, 560, 60, 60, 16, lighter(LAVENDER, 0.2), darker(LAVENDER, 0.3), 4),
-          rect(1514, 548, 72, 20, 8, PINK, darker(PINK, 0.3), 4))
-    s.add(ellipse(1750, 598, 34, 24, BUTTER, darker(BUTTER, 0.3), 4),
-          circle(1768, 566, 17, BUTTER, darker(BUTTER, 0.3), 4),
-          path("M1782,566 L1800,572 L1782,578 Z", CORAL, darker(CORAL, 0.3), 2),
-          circle(1772, 561, 3, "#4A3B47"))
-    # a garland of flags over the table
-    s.add(path("M700,180 Q1100,300 1500,180", None, darker(WOOD, 0.1), 4))
+    # the shelf on the right wall where the cream waits, a little jar and a duck on it
+    s.add(rect(1370, 620, 330, 28, 12, WOOD, out, 5),
+          path("M1400,648 L1420,690 L1440,648 Z", darker(WOOD, 0.1), out, 4),
+          path("M1630,648 L1650,690 L1670,648 Z", darker(WOOD, 0.1), out, 4))
+    s.add(rect(1384, 560, 56, 60, 16, lighter(LAVENDER, 0.2), darker(LAVENDER, 0.3), 4),
+          rect(1378, 548, 68, 20, 8, PINK, darker(PINK, 0.3), 4))
+    s.add(ellipse(1640, 598, 34, 24, BUTTER, darker(BUTTER, 0.3), 4),
+          circle(1658, 566, 17, BUTTER, darker(BUTTER, 0.3), 4),
+          path("M1672,566 L1690,572 L1672,578 Z", CORAL, darker(CORAL, 0.3), 2),
+          circle(1662, 561, 3, "#4A3B47"))
+    # a garland of flags over the table: each flag hangs from the string itself
+    x0, x1, y0, sag = 930, 1590, 200, 110
+    s.add(circle(x0, y0, 8, WOOD), circle(x1, y0, 8, WOOD),
+          path("M%g,%g Q%g,%g %g,%g" % (x0, y0, (x0 + x1) / 2, y0 + sag, x1, y0), None, darker(WOOD, 0.1), 4))
     for i, c in enumerate((PINK, BUTTER, MINT, SKY, LAVENDER, CORAL, MINT)):
         t = (i + 0.5) / 7
-        x = 700 + 800 * t
-        y = 180 + 480 * t * (1 - t)
-        s.add(path("M%g,%g L%g,%g L%g,%g Z" % (x - 28, y - 4, x + 28, y - 4, x, y + 52), c, darker(c, 0.3), 4))
-    # framed star and cloud on the wall, far right and far left (inside the middle band)
-    s.add(rect(1880 - 150, 250, 140, 170, 24, WHITE, darker(SKY, 0.3), 6),
-          rect(1880 - 132, 268, 104, 134, 14, lighter(SKY, 0.45)),
-          path(round_star(1880 - 80, 335, 34, 16), BUTTER, darker(BUTTER, 0.3), 4))
-    s.add(cloud(260, 300, 0.7, WHITE, 0.8), cloud(2150, 360, 0.8, WHITE, 0.8))
-    # a rug in front of the table
-    s.add(ellipse(1090, 1010, 420, 50, lighter(PINK, 0.3)),
-          ellipse(1090, 1010, 330, 34, None, lighter(LEAF, 0.3), 8))
+        x = x0 + (x1 - x0) * t
+        y = y0 + 2 * t * (1 - t) * sag  # the string's own height there (a quadratic curve)
+        s.add(path("M%g,%g L%g,%g L%g,%g Z" % (x - 26, y - 2, x + 26, y - 2, x, y + 48), c, darker(c, 0.3), 4))
+    # a framed star right of the shelf's tube
+    fx, fy = 1650, 400
+    s.add(rect(fx - 62, fy - 80, 124, 150, 22, WHITE, darker(SKY, 0.3), 6),
+          rect(fx - 46, fy - 64, 92, 118, 12, lighter(SKY, 0.45)),
+          path(round_star(fx, fy - 5, 30, 14), BUTTER, darker(BUTTER, 0.3), 4))
     return s
 
 

@@ -17,7 +17,7 @@ def main():
         root = sys.argv[1]
     babies.build(root)
     for mod in ("common", "ui", "icons", "badges", "backgrounds", "toys", "particles", "kitchen", "bedroom",
-                "menuitems", "bath", "mosquito", "laundry", "care"):
+                "menuitems", "bath", "mosquito", "laundry", "care", "parents"):
         try:
             m = __import__(mod)
         except ModuleNotFoundError:

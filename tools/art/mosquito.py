@@ -1,4 +1,4 @@
-"""Mosquito sheet: the night room's mosquito (flying, and squashed after a swat), the fly
+"""Mosquito sheet: the night room's mosquito (flying, and the puff a swat leaves), the fly
 swatter (its round head at the top, drawn so the head's middle is the picture's hit point), the
 cream tube, the cream spot, and the two window curtains that close over the window of the
 night nursery."""
@@ -6,7 +6,7 @@ night nursery."""
 import os
 
 from svgkit import (Svg, BUTTER, CORAL, LAVENDER, LEAF, MINT, PINK, SKY, WHITE, circle, darker,
-                    ellipse, lighter, line, path, rect)
+                    ellipse, lighter, line, path, rect, round_star)
 
 BUG = "#8C7BA8"
 
@@ -25,12 +25,16 @@ def mosquito():
 
 
 def mosquito_hit():
+    """What a swat leaves for a moment: a soft white puff with two tiny stars (the scene grows
+    and fades it); never a squashed bug."""
     s = Svg(120, 100)
-    out = darker(BUG, 0.35)
-    s.add(ellipse(60, 55, 40, 12, lighter(BUG, 0.2), out, 4),
-          ellipse(30, 44, 18, 8, WHITE, None, opacity=0.6), ellipse(90, 44, 18, 8, WHITE, None, opacity=0.6),
-          line(50, 52, 56, 58, WHITE, 3), line(56, 52, 50, 58, WHITE, 3),
-          line(64, 52, 70, 58, WHITE, 3), line(70, 52, 64, 58, WHITE, 3))
+    edge = lighter(LAVENDER, 0.2)
+    for x, y, r in ((60, 52, 30), (34, 58, 20), (86, 58, 20), (46, 36, 18), (76, 38, 17)):
+        s.add(circle(x, y, r + 3, edge, None, opacity=0.8))
+    for x, y, r in ((60, 52, 30), (34, 58, 20), (86, 58, 20), (46, 36, 18), (76, 38, 17)):
+        s.add(circle(x, y, r, WHITE, None))
+    s.add(path(round_star(14, 24, 10, 4.5), BUTTER, None),
+          path(round_star(106, 20, 8, 3.6), lighter(PINK, 0.1), None))
     return s
 
 

@@ -237,9 +237,16 @@ def progress_fill():
     return s
 
 
+CURTAIN_SEAM = 65  # the scene puts the halves' middles 560 from the screen's: 625 - 560
+
+
 def curtain(side):
-    w, h = 1250, 1180
-    s = Svg(w, h)
+    """One half of the theatre curtain. The picture is 1250 wide; its fabric stops 65 short of
+    the inner edge, which is where the screen's middle falls when the curtain is closed, so the
+    halves meet edge to edge in the middle."""
+    pw, h = 1250, 1180
+    w = pw - CURTAIN_SEAM
+    s = Svg(pw, h)
     col = "#F7A9B8"
     out = darker(col, 0.25)
     folds = 7
@@ -258,15 +265,17 @@ def curtain(side):
                          darker(col, 0.1), 26, opacity=0.45))
         body.append(path("M%g,0 Q%g,%g %g,%g" % (x + 48, x + 74, h * 0.5, x + 62, h - 50),
                          None, lighter(col, 0.4), 16, opacity=0.55))
-    for i, (x, y) in enumerate(((180, 200), (520, 130), (860, 260), (320, 520), (700, 600),
-                                (1040, 480), (150, 840), (520, 900), (930, 860), (1120, 160))):
+    # every star well inside the half, so none is cut where the halves meet
+    for i, (x, y) in enumerate(((180, 200), (520, 150), (860, 260), (320, 520), (700, 600),
+                                (1040, 480), (150, 840), (520, 900), (930, 860), (1110, 190))):
         r = 26 if i % 2 == 0 else 18
         body.append(path(round_star(x, y, r, r * 0.46, rot=-90 + i * 11), lighter(BUTTER, 0.2),
                          darker(BUTTER, 0.2), 4))
-    # the valance band across the top
-    body.append(rect(-10, -20, w + 20, 90, 30, darker(col, 0.08), out, 6))
+    # the valance band across the top: square at the seam, so the two halves' bands meet flush
+    # (no notch); its outer end runs off the picture
+    body.append(rect(-60, -20, w + 60, 90, 0, darker(col, 0.08), out, 6))
     if side == "right":
-        s.add(group(body, "translate(%g 0) scale(-1 1)" % w))
+        s.add(group(body, "translate(%g 0) scale(-1 1)" % pw))
     else:
         s.add(*body)
     return s

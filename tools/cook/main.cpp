@@ -1,6 +1,8 @@
 // nursery_cook: turns every art folder under --src into PNG sheet pages plus a JSON index under
 // --out. Incremental: a sheet is redone only when a source in its folder is newer than its index.
 // Usage: nursery_cook --src assets/art --out build/assets/sheets [--force] [--jobs N]
+// With --icon SPEC it makes the desktop icons SPEC describes (tools/cook/IconCooker.h) from the
+// art under --src into the icon theme folder --out instead.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
@@ -12,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "tools/cook/IconCooker.h"
 #include "tools/cook/SheetCooker.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +24,9 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: nursery_cook --src <art folder> --out <sheet folder> "
-                 "[--force] [--jobs N]\n");
+                 "[--force] [--jobs N]\n"
+                 "       nursery_cook --icon <icon.json> --src <art folder> --out <icon folder> "
+                 "[--force]\n");
     return 2;
 }
 
@@ -37,7 +42,7 @@ fs::file_time_type ToolTime(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    fs::path src, out;
+    fs::path src, out, icon;
     bool force = false;
     int jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (int i = 1; i < argc; ++i) {
@@ -46,6 +51,8 @@ int main(int argc, char** argv) {
             src = argv[++i];
         } else if (a == "--out" && i + 1 < argc) {
             out = argv[++i];
+        } else if (a == "--icon" && i + 1 < argc) {
+            icon = argv[++i];
         } else if (a == "--force") {
             force = true;
         } else if (a == "--jobs" && i + 1 < argc) {
@@ -58,6 +65,14 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(src)) {
         std::fprintf(stderr, "nursery_cook: %s is not a folder\n", src.string().c_str());
         return 1;
+    }
+
+    if (!icon.empty()) {
+        cook::IconOutcome made = cook::CookIcons(icon, src, out, ToolTime(argv[0]), force);
+        for (const std::string& e : made.errors)
+            std::fprintf(stderr, "nursery_cook: error: %s\n", e.c_str());
+        for (const fs::path& p : made.written) std::printf("cooked icon %s\n", p.string().c_str());
+        return made.ok ? 0 : 1;
     }
 
     auto start = std::chrono::steady_clock::now();

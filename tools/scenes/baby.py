@@ -157,11 +157,12 @@ def eye_white(side):
     return P("Eye" + side) + ("/Eye_Left/EyeWhite" if side == "Left" else "/Eye_Rigth/EyeWhite")
 
 
-def baby_instance(pos, scale=1.0, anchor=(0.5, 0.5), baby_set=1, dressed=(), components=(), children=()):
+def baby_instance(pos, scale=1.0, anchor=(0.5, 0.5), baby_set=1, dressed=(), components=(), children=(),
+                  optional=False):
     """An instance of the Baby prefab; baby_set chooses the pictures shown before any script
     runs (the home scene never calls SetBaby); `dressed`: names of dress objects shown."""
     inst = instance("Baby", rect_=rect(pos, SIZE, anchor), scale=[scale, scale], components=components,
-                    children=children)
+                    children=children, optional=optional)
     if baby_set != 1:
         for name, pic in (("Body", "body"), ("Head", "head"), ("BabyDiaper", "diaper"),
                           ("BabyClothes", "clothes"), ("Bib", "bib"), ("EyebrowLeft", "eyebrow"),

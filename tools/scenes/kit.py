@@ -213,10 +213,14 @@ class Instance(Node):
 
 
 def instance(prefab_name, name=None, rect_=None, scale=None, components=(), children=(),
-             active=True):
+             active=True, optional=False):
+    """optional: the scene works without this piece, so a damaged or missing prefab file
+    leaves it out (one line in the log) instead of refusing the whole scene."""
     inst = Instance(name=name or prefab_root(prefab_name)["name"], prefab=prefab_name)
     if not active:
         inst["active"] = False
+    if optional:
+        inst["optional"] = True
     if rect_ is not None:
         inst["rect"] = rect_
     if scale is not None:

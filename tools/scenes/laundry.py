@@ -30,6 +30,11 @@ def basket(pos, controller_name):
                  extra=[comp("Animator", controller=controller_name)]), point
 
 
+# where the flower stands in the basket, from the basket's middle: its stem's foot in the
+# opening, just above the front rim, so it reads as stuck in the basket
+FLOWER_ON_BASKET = (60, 126)
+
+
 def flower(pos):
     return image("Flower", "Laundry/flower", pos=pos, size=(140, 140), color=[1, 1, 1, 0])
 

@@ -1,6 +1,9 @@
 // nursery_synth: writes every game sound as OGG into --out DIR. Incremental: a sound is made
 // again only when its file is missing or its recipe version changed (kept in DIR/.synth-stamps).
 //   nursery_synth --out DIR [--force] [--only NAME]
+// It also measures what the game played (an --audio-out capture, or any 16-bit WAV): the peak,
+// the samples at full scale and the clicks (see runtime/audio/MixMeter.h); exit 1 when any.
+//   nursery_synth --measure FILE.wav...
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -11,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "runtime/audio/MixMeter.h"
 #include "tools/synth/Recipes.h"
 
 namespace fs = std::filesystem;
@@ -18,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when something shared by every recipe changes (encoder settings, finishing).
-constexpr int kToolVersion = 1;
+constexpr int kToolVersion = 2;
 constexpr float kQuality = 0.4f;
 
 std::string Stamp(const synth::Recipe& r) {
@@ -46,13 +50,33 @@ bool WriteStamps(const fs::path& file, const std::map<std::string, std::string>&
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: nursery_synth --out DIR [--force] [--only NAME]\n");
+    std::fprintf(stderr,
+                 "usage: nursery_synth --out DIR [--force] [--only NAME]\n"
+                 "       nursery_synth --measure FILE.wav...\n");
     return 2;
+}
+
+int Measure(int argc, char** argv) {
+    bool bad = false;
+    for (int i = 2; i < argc; ++i) {
+        std::string error;
+        const auto wav = rt::ReadWavFile(argv[i], &error);
+        if (!wav) {
+            std::fprintf(stderr, "nursery_synth: %s\n", error.c_str());
+            return 2;
+        }
+        const rt::MixReport r =
+            rt::MeasureMix(wav->samples.data(), wav->Frames(), wav->channels, wav->rate);
+        std::printf("%s: %s\n", argv[i], rt::Describe(r, 40).c_str());
+        bad |= r.atFullScale > 0 || !r.clicks.empty();
+    }
+    return bad ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 2 && std::string(argv[1]) == "--measure") return Measure(argc, argv);
     fs::path out;
     bool force = false;
     std::string only;

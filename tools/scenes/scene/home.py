@@ -3,6 +3,7 @@ top bar and the home pop-ups."""
 from baby import baby_instance
 from kit import (STRETCH, TOP_LEFT, TOP_RIGHT, WHITE, background, camera, canvas, comp, image,
                  obj, on_click, rect, text)
+from parents import corner, gate, panel
 from pieces import block_all, clicks, curtain, label_button, popup
 
 NAME = "HomeScene"
@@ -46,7 +47,8 @@ def build():
     title = image("Title", "UI/title_banner", pos=(0, -208), anchor=(0.5, 1), scale=[0.78, 0.78], children=[
         text("TitleText", "宝宝托儿所", pos=(0, 12), size=(820, 150), font=96, color=WHITE,
              key="title", outline="#D0607E")])
-    baby = baby_instance((-330, -60), 0.95, baby_set=2, dressed=["BabyClothes"])
+    # the home scene's baby only greets the child: home plays on without it
+    baby = baby_instance((-330, -60), 0.95, baby_set=2, dressed=["BabyClothes"], optional=True)
     play = obj("PlayButton", rect((390, -90), (340, 340)),
                [comp("Image", sprite="UI/btn_play"), comp("Button", onClick=[on_click(cam, "btnPlayClick")]),
                 comp("Animator", controller="pulse")])
@@ -66,9 +68,13 @@ def build():
     clicks(collect, daily, "Collect")
     message = popup("PopUpMessage", cv, None, "提示", None, "", [
         label_button("ButtonOk", cv, "ClosePopUpMenuEsc", "ok", "好的", arg="PopUpMessage")])
-    popups = obj("PopUps", STRETCH, children=[rate, daily, message])
+    # the parents' corner: held for 2 s, then the grown-up's task (also before every service
+    # button that leaves the game), then the parents' panel
+    parents = panel(cv)
+    popups = obj("PopUps", STRETCH, children=[rate, daily, message, parents, gate(cv)])
     blocker = block_all()
     cam["components"].append(comp("HomeScene", SoundOn=on, SoundOff=off, babyC=baby))
-    cv.add(background("Backgrounds/bg_home"), title, baby, play, sound, top_bar, popups, blocker, curtain())
+    cv.add(background("Backgrounds/bg_home"), title, baby, play, sound, top_bar, corner(parents), popups,
+           blocker, curtain())
     cv["components"].append(comp("MenuManager", ratePopUp=rate, BlockAll=blocker))
     return [cam, cv]

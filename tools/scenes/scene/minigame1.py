@@ -6,16 +6,17 @@ baby with one item of each, in that order."""
 from anim import clip, controller, curve
 from baby import P, baby_instance
 from kit import button, camera, canvas, comp, image, background, instance, obj, rect
-from laundry import BABY_SCALE, SLOTS, basket as laundry_basket, catalogue_strip, dirty_piece, flower as basket_flower
+from laundry import (BABY_SCALE, FLOWER_ON_BASKET, SLOTS, basket as laundry_basket, catalogue_strip,
+                     dirty_piece, flower as basket_flower)
 from night import STRIP_Y, item_pref
-from pieces import block_all, button_home, button_next, curtain, tutorial
+from pieces import block_all, button_home, button_next, curtain, tutorial, celebration
 
 NAME = "Minigame 1"
 
 BABY = (-170, -90)     # the baby's middle
-BASKET = (300, -300)
+BASKET = (270, -300)  # left of Next on a 4:3 screen
 RIGHT_MENU_X = -110    # from the right edge
-RMB_Y = [270, 90, -90, -270]
+RMB_Y = [300, 125, -50, -225]  # the lowest clear of Next on a 4:3 screen
 ICONS = ["MenuItems/diaper/diaper_1", "MenuItems/Onesie/1", "MenuItems/diaper-2/icon_socks_1",
          "MenuItems/diaper-2/bib_1"]
 FIRST_ITEM_X = -255    # the strip's first button at scroll position 0
@@ -42,7 +43,7 @@ def build():
     controller("laundryBasket", [], [{"name": "Idle", "clip": "basket_idle"},
                                      {"name": "Basket", "clip": "basket_catch"}],
                [{"from": "Basket", "to": "Idle", "exitTime": 1.0, "duration": 0}], default="Idle")
-    flower = basket_flower((BASKET[0] + 40, BASKET[1] + 200))
+    flower = basket_flower((BASKET[0] + FLOWER_ON_BASKET[0], BASKET[1] + FLOWER_ON_BASKET[1]))
 
     places = {name: obj(name, rect(pos, (0, 0))) for name, pos in PLACES}
     pieces = [dirty_piece("DirtyDiaper", 1, "MenuItems/diaper/diaper_1", (220, 140),
@@ -74,7 +75,7 @@ def build():
     progress = instance("ProgressBar")
     home = button_home(cam)
     nxt = button_next(cam)
-    particles = instance("Celebration")
+    particles = celebration("dressing")
     tap = [(RIGHT_MENU_X, y, (1, 0.5)) for y in RMB_Y]  # from the right edge, as the buttons
     first = (FIRST_ITEM_X, STRIP_Y)
     put = {m: on_baby(dict(PLACES)[MENU_PLACE[m]]) for m in (1, 2, 3, 4)}
@@ -86,6 +87,6 @@ def build():
         "MiniGame1", rmbActive="Laundry/rmb_active", rmbInactive="Laundry/rmb_inactive",
         rightMenuButtonImages=buttons, topMenu=menu, animRightMenu=right, progressBar=progress,
         ButtonHome=home, ButtonNext=nxt, babyC=baby, psLevelCompleted=particles))
-    return [cam, canvas([background("Backgrounds/bg_nursery"), basket, flower, baby, menu, right,
+    return [cam, canvas([background("Backgrounds/bg_dressing"), basket, flower, baby, menu, right,
                          progress, home, nxt, top_limit, pref, btn, parked, holder, particles, tut,
                          block_all(), curtain()])]

@@ -8,16 +8,17 @@ and the toothbrush brushes the crumbs away while the baby holds its mouth open."
 from anim import clip, controller, curve
 from baby import P, baby_instance
 from kit import background, camera, canvas, comp, image, instance, invisible_hit_area, obj, rect
-from laundry import BABY_SCALE, SLOTS, basket as laundry_basket, catalogue_strip, dirty_piece, flower as basket_flower
+from laundry import (BABY_SCALE, FLOWER_ON_BASKET, SLOTS, basket as laundry_basket, catalogue_strip,
+                     dirty_piece, flower as basket_flower)
 from night import STRIP_Y, item_pref
-from pieces import block_all, button_home, button_next, curtain, tutorial
+from pieces import block_all, button_home, button_next, curtain, tutorial, celebration
 
 NAME = "Minigame 4"
 
 BABY = (-110, -60)        # the baby's middle, sitting on the changing mat
 BASKET = (360, -300)
 BASKET_OUT = (1500, -300)  # beyond the right edge of the widest screen
-TUBE = (445, 40)          # on the shelf
+TUBE = (300, 40)          # on the shelf, left of the framed star
 RIGHT_MENU_X = -110       # from the right edge
 TISSUE_Y, BRUSH_Y = 150, -150
 FIRST_ITEM_X = -255       # the strip's first button at scroll position 0
@@ -142,7 +143,7 @@ def build():
     basket_anims()
     basket, point = laundry_basket(BASKET_OUT, "laundryBasket4")
     # the flower shown while the dirty diaper is held rides on the basket, so it leaves with it
-    flower = basket_flower((40, 200))
+    flower = basket_flower(FLOWER_ON_BASKET)
     basket["children"].append(flower)
 
     diaper_place = obj("DiaperPlace", rect(SLOTS["BabyDiaper"]["pos"], (0, 0)))
@@ -174,7 +175,7 @@ def build():
     progress = instance("ProgressBar")
     home = button_home(cam)
     nxt = button_next(cam)
-    particles = instance("Celebration")
+    particles = celebration("care")
     mouth_at, body_at = on_baby(MOUTH), on_baby((0, -130))
     brush_button = obj("TP5FS", rect((RIGHT_MENU_X, BRUSH_Y), (0, 0), (1, 0.5)))  # the menu's, on every screen
     tut = tutorial(

@@ -6,14 +6,15 @@ the lamp goes off and the baby sleeps."""
 from anim import clip, controller, curve
 from kit import STRETCH, background, camera, canvas, comp, image, instance, invisible_hit_area, obj, rect
 from night import CRADLE, LAMP, cradle, lamp, sleep_particles
-from pieces import block_all, button_home, button_next, curtain, tutorial
+from pieces import block_all, button_home, button_next, curtain, tutorial, celebration
 
 NAME = "Minigame 7"
 
 WINDOW = (450, 100)      # the window of the night nursery picture; the curtains end at 710
 KREMA = (560, -260)      # the tube once shown
 KREMA_OUT = (1400, -260)
-AREA_TL, AREA_BR = (-620, 400), (620, -330)   # where the mosquitoes fly
+AREA_TL, AREA_BR = (-540, 380), (540, -330)   # where the mosquitoes fly: a swatter sent to
+                                              # the edge of it stays whole on a 4:3 screen
 SWATTER_REST = (54, -216)  # where its first slide ends: world (0.5, -2)
 HEAD = (0, 190)          # baby units, the middle of the face
 SPOTS_HEAD = [(-110, 150), (100, 170), (0, 250)]
@@ -22,7 +23,9 @@ SPOTS_BODY = [(-120, -120), (110, -160), (0, -240)]
 
 def mosquito(name, active=True):
     fly = image("Fly", "Mosquito/mosquito", size=(110, 92), extra=[comp("Animator", controller="mosquitoFly")])
-    hit = image("Hit", "Mosquito/mosquito_hit", size=(110, 92), active=False)
+    # a swatted mosquito turns into a soft puff that grows and fades (nothing stays behind)
+    hit = image("Hit", "Mosquito/mosquito_hit", size=(120, 100), active=False,
+                extra=[comp("Animator", controller="mosquitoPuff")])
     return obj(name, rect((0, 0), (110, 92)), [
         comp("MosquitoMove"),
         comp("AudioSource", clip="sounds/Mosquito", loop=True, volume=0.3),
@@ -34,6 +37,12 @@ def mosquito_anims():
                                                    (0.4, 1, 1)]),
                                curve("", "rotation", [(0, -6), (0.2, 6), (0.4, -6)])], loop=True)
     controller("mosquitoFly", [], [{"name": "Fly", "clip": "mosquito_fly"}], [], default="Fly")
+    clip("mosquito_puff", 0.7, [curve("", "scale", [(0, 0.5, 0.5), (0.2, 1.1, 1.1), (0.7, 1.35, 1.35)]),
+                                curve("", "alpha", [(0, 0.95), (0.25, 0.85), (0.7, 0)])])
+    clip("mosquito_puffed", 0.5, [curve("", "alpha", [(0, 0)])], loop=True)
+    controller("mosquitoPuff", [], [{"name": "Puff", "clip": "mosquito_puff"},
+                                    {"name": "Gone", "clip": "mosquito_puffed"}],
+               [{"from": "Puff", "to": "Gone", "exitTime": 1.0, "duration": 0}], default="Puff")
 
 
 def swatter():
@@ -43,9 +52,12 @@ def swatter():
     paljka = obj("Paljka", rect((600, -216), (0, 0)), [comp("Animator", controller="swatter"),
                                                       comp("AnimationEvents")], [pic, test])
     clip("swatter_idle", 0.5, [curve("Pic", "scale", [(0, 1, 1)]), curve("Pic", "rotation", [(0, 0)])], loop=True)
-    clip("swatter_smack", 0.45, [curve("Pic", "scale", [(0, 1, 1), (0.12, 1.18, 1.18), (0.25, 0.88, 0.88),
+    # a soft tap: the swatter leans back a little, pats down and turns see-through while it is
+    # over the spot, so the baby's face is never hidden
+    clip("swatter_smack", 0.45, [curve("Pic", "scale", [(0, 1, 1), (0.12, 1.05, 1.05), (0.25, 0.94, 0.94),
                                                        (0.45, 1, 1)]),
-                                 curve("Pic", "rotation", [(0, 0), (0.12, 14), (0.25, -4), (0.45, 0)])],
+                                 curve("Pic", "rotation", [(0, 0), (0.12, 8), (0.25, -2), (0.45, 0)]),
+                                 curve("Pic", "alpha", [(0, 1), (0.15, 0.45), (0.32, 0.45), (0.45, 1)])],
          events=[{"time": 0.25, "function": "AnimSmackEnd"}])
     clip("swatter_completed", 0.8, [curve("Pic", "position", [(0, 0, 0), (0.8, 500, -700)]),
                                     curve("Pic", "alpha", [(0, 1), (0.8, 0)])])
@@ -138,7 +150,7 @@ def build():
     progress = instance("ProgressBar")
     home = button_home(cam)
     nxt = button_next(cam)
-    particles = instance("Celebration")
+    particles = celebration("night")
     cx, cy = CRADLE
     lamp_cord = (LAMP[0] + 95, LAMP[1] - 50)
     tut = tutorial(
@@ -152,5 +164,5 @@ def build():
         SpotsHolderHead=head_spots, SpotsHolderBody=body_spots, RubCream=rub, psSleeping=sleeping,
         psLevelCompleted=particles))
     top_limit = obj("TopMovementLimit", rect((0, -110), (0, 0), (0.5, 1)))
-    return [cam, canvas([background("Backgrounds/bg_nursery"), window, cradle_obj, room, swat, tube, room_lamp,
+    return [cam, canvas([background("Backgrounds/bg_nursery"), window, cradle_obj, room_lamp, room, swat, tube,
                          sleeping, progress, home, nxt, top_limit, particles, tut, block_all(), curtain()])]

@@ -17,8 +17,9 @@ import org.libsdl.app.SDLActivity;
  *
  * This build has no advert or store SDK: the channel and the age rating come from the build
  * (gradle.properties), rewarded videos are never offered, and the advert notifications are
- * only logged. What leaves the game (privacy policy, age rating, more games, exit) is behind
- * the parental gate. Calls arrive on the game's thread; anything shown goes to the UI thread.
+ * only logged. The privacy policy, the age rating and more games reach this layer only once the
+ * grown-up's task drawn by the game has been passed, so nothing here asks again; leaving the app
+ * asks whether to leave. Calls arrive on the game's thread; anything shown goes to the UI thread.
  */
 public class NurseryActivity extends SDLActivity implements NativeLayer {
     private static final String TAG = "Nursery";
@@ -53,36 +54,36 @@ public class NurseryActivity extends SDLActivity implements NativeLayer {
     @Override public boolean getAdProj() { return false; }
     @Override public int getPlan() { return 0; }
 
-    // ---- the home scene's service buttons, behind the parental gate ---------------------------
+    // ---- the home scene's service buttons (all but exit once the game's gate is passed) --------
 
     @Override
     public void exit() {
-        runOnUiThread(() -> ParentalGate.ask(this, () ->
+        runOnUiThread(() ->
                 new AlertDialog.Builder(this)
                         .setTitle(R.string.exit_title)
                         .setPositiveButton(R.string.exit_leave, (d, w) -> finish())
-                        .setNegativeButton(R.string.gate_cancel, null)
-                        .show()));
+                        .setNegativeButton(R.string.exit_cancel, null)
+                        .show());
     }
 
     @Override
     public void moreGame() {
-        runOnUiThread(() -> ParentalGate.ask(this, () -> openPage(BuildConfig.NURSERY_MORE_GAMES_URL)));
+        runOnUiThread(() -> openPage(BuildConfig.NURSERY_MORE_GAMES_URL));
     }
 
     @Override
     public void clickYS() {
-        runOnUiThread(() -> ParentalGate.ask(this, () -> openPage(BuildConfig.NURSERY_PRIVACY_URL)));
+        runOnUiThread(() -> openPage(BuildConfig.NURSERY_PRIVACY_URL));
     }
 
     @Override
     public void clickAge() {
-        runOnUiThread(() -> ParentalGate.ask(this, () ->
+        runOnUiThread(() ->
                 new AlertDialog.Builder(this)
                         .setTitle(R.string.age_title)
                         .setMessage(getString(R.string.age_text, BuildConfig.NURSERY_AGE))
                         .setPositiveButton(android.R.string.ok, null)
-                        .show()));
+                        .show());
     }
 
     private void openPage(String url) {
