@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <set>
 
 #include "runtime/audio/Voice.h"
 #include "runtime/core/Log.h"
@@ -489,6 +490,45 @@ void AudioEngine::Render(uint64_t frames) {
         done += n;
     }
     level_.frames += frames;
+}
+
+std::pair<int, size_t> AudioEngine::ForgetSounds() {
+    std::set<const AudioClip*> busy;
+    for (const Tail& t : tails_) busy.insert(t.clip.get());
+    for (Voice* v : voices_) {
+        if (!v->clip_) continue;
+        if (v->IsPlaying() || v->Streaming()) {
+            busy.insert(v->clip_.get());
+            continue;
+        }
+        // a voice that played to its end still holds the buffer on its stopped source
+        if (v->source_ != 0 && v->sourceSession_ == session_ && HasContext()) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(v->source_, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) busy.insert(v->clip_.get());
+            else alSourcei(v->source_, AL_BUFFER, 0);
+        }
+    }
+    std::pair<int, size_t> freed{0, 0};
+    std::set<const AudioClip*> forgotten;
+    for (const std::shared_ptr<AudioClip>& c : order_) {
+        if (busy.count(c.get())) continue;
+        const size_t bytes = c->samples_.size() * sizeof(int16_t);
+        if (!c->Forget()) continue;
+        forgotten.insert(c.get());
+        ++freed.first;
+        freed.second += bytes;
+    }
+    {
+        // the decode worker is not to make them again now
+        std::lock_guard<std::mutex> lock(workMutex_);
+        std::erase_if(work_, [&](const std::shared_ptr<AudioClip>& c) {
+            return forgotten.count(c.get()) > 0;
+        });
+    }
+    Log("low memory: " + std::to_string(freed.first) + " decoded sounds not playing freed (" +
+        std::to_string(freed.second / 1024) + " KB)");
+    return freed;
 }
 
 unsigned AudioEngine::AcquireSource() {

@@ -130,6 +130,10 @@ class AudioEngine {
     // Tests make the worker hang with NURSERY_AUDIO_DECODE_STALL_MS in the environment: it
     // sleeps that long before each clip, deaf to being stopped.
     void BoundWaits(int ms) { boundMs_ = ms; }
+    // Low memory: every decoded clip that no voice is playing (nor fading out, nor waiting to
+    // start) gives up its samples and its buffer, decoded again when next played. How many
+    // clips, and their bytes.
+    std::pair<int, size_t> ForgetSounds();
 
     // 16-bit stereo WAV of the mix (loopback rendering only; silence on the silent fallback).
     // Takes effect now if running, else at the next Init; written out at Shutdown.

@@ -36,7 +36,7 @@ void NoteSoftware(SDL_Renderer* r) {
 // The game's font, opened once for each outline width (SDL_ttf empties a font's glyph cache
 // whenever its outline changes) and set to the size each label asks for: opening the font
 // again for every size cost more than all the glyphs a scene's labels render. Open until the
-// renderer shuts down.
+// renderer shuts down or memory runs low.
 struct OpenFont {
     TTF_Font* font = nullptr;
     int px = 0;  // the size it is set to
@@ -145,6 +145,21 @@ void Renderer::RemakeTextures() {
     dirty_ = true;
     Log("render: the textures were lost; " + std::to_string(pages) + " pages uploaded again, " +
         std::to_string(labels) + " labels to render again");
+}
+
+size_t Renderer::FreeWhatIsNotShown() {
+    if (labels_.joinable()) labels_.join();  // it may be using the fonts
+    const auto [pages, bytes] = SpriteLibrary::Get().ReleaseAllBut(SpritesDrawnNext());
+    int fonts = 0;
+    for (auto& [outline, f] : Fonts())
+        if (f.font) {
+            TTF_CloseFont(f.font);
+            ++fonts;
+        }
+    Fonts().clear();  // opened again by the next label drawn
+    Log("low memory: " + std::to_string(pages) + " pages not shown freed (" +
+        std::to_string(bytes / 1024) + " KB), " + std::to_string(fonts) + " fonts closed");
+    return bytes;
 }
 
 void Renderer::Shutdown() {

@@ -54,6 +54,10 @@ class Renderer {
     // the package and uploaded now, the labels are rendered again from their texts as the next
     // frame draws them, and that frame is drawn whole.
     void RemakeTextures();
+    // Low memory (a phone's SDL_APP_LOWMEMORY): the pages the next frame does not draw and the
+    // font cache are freed (each is made again when next needed); one line says what went.
+    // Returns the bytes, about.
+    size_t FreeWhatIsNotShown();
     bool SavePng(const std::string& path);
     SDL_Renderer* Sdl() const { return renderer_; }
     SDL_Window* Window() const { return window_; }

@@ -137,6 +137,10 @@ class SpriteLibrary {
     // Its page is wanted by the current scene, and shown as the scene comes in (nullptr: none).
     void Want(SpriteRef s, bool shown = false);
     int ReleaseUnwanted();  // frees every page the current scene did not ask for; how many
+    // Low memory: frees the texture, pixels and hit-test alpha of every page but those of
+    // `shown` (what the next frame draws); each loads again when drawn or hit-tested. How many
+    // pages, and their bytes.
+    std::pair<int, size_t> ReleaseAllBut(const std::vector<const Sprite*>& shown);
     // Textures of the shown pages; how many were made. only: just the pages of these sprites
     // (what the next frame draws); limit: at most this many pages (the rest in later calls).
     int Preload(SDL_Renderer* r, const std::vector<SpriteRef>* only = nullptr,

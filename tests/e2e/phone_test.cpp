@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <regex>
 #include <sstream>
+#include <thread>
 
 #include "guidance/Tutorial.h"
 #include "runtime/audio/AudioEngine.h"
@@ -15,6 +17,7 @@
 #include "runtime/platform/App.h"
 #include "runtime/platform/Dump.h"
 #include "runtime/platform/Input.h"
+#include "runtime/platform/Memory.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/settings/SettingsStore.h"
 #include "runtime/render/Sprite.h"
@@ -509,6 +512,132 @@ TEST(PhoneLostGpu, TexturesAreMadeAgainBeforeTheNextFrameOnEveryScene) {
         // and the loss would show if nothing were made again
         ASSERT_EQ(ShotAfterLoss(spoilt, scene, 0).value("code", -1), 0);
         EXPECT_FALSE(ReadPicture(spoilt.File("shot.png")).rgb == a.rgb);
+    }
+}
+
+// ---- low memory ------------------------------------------------------------------------------
+
+// Three seconds into a scene (every frame drawn, the sound captured), the system says memory is
+// low (or, with `low` false, says nothing); the frame after is the screenshot, then the scene
+// plays on (`then`) and the run's dump and capture are written. Notes: the resident size just
+// before the event and after its frame.
+struct LowRun {
+    int code = -1;
+    json notes, dump;
+    std::string log;
+    std::optional<Wav> wav;
+    Picture shot;
+};
+
+LowRun PlayLowMemory(const std::string& scene, bool low, const std::function<void()>& then) {
+    TempDir dir;
+    LowRun r;
+    r.code = PlayInChild(dir,
+                         {"--scene", scene, "--render-all", "--size", "960x540", "--dump",
+                          dir.File("dump.json"), "--log", dir.File("run.log"), "--audio-out",
+                          dir.File("sound.wav")},
+                         [&] {
+                             json notes;
+                             Frames(180);
+                             // the decode worker done with the scene's sounds (it is not to
+                             // decode while the sounds freed are played again)
+                             for (int i = 0; i < 40; ++i) {
+                                 const auto n = rt::AudioEngine::Get().DecodeStats().clipsDecoded;
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                                 if (rt::AudioEngine::Get().DecodeStats().clipsDecoded == n) break;
+                             }
+                             notes["before"] = rt::ProcessMemory::ResidentKb();
+                             if (low) App(SDL_APP_LOWMEMORY);
+                             Frames(1);
+                             notes["after"] = rt::ProcessMemory::ResidentKb();
+                             rt::Renderer::Get().SavePng(dir.File("shot.png"));
+                             const auto decoded = rt::AudioEngine::Get().DecodeStats().clipsDecoded;
+                             then();
+                             // the sounds played since, decoded again
+                             notes["decodedAfter"] =
+                                 rt::AudioEngine::Get().DecodeStats().clipsDecoded - decoded;
+                             Write(dir.File("notes.json"), notes);
+                         });
+    r.notes = ReadJson(dir.File("notes.json"));
+    r.dump = ReadJson(dir.File("dump.json"));
+    r.log = ReadText(dir.File("run.log"));
+    r.wav = ReadWav(dir.File("sound.wav"));
+    r.shot = ReadPicture(dir.File("shot.png"));
+    return r;
+}
+
+// The numbers of the first log line matching `pattern` (empty: none).
+std::vector<long> Figures(const std::string& log, const std::string& pattern) {
+    std::smatch m;
+    std::vector<long> out;
+    if (std::regex_search(log, m, std::regex(pattern)))
+        for (size_t i = 1; i < m.size(); ++i) out.push_back(std::stol(m[i].str()));
+    return out;
+}
+
+// What can be made again is freed, the resident size drops by megabytes, the next frame is the
+// same picture, and the game plays on exactly as without the event: the same dump and the same
+// sound to the sample, the sounds freed decoded again as they are played (the toys' drag).
+TEST(PhoneLowMemory, FreesWhatCanBeMadeAgainAndPlaysOnTheSame) {
+    struct Case {
+        const char* scene;
+        bool labels;  // the scene shows texts: the font is open
+        bool sounds;  // sounds are played after the event
+        std::function<void()> then;
+    };
+    const Case cases[] = {
+        {"HomeScene", true, false, [] { Frames(120); }},
+        {"Minigame 3", false, false, [] { Frames(120); }},
+        {"Minigame 6", false, true,
+         [] {
+             // toy 0 onto a free slot of its shelf by finger, in a second and a half
+             const ToyDrag d = FindToyDrag();
+             const rt::Vec2 a = PixelOf(d.toy), b = PixelOf(d.slot);
+             Finger(SDL_FINGERDOWN, 1, Nx(int(a.x)), Ny(int(a.y)));
+             for (int i = 1; i <= 90; ++i) {
+                 Frames(1);
+                 Finger(SDL_FINGERMOTION, 1, Nx(int(a.x + (b.x - a.x) * i / 90)),
+                        Ny(int(a.y + (b.y - a.y) * i / 90)));
+             }
+             Finger(SDL_FINGERUP, 1, Nx(int(b.x)), Ny(int(b.y)));
+             Frames(120);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const LowRun kept = PlayLowMemory(c.scene, false, c.then),
+                     low = PlayLowMemory(c.scene, true, c.then);
+        ASSERT_EQ(kept.code, 0);
+        ASSERT_EQ(low.code, 0);
+        ASSERT_TRUE(low.notes.is_object() && kept.dump.is_object() && kept.wav && low.wav);
+        const std::vector<long> pages =
+            Figures(low.log, R"(low memory: (\d+) pages not shown freed \((\d+) KB\), (\d+) fonts)");
+        const std::vector<long> sounds =
+            Figures(low.log, R"(low memory: (\d+) decoded sounds not playing freed \((\d+) KB\))");
+        ASSERT_EQ(pages.size(), 3u) << low.log;
+        ASSERT_EQ(sounds.size(), 2u) << low.log;
+        EXPECT_GT(pages[0], 0);
+        EXPECT_GT(sounds[0], 0);
+        if (c.labels) {
+            EXPECT_GT(pages[2], 0) << "no font was open";
+        }
+        std::printf("%s: %ld pages (%ld KB), %ld sounds (%ld KB), %ld fonts\n", c.scene, pages[0],
+                    pages[1], sounds[0], sounds[1], pages[2]);
+        const double before = low.notes["before"].get<double>(),
+                     after = low.notes["after"].get<double>();
+        EXPECT_GT(before - after, 2048) << "resident " << before << " KB before, " << after
+                                        << " KB after";
+        ASSERT_FALSE(kept.shot.rgb.empty());
+        EXPECT_TRUE(kept.shot.rgb == low.shot.rgb) << "the frame after the event differs";
+        EXPECT_EQ(low.dump, kept.dump);
+        EXPECT_TRUE(low.wav->samples == kept.wav->samples) << "the sound went otherwise";
+        EXPECT_EQ(kept.notes["decodedAfter"], 0);
+        if (c.sounds) {
+            EXPECT_GT(low.notes["decodedAfter"].get<int>(), 0) << "no sound freed was played";
+        }
+        std::printf("%s: resident %.0f KB before, %.0f after; decoded again %d\n", c.scene,
+                    before, after, low.notes["decodedAfter"].get<int>());
+        EXPECT_EQ(kept.log.find("low memory"), std::string::npos);
     }
 }
 
