@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <thread>
 
 #include "guidance/Tutorial.h"
+#include "popups/EscapeButtonManager.h"
 #include "runtime/audio/AudioEngine.h"
 #include "runtime/core/Engine.h"
 #include "runtime/platform/App.h"
@@ -638,6 +641,128 @@ TEST(PhoneLowMemory, FreesWhatCanBeMadeAgainAndPlaysOnTheSame) {
         std::printf("%s: resident %.0f KB before, %.0f after; decoded again %d\n", c.scene,
                     before, after, low.notes["decodedAfter"].get<int>());
         EXPECT_EQ(kept.log.find("low memory"), std::string::npos);
+    }
+}
+
+// ---- the back key ----------------------------------------------------------------------------
+
+// What the back key found and left: whether the game saw it in its frame, the back-key actions
+// on the stack just before and after it, the scene then.
+json BackNotes(const std::vector<std::string>& stackBefore) {
+    json j;
+    j["seen"] = rt::Input::Get().BackPressed();
+    j["stackBefore"] = stackBefore;
+    j["stackAfter"] = nursery::EscapeButtonManager::EscapeButonFunctionStack;
+    j["scene"] = rt::E().ActiveSceneName();
+    j["dragging"] = rt::Input::Get().Dragging();
+    return j;
+}
+
+// A back press at a moment of a scene, with `key` (0: none); its notes and the run's dump.
+struct BackRun {
+    int code = -1;
+    json notes, dump;
+};
+
+enum class While { PopUp, Drag, Transition };
+
+BackRun PlayBack(While w, SDL_Keycode key) {
+    TempDir dir;
+    std::vector<std::string> args = {"--dump", dir.File("dump.json")};
+    if (w == While::PopUp) {
+        // the rate pop-up opens by itself half a second into the home scene once the game
+        // was started more than five times
+        std::filesystem::create_directories(dir.File("data"));
+        std::ofstream(dir.File("data/settings.json"))
+            << R"({"floats":{},"ints":{"appStartedNumber":6},"strings":{},"version":1})";
+    }
+    args.insert(args.begin(), {"--scene", w == While::Drag ? "Minigame 6" : "HomeScene"});
+    BackRun r;
+    r.code = PlayInChild(dir, args, [&] {
+        auto press = [&] {
+            const auto stack = nursery::EscapeButtonManager::EscapeButonFunctionStack;
+            if (key) Key(key);
+            Frames(1);
+            return BackNotes(stack);
+        };
+        json notes;
+        if (w == While::PopUp) {
+            Frames(150);
+            notes["shown"] = (*Find(rt::DumpState(), "Canvas/PopUps/PopUpRate"))["active"];
+            notes["back"] = press();
+            Frames(120);
+        } else if (w == While::Drag) {
+            // halfway through the drag of a toy by finger
+            DragThenHome(dir, Pointer::Finger, [&](int f, int, int) {
+                if (f != 45) return;
+                notes["back"] = press();
+            });
+        } else {
+            Frames(150);
+            const rt::Vec2 play = PixelOf("Canvas/PlayButton");
+            Mouse(SDL_MOUSEBUTTONDOWN, int(play.x), int(play.y));
+            Frames(1);
+            Mouse(SDL_MOUSEBUTTONUP, int(play.x), int(play.y));
+            Frames(10);  // the curtain is closing
+            notes["back"] = press();
+            Frames(240);
+        }
+        notes["sceneAtEnd"] = rt::E().ActiveSceneName();
+        Write(dir.File("back.json"), notes);
+    });
+    r.notes = ReadJson(dir.File("back.json"));
+    r.dump = ReadJson(dir.File("dump.json"));
+    return r;
+}
+
+// Android's back key is Escape to the game: during a pop-up, a drag and a transition it does
+// exactly what Escape does, and that is what the back-key stack says: the pop-up closes, the
+// drag goes on to the same drop (a minigame has no back-key action), the home scene's "ExitGame"
+// is taken while its curtain closes and the next scene comes as without a key.
+TEST(PhoneBackKey, DuringAPopUpADragAndATransitionDoesWhatEscapeDoes) {
+    struct Case {
+        const char* name;
+        While w;
+        std::function<void(const BackRun& none, const BackRun& esc)> expect;
+    };
+    const Case cases[] = {
+        {"a pop-up", While::PopUp,
+         [](const BackRun& none, const BackRun& esc) {
+             EXPECT_TRUE(esc.notes["shown"].get<bool>()) << "the rate pop-up did not open";
+             EXPECT_EQ(esc.notes["back"]["stackBefore"],
+                       json({"ExitGame", "ClosePopUpMenuEsc*PopUpRate"}));
+             EXPECT_EQ(esc.notes["back"]["stackAfter"], json({"ExitGame"}));
+             EXPECT_TRUE((*Find(none.dump, "Canvas/PopUps/PopUpRate"))["active"].get<bool>());
+             EXPECT_FALSE((*Find(esc.dump, "Canvas/PopUps/PopUpRate"))["active"].get<bool>());
+         }},
+        {"a drag", While::Drag,
+         [](const BackRun& none, const BackRun& esc) {
+             EXPECT_TRUE(esc.notes["back"]["dragging"].get<bool>()) << "the key ended the drag";
+             EXPECT_EQ(esc.notes["back"]["stackBefore"], json::array());
+             EXPECT_EQ(esc.dump, none.dump) << "the drag went otherwise";
+         }},
+        {"a transition", While::Transition,
+         [](const BackRun& none, const BackRun& esc) {
+             EXPECT_EQ(esc.notes["back"]["scene"], "HomeScene") << "no curtain was closing";
+             EXPECT_EQ(esc.notes["back"]["stackBefore"], json({"ExitGame"}));
+             EXPECT_EQ(esc.notes["back"]["stackAfter"], json::array());
+             EXPECT_EQ(esc.notes["sceneAtEnd"], "SelectMinigame");
+             EXPECT_EQ(esc.dump["objects"], none.dump["objects"]);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BackRun none = PlayBack(c.w, 0), esc = PlayBack(c.w, SDLK_ESCAPE),
+                      back = PlayBack(c.w, SDLK_AC_BACK);
+        for (const BackRun* r : {&none, &esc, &back}) {
+            ASSERT_EQ(r->code, 0);
+            ASSERT_TRUE(r->notes.is_object() && r->dump.is_object());
+        }
+        EXPECT_FALSE(none.notes["back"]["seen"].get<bool>());
+        EXPECT_TRUE(esc.notes["back"]["seen"].get<bool>());
+        c.expect(none, esc);
+        EXPECT_EQ(back.notes, esc.notes) << "the back key did otherwise than Escape";
+        EXPECT_EQ(back.dump, esc.dump) << "the back key did otherwise than Escape";
     }
 }
 
