@@ -447,6 +447,51 @@ TEST(PhoneBackground, ThirtySecondsAwayHoldTheClockAndTheSoundAndBothGoOnWhereTh
         << "the sound did not go on where it was";
 }
 
+// A toy held by finger when the app goes to the background goes home, as on a focus loss: the
+// finger that goes on moving and lifts over a free slot after the return puts nothing there,
+// and the shelf ends as in a run that never touched the toy.
+TEST(PhoneBackground, AToyHeldWhenTheAppGoesAwayGoesHome) {
+    json shelves[2];
+    for (bool held : {false, true}) {
+        TempDir dir;
+        const int code = PlayInChild(dir, {"--scene", "Minigame 6"}, [&] {
+            Frames(60);
+            const ToyDrag d = FindToyDrag();
+            const rt::Vec2 a = PixelOf(d.toy), b = PixelOf(d.slot);
+            const Way w{int(a.x), int(a.y), int(b.x), int(b.y), 40};
+            json notes;
+            if (held) Finger(SDL_FINGERDOWN, 1, Nx(w.x0), Ny(w.y0));
+            for (int i = 1; i <= w.steps; ++i) {
+                if (held) Finger(SDL_FINGERMOTION, 1, Nx(w.X(i)), Ny(w.Y(i)));
+                Frames(1);
+                if (i == 20) {
+                    notes["draggingWhenAway"] = rt::Input::Get().Dragging();
+                    App(SDL_APP_WILLENTERBACKGROUND);
+                    App(SDL_APP_DIDENTERBACKGROUND);
+                    Frames(1);
+                    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                    while (std::chrono::steady_clock::now() < until) rt::StepFrame();
+                    App(SDL_APP_WILLENTERFOREGROUND);
+                    App(SDL_APP_DIDENTERFOREGROUND);
+                }
+            }
+            if (held) Finger(SDL_FINGERUP, 1, Nx(w.x1), Ny(w.y1));
+            Frames(90);
+            const json dump = rt::DumpState();
+            notes["shelf"] = *Find(dump, "Canvas/Toys");
+            Write(dir.File("notes.json"), notes);
+        });
+        ASSERT_EQ(code, 0);
+        const json n = ReadJson(dir.File("notes.json"));
+        ASSERT_TRUE(n.is_object());
+        if (held) {
+            EXPECT_TRUE(n["draggingWhenAway"].get<bool>()) << "the toy was not held";
+        }
+        shelves[held] = n["shelf"];
+    }
+    EXPECT_EQ(shelves[1], shelves[0]) << "the toy did not go home";
+}
+
 // ---- a lost renderer -----------------------------------------------------------------------
 
 // Every texture the game has on screen (pages and labels) filled with magenta behind the
