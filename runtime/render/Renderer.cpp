@@ -95,13 +95,19 @@ bool Renderer::InitWindow(const std::string& title, int w, int h) {
     dirty_ = true;
     SDL_AddEventWatch(WatchWindow, this);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Hidden until its renderer is made: an OpenGL renderer makes SDL destroy the window and
+    // create another (one that OpenGL can draw into). Shown at once, the first window would be
+    // on the screen for a moment (longer the busier the machine): the desktop would see a
+    // window come and go, and whatever acted on it (a close, a kill of its client) would reach
+    // a window that is no more, never the game's.
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) return false;
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
+    SDL_ShowWindow(window_);
     NoteSoftware(renderer_);
     SDL_GetRendererOutputSize(renderer_, &Screen::width, &Screen::height);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
