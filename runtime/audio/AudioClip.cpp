@@ -369,6 +369,27 @@ const std::vector<int16_t>& AudioClip::Samples() {
     return samples_;
 }
 
+bool AudioClip::Forget() {
+    const bool fromFile = ogg_ || wavFormat_ != 0;
+    if (streamed_ || !fromFile || state_.load() != State::Ready) return false;
+    std::unique_ptr<AssetBytes> bytes = Assets::Map(name_);
+    if (!bytes) return false;
+    AudioEngine& engine = AudioEngine::Get();
+    if (buffer_ != 0 && engine.HasContext() && bufferSession_ == engine.Session()) {
+        alGetError();
+        ALuint id = buffer_;
+        alDeleteBuffers(1, &id);
+        if (alGetError() != AL_NO_ERROR) return false;  // still on a source: it stays
+    }
+    buffer_ = 0;
+    bytes->Rest();
+    std::lock_guard<std::mutex> lock(mutex_);
+    bytes_ = std::move(bytes);
+    std::vector<int16_t>().swap(samples_);
+    state_ = State::Pending;
+    return true;
+}
+
 unsigned AudioClip::BufferId() {
     AudioEngine& engine = AudioEngine::Get();
     if (!engine.HasContext() || streamed_) return 0;

@@ -51,6 +51,11 @@ class AudioClip {
     // within a chunk and the clip is left to decode another time (false).
     bool DecodeIfPending(const std::atomic<bool>* cancel = nullptr);
     bool Decoded() const { return state_.load() == State::Ready; }
+    // Low memory: the decoded samples and the buffer are dropped and the file is mapped again,
+    // to be decoded again when next needed (the same samples). Main thread; the engine makes
+    // sure no source holds the buffer. False when it cannot be (streamed, made in memory, not
+    // decoded, its file gone, or its buffer still on a source).
+    bool Forget();
 
     // The OpenAL buffer for the running engine session, created on first use (decoding the
     // clip if needed); 0 when the engine has no OpenAL context or the clip is streamed or

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <set>
 
 #include "runtime/audio/Voice.h"
 #include "runtime/core/Log.h"
@@ -149,9 +150,11 @@ void AudioEngine::StartInit(AudioMode mode, int sampleRate) {
     const int rate = rate_;
     const char* delay = std::getenv("NURSERY_AUDIO_OPEN_DELAY_MS");
     const int delayMs = delay ? std::atoi(delay) : 0;
+    openDone_ = false;
     opener_ = std::thread([this, mode, rate, delayMs] {
         if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         Open(mode, rate, opened_);
+        openDone_ = true;
     });
 }
 
@@ -219,8 +222,24 @@ void AudioEngine::CloseAl() {
     renderFn_ = nullptr;
 }
 
+namespace {
+// Waits for `done` at most ms milliseconds (ms < 0: as long as it takes); whether it came.
+bool WaitAtMost(const std::atomic<bool>& done, int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (ms >= 0 && !done && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return ms < 0 || done;
+}
+}  // namespace
+
 void AudioEngine::Shutdown() {
     StopDecodeWorker();
+    if (opening_ && !WaitAtMost(openDone_, boundMs_)) {
+        Log("audio: the sound device is still opening; left behind as the app ends");
+        opener_.detach();
+        opening_ = false;
+        return;  // its objects are the opener's: nothing else to free
+    }
     if (!IsInitialized()) return;  // an open still running is waited for here
     if (capture_.IsOpen()) {
         const std::string path = capture_.Path();
@@ -331,7 +350,13 @@ void AudioEngine::StartDecodeWorker() {
         for (const std::shared_ptr<AudioClip>& c : order_)
             if (!c->Streamed() && !c->Decoded()) work_.push_back(c);
     }
-    worker_ = std::thread([this] { DecodeWorker(); });
+    const char* stall = std::getenv("NURSERY_AUDIO_DECODE_STALL_MS");
+    stallMs_ = stall ? std::atoi(stall) : 0;
+    workerDone_ = false;
+    worker_ = std::thread([this] {
+        DecodeWorker();
+        workerDone_ = true;
+    });
 }
 
 void AudioEngine::DecodeWorker() {
@@ -349,6 +374,7 @@ void AudioEngine::DecodeWorker() {
             clip = std::move(work_.front());
             work_.pop_front();
         }
+        if (stallMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(stallMs_));
         clip->DecodeIfPending(&workerStop_);
     }
 }
@@ -359,6 +385,11 @@ void AudioEngine::StopDecodeWorker() {
         std::lock_guard<std::mutex> lock(workMutex_);
         workerStop_ = true;
         workReady_.notify_all();
+    }
+    if (!WaitAtMost(workerDone_, boundMs_)) {
+        Log("audio: the decode worker did not stop in time; left behind as the app ends");
+        worker_.detach();
+        return;  // it may still hold clips of the queue
     }
     worker_.join();  // within a chunk of its clip; the main thread still holds every clip
     work_.clear();
@@ -459,6 +490,45 @@ void AudioEngine::Render(uint64_t frames) {
         done += n;
     }
     level_.frames += frames;
+}
+
+std::pair<int, size_t> AudioEngine::ForgetSounds() {
+    std::set<const AudioClip*> busy;
+    for (const Tail& t : tails_) busy.insert(t.clip.get());
+    for (Voice* v : voices_) {
+        if (!v->clip_) continue;
+        if (v->IsPlaying() || v->Streaming()) {
+            busy.insert(v->clip_.get());
+            continue;
+        }
+        // a voice that played to its end still holds the buffer on its stopped source
+        if (v->source_ != 0 && v->sourceSession_ == session_ && HasContext()) {
+            ALint state = AL_STOPPED;
+            alGetSourcei(v->source_, AL_SOURCE_STATE, &state);
+            if (state == AL_PLAYING) busy.insert(v->clip_.get());
+            else alSourcei(v->source_, AL_BUFFER, 0);
+        }
+    }
+    std::pair<int, size_t> freed{0, 0};
+    std::set<const AudioClip*> forgotten;
+    for (const std::shared_ptr<AudioClip>& c : order_) {
+        if (busy.count(c.get())) continue;
+        const size_t bytes = c->samples_.size() * sizeof(int16_t);
+        if (!c->Forget()) continue;
+        forgotten.insert(c.get());
+        ++freed.first;
+        freed.second += bytes;
+    }
+    {
+        // the decode worker is not to make them again now
+        std::lock_guard<std::mutex> lock(workMutex_);
+        std::erase_if(work_, [&](const std::shared_ptr<AudioClip>& c) {
+            return forgotten.count(c.get()) > 0;
+        });
+    }
+    Log("low memory: " + std::to_string(freed.first) + " decoded sounds not playing freed (" +
+        std::to_string(freed.second / 1024) + " KB)");
+    return freed;
 }
 
 unsigned AudioEngine::AcquireSource() {

@@ -124,6 +124,16 @@ class AudioEngine {
     void Pause();
     void Resume();
     bool Paused() const { return paused_; }
+    // The system is ending the app (a phone's SDL_APP_TERMINATING): from now on Shutdown waits
+    // at most `ms` for the decode worker and for an open still running, each, and leaves a
+    // thread that does not finish in time behind (the process ends after it) with one log line.
+    // Tests make the worker hang with NURSERY_AUDIO_DECODE_STALL_MS in the environment: it
+    // sleeps that long before each clip, deaf to being stopped.
+    void BoundWaits(int ms) { boundMs_ = ms; }
+    // Low memory: every decoded clip that no voice is playing (nor fading out, nor waiting to
+    // start) gives up its samples and its buffer, decoded again when next played. How many
+    // clips, and their bytes.
+    std::pair<int, size_t> ForgetSounds();
 
     // 16-bit stereo WAV of the mix (loopback rendering only; silence on the silent fallback).
     // Takes effect now if running, else at the next Init; written out at Shutdown.
@@ -251,6 +261,9 @@ class AudioEngine {
     std::condition_variable workReady_;
     std::deque<std::shared_ptr<AudioClip>> work_;  // clips for the worker, oldest first
     std::atomic<bool> workerStop_{false};          // also stops the worker's decode in its middle
+    std::atomic<bool> workerDone_{false}, openDone_{false};
+    int boundMs_ = -1;  // BoundWaits: the longest wait for a thread, -1 none
+    int stallMs_ = 0;   // NURSERY_AUDIO_DECODE_STALL_MS
     std::atomic<uint64_t> clipsDecoded_{0}, byWorker_{0};
     uint64_t clipsOpened_ = 0, streamsOpened_ = 0;
     int64_t beforeFirstFrame_ = -1;

@@ -24,6 +24,7 @@
 #include "runtime/platform/Device.h"
 #include "runtime/platform/FramePacer.h"
 #include "runtime/platform/Input.h"
+#include "runtime/platform/Memory.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/settings/SettingsStore.h"
 #include "runtime/ui/Camera.h"
@@ -176,6 +177,21 @@ void ComeBack() {
     Input::Get().Push({RawInput::FocusGained, {}});
 }
 
+// The system is short of memory (a phone's SDL_APP_LOWMEMORY; it may end the app next): what
+// can be made again is freed (the pages not on screen, the decoded sounds not playing, the
+// font cache) and the game plays on; the next frame draws the same.
+void FreeMemory() {
+    const size_t before = ProcessMemory::ResidentKb();
+    Renderer::Get().FreeWhatIsNotShown();
+    AudioEngine::Get().ForgetSounds();
+#ifdef __GLIBC__
+    malloc_trim(0);  // what the heaps hold free goes back to the system too
+#endif
+    const size_t after = ProcessMemory::ResidentKb();
+    Log("low memory: resident " + std::to_string(before / 1024) + " MB before, " +
+        std::to_string(after / 1024) + " MB after");
+}
+
 }  // namespace
 
 bool Start(const AppOptions& opt) {
@@ -308,6 +324,21 @@ void PumpEvents() {
             case SDL_APP_WILLENTERFOREGROUND:
             case SDL_APP_DIDENTERFOREGROUND:
                 ComeBack();
+                break;
+            case SDL_APP_TERMINATING:
+                // the system ends the app, and soon: save first, then the loop's clean quit,
+                // in which no wait for a sound thread may outlast the time the system allows
+                Log("app: terminating");
+                SettingsStore::Get().Save();
+                AudioEngine::Get().BoundWaits(500);
+                Device::Quit();
+                break;
+            case SDL_APP_LOWMEMORY:
+                FreeMemory();
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+            case SDL_RENDER_TARGETS_RESET:
+                Renderer::Get().RemakeTextures();  // before the next frame is drawn
                 break;
             default:
                 break;

@@ -36,7 +36,7 @@ void NoteSoftware(SDL_Renderer* r) {
 // The game's font, opened once for each outline width (SDL_ttf empties a font's glyph cache
 // whenever its outline changes) and set to the size each label asks for: opening the font
 // again for every size cost more than all the glyphs a scene's labels render. Open until the
-// renderer shuts down.
+// renderer shuts down or memory runs low.
 struct OpenFont {
     TTF_Font* font = nullptr;
     int px = 0;  // the size it is set to
@@ -95,13 +95,19 @@ bool Renderer::InitWindow(const std::string& title, int w, int h) {
     dirty_ = true;
     SDL_AddEventWatch(WatchWindow, this);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Hidden until its renderer is made: an OpenGL renderer makes SDL destroy the window and
+    // create another (one that OpenGL can draw into). Shown at once, the first window would be
+    // on the screen for a moment (longer the busier the machine): the desktop would see a
+    // window come and go, and whatever acted on it (a close, a kill of its client) would reach
+    // a window that is no more, never the game's.
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window_) return false;
     renderer_ =
         SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return false;
+    SDL_ShowWindow(window_);
     NoteSoftware(renderer_);
     SDL_GetRendererOutputSize(renderer_, &Screen::width, &Screen::height);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
@@ -123,6 +129,43 @@ void Renderer::Resize(int w, int h) {
     dirty_ = true;
     Screen::width = w;
     Screen::height = h;
+}
+
+void Renderer::RemakeTextures() {
+    if (!renderer_) return;
+    if (labels_.joinable()) labels_.join();
+    const int pages = SpriteLibrary::Get().RemakeTextures(renderer_);
+    int labels = 0;
+    for (Scene* s : Engine::Get().LoadedScenes())
+        for (auto& root : s->Roots()) {
+            std::vector<Text*> texts;
+            root->GetComponentsInChildren(texts, true);
+            for (Text* t : texts) {
+                if (!t->cache) continue;
+                SDL_DestroyTexture(t->cache);
+                t->cache = nullptr;
+                t->cacheOwner = nullptr;
+                ++labels;
+            }
+        }
+    dirty_ = true;
+    Log("render: the textures were lost; " + std::to_string(pages) + " pages uploaded again, " +
+        std::to_string(labels) + " labels to render again");
+}
+
+size_t Renderer::FreeWhatIsNotShown() {
+    if (labels_.joinable()) labels_.join();  // it may be using the fonts
+    const auto [pages, bytes] = SpriteLibrary::Get().ReleaseAllBut(SpritesDrawnNext());
+    int fonts = 0;
+    for (auto& [outline, f] : Fonts())
+        if (f.font) {
+            TTF_CloseFont(f.font);
+            ++fonts;
+        }
+    Fonts().clear();  // opened again by the next label drawn
+    Log("low memory: " + std::to_string(pages) + " pages not shown freed (" +
+        std::to_string(bytes / 1024) + " KB), " + std::to_string(fonts) + " fonts closed");
+    return bytes;
 }
 
 void Renderer::Shutdown() {

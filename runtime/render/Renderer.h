@@ -49,6 +49,15 @@ class Renderer {
     std::vector<const Sprite*> SpritesDrawnNext() const;
     void Present();  // shows the frame; does nothing when Draw drew nothing new
     void Invalidate() { dirty_ = true; }  // the next Draw draws (window exposed, target lost)
+    // Every texture is gone (SDL_RENDER_DEVICE_RESET or SDL_RENDER_TARGETS_RESET: a phone's GL
+    // context destroyed while the app was away): the pages that had one are read again from
+    // the package and uploaded now, the labels are rendered again from their texts as the next
+    // frame draws them, and that frame is drawn whole.
+    void RemakeTextures();
+    // Low memory (a phone's SDL_APP_LOWMEMORY): the pages the next frame does not draw and the
+    // font cache are freed (each is made again when next needed); one line says what went.
+    // Returns the bytes, about.
+    size_t FreeWhatIsNotShown();
     bool SavePng(const std::string& path);
     SDL_Renderer* Sdl() const { return renderer_; }
     SDL_Window* Window() const { return window_; }

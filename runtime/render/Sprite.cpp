@@ -599,12 +599,53 @@ void SpriteLibrary::ReleaseTextures() {
         }
 }
 
+int SpriteLibrary::RemakeTextures(SDL_Renderer* r) {
+    int made = 0;
+    for (auto& [id, s] : sheets_)
+        for (int i = 0; i < int(s->pages.size()); ++i) {
+            SheetPage& p = s->pages[size_t(i)];
+            if (!p.texture) continue;
+            SDL_DestroyTexture(p.texture);  // what is left of it: its pixels are gone
+            p.texture = nullptr;
+            p.owner = nullptr;
+            if (!p.surface) p.tried = false;  // the texture held the only pixels
+            LoadPage(*s, i);
+            if (!p.surface) continue;
+            p.texture = UploadPage(r, p.surface);
+            SDL_FreeSurface(p.surface);
+            p.surface = nullptr;
+            if (!p.texture) continue;
+            SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+            p.owner = r;
+            ++made;
+        }
+    return made;
+}
+
 void SpriteLibrary::Want(SpriteRef s, bool shown) {
     if (!s || !s->sheet || s->page < 0 || s->page >= int(s->sheet->pages.size())) return;
     SheetPage& p = s->sheet->pages[size_t(s->page)];
     p.wanted = scene_;
     if (shown) p.shown = scene_;
 }
+
+namespace {
+// Frees what a page holds (it loads again when drawn or hit-tested); its bytes, about.
+size_t FreePage(SheetPage& p) {
+    size_t bytes = p.alpha.size();
+    if (p.texture) bytes += size_t(p.w) * size_t(p.h) * 4;
+    if (p.surface) bytes += size_t(p.surface->pitch) * size_t(p.surface->h);
+    if (p.texture) SDL_DestroyTexture(p.texture);
+    p.texture = nullptr;
+    p.owner = nullptr;
+    if (p.surface) SDL_FreeSurface(p.surface);
+    p.surface = nullptr;
+    std::vector<uint8_t>().swap(p.alpha);
+    p.decoded = false;
+    p.tried = false;
+    return bytes;
+}
+}  // namespace
 
 int SpriteLibrary::ReleaseUnwanted() {
     int released = 0;
@@ -615,17 +656,25 @@ int SpriteLibrary::ReleaseUnwanted() {
                 p.tried = false;  // a page that failed to load is tried again when wanted
                 continue;
             }
-            if (p.texture) SDL_DestroyTexture(p.texture);
-            p.texture = nullptr;
-            p.owner = nullptr;
-            if (p.surface) SDL_FreeSurface(p.surface);
-            p.surface = nullptr;
-            std::vector<uint8_t>().swap(p.alpha);
-            p.decoded = false;
-            p.tried = false;
+            FreePage(p);
             ++released;
         }
     return released;
+}
+
+std::pair<int, size_t> SpriteLibrary::ReleaseAllBut(const std::vector<const Sprite*>& shown) {
+    std::set<const SheetPage*> keep;
+    for (const Sprite* sp : shown)
+        if (sp && sp->sheet && sp->page >= 0 && sp->page < int(sp->sheet->pages.size()))
+            keep.insert(&sp->sheet->pages[size_t(sp->page)]);
+    std::pair<int, size_t> freed{0, 0};
+    for (auto& [id, s] : sheets_)
+        for (auto& p : s->pages)
+            if (!keep.count(&p) && (p.texture || p.surface || p.decoded)) {
+                freed.second += FreePage(p);
+                ++freed.first;
+            }
+    return freed;
 }
 
 namespace {

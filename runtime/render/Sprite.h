@@ -129,11 +129,18 @@ class SpriteLibrary {
     std::vector<SpriteRef> LoadAll(const std::string& sheetId);  // loader order
     bool SheetExists(const std::string& sheetId);
     void ReleaseTextures();  // renderer going away
+    // The renderer lost every texture (a phone's GL context destroyed while the app was away):
+    // each page that had one is read again from its file and uploaded to r now; how many.
+    int RemakeTextures(SDL_Renderer* r);
     void BeginScene() { ++scene_; }
     uint32_t Scene() const { return scene_; }
     // Its page is wanted by the current scene, and shown as the scene comes in (nullptr: none).
     void Want(SpriteRef s, bool shown = false);
     int ReleaseUnwanted();  // frees every page the current scene did not ask for; how many
+    // Low memory: frees the texture, pixels and hit-test alpha of every page but those of
+    // `shown` (what the next frame draws); each loads again when drawn or hit-tested. How many
+    // pages, and their bytes.
+    std::pair<int, size_t> ReleaseAllBut(const std::vector<const Sprite*>& shown);
     // Textures of the shown pages; how many were made. only: just the pages of these sprites
     // (what the next frame draws); limit: at most this many pages (the rest in later calls).
     int Preload(SDL_Renderer* r, const std::vector<SpriteRef>* only = nullptr,

@@ -6,15 +6,25 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
 #include <sstream>
+#include <thread>
 
 #include "guidance/Tutorial.h"
+#include "popups/EscapeButtonManager.h"
 #include "runtime/audio/AudioEngine.h"
 #include "runtime/core/Engine.h"
 #include "runtime/platform/App.h"
 #include "runtime/platform/Dump.h"
 #include "runtime/platform/Input.h"
+#include "runtime/platform/Memory.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/settings/SettingsStore.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/ui/Text.h"
 #include "runtime/ui/Camera.h"
 #include "tests/e2e/phone_support.h"
 
@@ -435,6 +445,410 @@ TEST(PhoneBackground, ThirtySecondsAwayHoldTheClockAndTheSoundAndBothGoOnWhereTh
         << "sound while away";
     EXPECT_TRUE(std::equal(s.samples.begin() + at, s.samples.end(), a.samples.begin() + at + gap))
         << "the sound did not go on where it was";
+}
+
+// A toy held by finger when the app goes to the background goes home, as on a focus loss: the
+// finger that goes on moving and lifts over a free slot after the return puts nothing there,
+// and the shelf ends as in a run that never touched the toy.
+TEST(PhoneBackground, AToyHeldWhenTheAppGoesAwayGoesHome) {
+    json shelves[2];
+    for (bool held : {false, true}) {
+        TempDir dir;
+        const int code = PlayInChild(dir, {"--scene", "Minigame 6"}, [&] {
+            Frames(60);
+            const ToyDrag d = FindToyDrag();
+            const rt::Vec2 a = PixelOf(d.toy), b = PixelOf(d.slot);
+            const Way w{int(a.x), int(a.y), int(b.x), int(b.y), 40};
+            json notes;
+            if (held) Finger(SDL_FINGERDOWN, 1, Nx(w.x0), Ny(w.y0));
+            for (int i = 1; i <= w.steps; ++i) {
+                if (held) Finger(SDL_FINGERMOTION, 1, Nx(w.X(i)), Ny(w.Y(i)));
+                Frames(1);
+                if (i == 20) {
+                    notes["draggingWhenAway"] = rt::Input::Get().Dragging();
+                    App(SDL_APP_WILLENTERBACKGROUND);
+                    App(SDL_APP_DIDENTERBACKGROUND);
+                    Frames(1);
+                    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+                    while (std::chrono::steady_clock::now() < until) rt::StepFrame();
+                    App(SDL_APP_WILLENTERFOREGROUND);
+                    App(SDL_APP_DIDENTERFOREGROUND);
+                }
+            }
+            if (held) Finger(SDL_FINGERUP, 1, Nx(w.x1), Ny(w.y1));
+            Frames(90);
+            const json dump = rt::DumpState();
+            notes["shelf"] = *Find(dump, "Canvas/Toys");
+            Write(dir.File("notes.json"), notes);
+        });
+        ASSERT_EQ(code, 0);
+        const json n = ReadJson(dir.File("notes.json"));
+        ASSERT_TRUE(n.is_object());
+        if (held) {
+            EXPECT_TRUE(n["draggingWhenAway"].get<bool>()) << "the toy was not held";
+        }
+        shelves[held] = n["shelf"];
+    }
+    EXPECT_EQ(shelves[1], shelves[0]) << "the toy did not go home";
+}
+
+// ---- a lost renderer -----------------------------------------------------------------------
+
+// Every texture the game has on screen (pages and labels) filled with magenta behind the
+// renderer's back: what a phone's lost GL context leaves of them.
+int SpoilTextures() {
+    SDL_Renderer* r = rt::Renderer::Get().Sdl();
+    std::vector<SDL_Texture*> all;
+    for (const rt::Sprite* s : rt::Renderer::Get().SpritesDrawnNext())
+        if (SDL_Texture* t = s ? s->Texture(r) : nullptr) all.push_back(t);
+    for (rt::Scene* sc : rt::E().LoadedScenes())
+        for (auto& root : sc->Roots()) {
+            std::vector<rt::Text*> texts;
+            root->GetComponentsInChildren(texts, true);
+            for (rt::Text* t : texts)
+                if (t->cache) all.push_back(t->cache);
+        }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (SDL_Texture* t : all) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        std::vector<Uint32> magenta(size_t(w) * size_t(h), 0xFFFF00FFu);
+        SDL_UpdateTexture(t, nullptr, magenta.data(), w * 4);
+    }
+    return int(all.size());
+}
+
+// Two seconds into a scene (every frame drawn), the textures are spoilt and the renderer is
+// told with the event `tell` as SDL tells it (0: not told); the frame after is the screenshot.
+json ShotAfterLoss(const TempDir& dir, const std::string& scene, std::optional<Uint32> tell) {
+    const int code = PlayInChild(dir, {"--scene", scene, "--render-all", "--size", "960x540"}, [&] {
+        json notes;
+        Frames(120);
+        if (tell) {
+            notes["spoilt"] = SpoilTextures();
+            if (*tell) App(*tell);
+            else rt::Renderer::Get().Invalidate();  // drawn again, from what is left
+        }
+        Frames(1);
+        rt::Renderer::Get().SavePng(dir.File("shot.png"));
+        Write(dir.File("notes.json"), notes);
+    });
+    json notes = ReadJson(dir.File("notes.json"));
+    if (!notes.is_object()) notes = json::object();
+    notes["code"] = code;
+    return notes;
+}
+
+TEST(PhoneLostGpu, TexturesAreMadeAgainBeforeTheNextFrameOnEveryScene) {
+    bool even = false;
+    for (const char* scene : {"HomeScene", "SelectMinigame", "Minigame 1", "Minigame 2",
+                              "Minigame 3", "Minigame 4", "Minigame 5A", "Minigame 5B",
+                              "Minigame 6", "Minigame 7", "Minigame 8"}) {
+        // a lost device on one scene, lost render targets on the next
+        const Uint32 event = (even = !even) ? SDL_RENDER_DEVICE_RESET : SDL_RENDER_TARGETS_RESET;
+        SCOPED_TRACE(std::string(scene) + (even ? ", device reset" : ", targets reset"));
+        TempDir kept, lost, spoilt;
+        ASSERT_EQ(ShotAfterLoss(kept, scene, std::nullopt).value("code", -1), 0);
+        const json n = ShotAfterLoss(lost, scene, event);
+        ASSERT_EQ(n.value("code", -1), 0);
+        EXPECT_GT(n.value("spoilt", 0), 0);
+        const Picture a = ReadPicture(kept.File("shot.png")),
+                      b = ReadPicture(lost.File("shot.png"));
+        ASSERT_FALSE(a.rgb.empty());
+        EXPECT_TRUE(a.rgb == b.rgb) << "the frame after the loss differs";
+        // and the loss would show if nothing were made again
+        ASSERT_EQ(ShotAfterLoss(spoilt, scene, 0).value("code", -1), 0);
+        EXPECT_FALSE(ReadPicture(spoilt.File("shot.png")).rgb == a.rgb);
+    }
+}
+
+// ---- low memory ------------------------------------------------------------------------------
+
+// Three seconds into a scene (every frame drawn, the sound captured), the system says memory is
+// low (or, with `low` false, says nothing); the frame after is the screenshot, then the scene
+// plays on (`then`) and the run's dump and capture are written. Notes: the resident size just
+// before the event and after its frame.
+struct LowRun {
+    int code = -1;
+    json notes, dump;
+    std::string log;
+    std::optional<Wav> wav;
+    Picture shot;
+};
+
+LowRun PlayLowMemory(const std::string& scene, bool low, const std::function<void()>& then) {
+    TempDir dir;
+    LowRun r;
+    r.code = PlayInChild(dir,
+                         {"--scene", scene, "--render-all", "--size", "960x540", "--dump",
+                          dir.File("dump.json"), "--log", dir.File("run.log"), "--audio-out",
+                          dir.File("sound.wav")},
+                         [&] {
+                             json notes;
+                             Frames(180);
+                             // the decode worker done with the scene's sounds (it is not to
+                             // decode while the sounds freed are played again)
+                             for (int i = 0; i < 40; ++i) {
+                                 const auto n = rt::AudioEngine::Get().DecodeStats().clipsDecoded;
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                                 if (rt::AudioEngine::Get().DecodeStats().clipsDecoded == n) break;
+                             }
+                             notes["before"] = rt::ProcessMemory::ResidentKb();
+                             if (low) App(SDL_APP_LOWMEMORY);
+                             Frames(1);
+                             notes["after"] = rt::ProcessMemory::ResidentKb();
+                             rt::Renderer::Get().SavePng(dir.File("shot.png"));
+                             const auto decoded = rt::AudioEngine::Get().DecodeStats().clipsDecoded;
+                             then();
+                             // the sounds played since, decoded again
+                             notes["decodedAfter"] =
+                                 rt::AudioEngine::Get().DecodeStats().clipsDecoded - decoded;
+                             Write(dir.File("notes.json"), notes);
+                         });
+    r.notes = ReadJson(dir.File("notes.json"));
+    r.dump = ReadJson(dir.File("dump.json"));
+    r.log = ReadText(dir.File("run.log"));
+    r.wav = ReadWav(dir.File("sound.wav"));
+    r.shot = ReadPicture(dir.File("shot.png"));
+    return r;
+}
+
+// The numbers of the first log line matching `pattern` (empty: none).
+std::vector<long> Figures(const std::string& log, const std::string& pattern) {
+    std::smatch m;
+    std::vector<long> out;
+    if (std::regex_search(log, m, std::regex(pattern)))
+        for (size_t i = 1; i < m.size(); ++i) out.push_back(std::stol(m[i].str()));
+    return out;
+}
+
+// What can be made again is freed, the resident size drops by megabytes, the next frame is the
+// same picture, and the game plays on exactly as without the event: the same dump and the same
+// sound to the sample, the sounds freed decoded again as they are played (the toys' drag).
+TEST(PhoneLowMemory, FreesWhatCanBeMadeAgainAndPlaysOnTheSame) {
+    struct Case {
+        const char* scene;
+        bool labels;  // the scene shows texts: the font is open
+        bool sounds;  // sounds are played after the event
+        std::function<void()> then;
+    };
+    const Case cases[] = {
+        {"HomeScene", true, false, [] { Frames(120); }},
+        {"Minigame 3", false, false, [] { Frames(120); }},
+        {"Minigame 6", false, true,
+         [] {
+             // toy 0 onto a free slot of its shelf by finger, in a second and a half
+             const ToyDrag d = FindToyDrag();
+             const rt::Vec2 a = PixelOf(d.toy), b = PixelOf(d.slot);
+             Finger(SDL_FINGERDOWN, 1, Nx(int(a.x)), Ny(int(a.y)));
+             for (int i = 1; i <= 90; ++i) {
+                 Frames(1);
+                 Finger(SDL_FINGERMOTION, 1, Nx(int(a.x + (b.x - a.x) * i / 90)),
+                        Ny(int(a.y + (b.y - a.y) * i / 90)));
+             }
+             Finger(SDL_FINGERUP, 1, Nx(int(b.x)), Ny(int(b.y)));
+             Frames(120);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const LowRun kept = PlayLowMemory(c.scene, false, c.then),
+                     low = PlayLowMemory(c.scene, true, c.then);
+        ASSERT_EQ(kept.code, 0);
+        ASSERT_EQ(low.code, 0);
+        ASSERT_TRUE(low.notes.is_object() && kept.dump.is_object() && kept.wav && low.wav);
+        const std::vector<long> pages =
+            Figures(low.log, R"(low memory: (\d+) pages not shown freed \((\d+) KB\), (\d+) fonts)");
+        const std::vector<long> sounds =
+            Figures(low.log, R"(low memory: (\d+) decoded sounds not playing freed \((\d+) KB\))");
+        ASSERT_EQ(pages.size(), 3u) << low.log;
+        ASSERT_EQ(sounds.size(), 2u) << low.log;
+        EXPECT_GT(pages[0], 0);
+        EXPECT_GT(sounds[0], 0);
+        if (c.labels) {
+            EXPECT_GT(pages[2], 0) << "no font was open";
+        }
+        std::printf("%s: %ld pages (%ld KB), %ld sounds (%ld KB), %ld fonts\n", c.scene, pages[0],
+                    pages[1], sounds[0], sounds[1], pages[2]);
+        const double before = low.notes["before"].get<double>(),
+                     after = low.notes["after"].get<double>();
+        EXPECT_GT(before - after, 2048) << "resident " << before << " KB before, " << after
+                                        << " KB after";
+        ASSERT_FALSE(kept.shot.rgb.empty());
+        EXPECT_TRUE(kept.shot.rgb == low.shot.rgb) << "the frame after the event differs";
+        EXPECT_EQ(low.dump, kept.dump);
+        EXPECT_TRUE(low.wav->samples == kept.wav->samples) << "the sound went otherwise";
+        EXPECT_EQ(kept.notes["decodedAfter"], 0);
+        if (c.sounds) {
+            EXPECT_GT(low.notes["decodedAfter"].get<int>(), 0) << "no sound freed was played";
+        }
+        std::printf("%s: resident %.0f KB before, %.0f after; decoded again %d\n", c.scene,
+                    before, after, low.notes["decodedAfter"].get<int>());
+        EXPECT_EQ(kept.log.find("low memory"), std::string::npos);
+    }
+}
+
+// ---- the back key ----------------------------------------------------------------------------
+
+// What the back key found and left: whether the game saw it in its frame, the back-key actions
+// on the stack just before and after it, the scene then.
+json BackNotes(const std::vector<std::string>& stackBefore) {
+    json j;
+    j["seen"] = rt::Input::Get().BackPressed();
+    j["stackBefore"] = stackBefore;
+    j["stackAfter"] = nursery::EscapeButtonManager::EscapeButonFunctionStack;
+    j["scene"] = rt::E().ActiveSceneName();
+    j["dragging"] = rt::Input::Get().Dragging();
+    return j;
+}
+
+// A back press at a moment of a scene, with `key` (0: none); its notes and the run's dump.
+struct BackRun {
+    int code = -1;
+    json notes, dump;
+};
+
+enum class While { PopUp, Drag, Transition };
+
+BackRun PlayBack(While w, SDL_Keycode key) {
+    TempDir dir;
+    std::vector<std::string> args = {"--dump", dir.File("dump.json")};
+    if (w == While::PopUp) {
+        // the rate pop-up opens by itself half a second into the home scene once the game
+        // was started more than five times
+        std::filesystem::create_directories(dir.File("data"));
+        std::ofstream(dir.File("data/settings.json"))
+            << R"({"floats":{},"ints":{"appStartedNumber":6},"strings":{},"version":1})";
+    }
+    args.insert(args.begin(), {"--scene", w == While::Drag ? "Minigame 6" : "HomeScene"});
+    BackRun r;
+    r.code = PlayInChild(dir, args, [&] {
+        auto press = [&] {
+            const auto stack = nursery::EscapeButtonManager::EscapeButonFunctionStack;
+            if (key) Key(key);
+            Frames(1);
+            return BackNotes(stack);
+        };
+        json notes;
+        if (w == While::PopUp) {
+            Frames(150);
+            notes["shown"] = (*Find(rt::DumpState(), "Canvas/PopUps/PopUpRate"))["active"];
+            notes["back"] = press();
+            Frames(120);
+        } else if (w == While::Drag) {
+            // halfway through the drag of a toy by finger
+            DragThenHome(dir, Pointer::Finger, [&](int f, int, int) {
+                if (f != 45) return;
+                notes["back"] = press();
+            });
+        } else {
+            Frames(150);
+            const rt::Vec2 play = PixelOf("Canvas/PlayButton");
+            Mouse(SDL_MOUSEBUTTONDOWN, int(play.x), int(play.y));
+            Frames(1);
+            Mouse(SDL_MOUSEBUTTONUP, int(play.x), int(play.y));
+            Frames(10);  // the curtain is closing
+            notes["back"] = press();
+            Frames(240);
+        }
+        notes["sceneAtEnd"] = rt::E().ActiveSceneName();
+        Write(dir.File("back.json"), notes);
+    });
+    r.notes = ReadJson(dir.File("back.json"));
+    r.dump = ReadJson(dir.File("dump.json"));
+    return r;
+}
+
+// Android's back key is Escape to the game: during a pop-up, a drag and a transition it does
+// exactly what Escape does, and that is what the back-key stack says: the pop-up closes, the
+// drag goes on to the same drop (a minigame has no back-key action), the home scene's "ExitGame"
+// is taken while its curtain closes and the next scene comes as without a key.
+TEST(PhoneBackKey, DuringAPopUpADragAndATransitionDoesWhatEscapeDoes) {
+    struct Case {
+        const char* name;
+        While w;
+        std::function<void(const BackRun& none, const BackRun& esc)> expect;
+    };
+    const Case cases[] = {
+        {"a pop-up", While::PopUp,
+         [](const BackRun& none, const BackRun& esc) {
+             EXPECT_TRUE(esc.notes["shown"].get<bool>()) << "the rate pop-up did not open";
+             EXPECT_EQ(esc.notes["back"]["stackBefore"],
+                       json({"ExitGame", "ClosePopUpMenuEsc*PopUpRate"}));
+             EXPECT_EQ(esc.notes["back"]["stackAfter"], json({"ExitGame"}));
+             EXPECT_TRUE((*Find(none.dump, "Canvas/PopUps/PopUpRate"))["active"].get<bool>());
+             EXPECT_FALSE((*Find(esc.dump, "Canvas/PopUps/PopUpRate"))["active"].get<bool>());
+         }},
+        {"a drag", While::Drag,
+         [](const BackRun& none, const BackRun& esc) {
+             EXPECT_TRUE(esc.notes["back"]["dragging"].get<bool>()) << "the key ended the drag";
+             EXPECT_EQ(esc.notes["back"]["stackBefore"], json::array());
+             EXPECT_EQ(esc.dump, none.dump) << "the drag went otherwise";
+         }},
+        {"a transition", While::Transition,
+         [](const BackRun& none, const BackRun& esc) {
+             EXPECT_EQ(esc.notes["back"]["scene"], "HomeScene") << "no curtain was closing";
+             EXPECT_EQ(esc.notes["back"]["stackBefore"], json({"ExitGame"}));
+             EXPECT_EQ(esc.notes["back"]["stackAfter"], json::array());
+             EXPECT_EQ(esc.notes["sceneAtEnd"], "SelectMinigame");
+             EXPECT_EQ(esc.dump["objects"], none.dump["objects"]);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BackRun none = PlayBack(c.w, 0), esc = PlayBack(c.w, SDLK_ESCAPE),
+                      back = PlayBack(c.w, SDLK_AC_BACK);
+        for (const BackRun* r : {&none, &esc, &back}) {
+            ASSERT_EQ(r->code, 0);
+            ASSERT_TRUE(r->notes.is_object() && r->dump.is_object());
+        }
+        EXPECT_FALSE(none.notes["back"]["seen"].get<bool>());
+        EXPECT_TRUE(esc.notes["back"]["seen"].get<bool>());
+        c.expect(none, esc);
+        EXPECT_EQ(back.notes, esc.notes) << "the back key did otherwise than Escape";
+        EXPECT_EQ(back.dump, esc.dump) << "the back key did otherwise than Escape";
+    }
+}
+
+// ---- termination ----------------------------------------------------------------------------
+
+// The system ends the app while the sound's decode worker hangs (made to sleep a minute before
+// each clip): the settings changed just before are saved, and the process is gone within two
+// seconds of the event (Android reports an app that keeps its main thread five seconds as not
+// responding), not after the worker.
+TEST(PhoneTerminating, SavesAndEndsWithoutWaitingForAHungSoundWorker) {
+    TempDir dir;
+    setenv("NURSERY_AUDIO_DECODE_STALL_MS", "60000", 1);
+    using Clock = std::chrono::steady_clock;  // one clock for the whole machine
+    const int code = PlayInChild(
+        dir, {"--scene", "Minigame 6", "--log", dir.File("run.log")},
+        [&] {
+            Frames(30);  // the worker is on its first clip, asleep
+            rt::SettingsStore::Get().SetInt("PhoneTerminatingProbe", 7);
+            const int64_t frame = rt::E().time.frameCount;
+            Write(dir.File("event.json"),
+                  {{"at", Clock::now().time_since_epoch().count()}, {"frame", frame}});
+            App(SDL_APP_TERMINATING);
+            Frames(1000);  // the loop ends at the first
+            Write(dir.File("frames.json"), rt::E().time.frameCount - frame);
+        },
+        40);
+    const auto gone = Clock::now().time_since_epoch().count();
+    unsetenv("NURSERY_AUDIO_DECODE_STALL_MS");
+    EXPECT_EQ(code, 0);
+    const json event = ReadJson(dir.File("event.json"));
+    ASSERT_TRUE(event.is_object());
+    const double tookSeconds = double(gone - event["at"].get<int64_t>()) *
+                               Clock::period::num / Clock::period::den;
+    EXPECT_LT(tookSeconds, 2.0) << "the end waited for the hung worker";
+    EXPECT_EQ(ReadJson(dir.File("frames.json")), 1) << "frames were played after the event";
+    const json settings = ReadJson(dir.File("data/settings.json"));
+    ASSERT_TRUE(settings.is_object());
+    EXPECT_EQ(settings["ints"].value("PhoneTerminatingProbe", 0), 7);
+    const std::string log = ReadText(dir.File("run.log"));
+    EXPECT_NE(log.find("app: terminating"), std::string::npos);
+    EXPECT_NE(log.find("the decode worker did not stop in time"), std::string::npos) << log;
 }
 
 }  // namespace
