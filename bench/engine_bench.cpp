@@ -622,13 +622,11 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     std::printf("\n");
-    const char* start = "BM_Process_StartToFirstFrame";
-    Line("process start to first home frame", rep.Counter(start, "game_ms"),
-         rep.Counter(start, "bare_ms"), "ms", "ratio <= 1.3");
-    Line("  against the page read raw", rep.Counter(start, "game_ms"),
-         rep.Counter(start, "bare_raw_ms"), "ms", "(the floor)");
-    Line("  against the finished frame as one PNG", rep.Counter(start, "game_ms"),
-         rep.Counter(start, "bare_frame_ms"), "ms", "ratio <= 1.3");
+    for (auto [start, what] :
+         {std::pair{"BM_Process_StartToFirstFrame", "process start to first home frame, CPU"},
+          {"BM_Process_StartToFirstFrameCold", "  the same, asset files cold"}})
+        Line(what, rep.Counter(start, "game_cpu_ms"), rep.Counter(start, "bare_cpu_ms"), "ms",
+             std::string_view(start).ends_with("Cold") ? "ratio <= 1.5" : "ratio <= 1.3");
     for (const char* size : {"960/540", "1920/1080"}) {
         const std::string name = std::string("BM_Play60s/") + size;
         std::string what = std::string("60 s of play at ") + size;

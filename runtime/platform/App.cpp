@@ -290,7 +290,15 @@ void StepFrame() {
     if (backend::Windowed()) backend::Present();
     // Sound follows the frame on screen: delayed starts, streams refilled, loopback rendered.
     // Nothing is decoded before the first frame shows; then the decode worker starts.
-    if (e.time.frameCount == 1) AudioEngine::Get().StartDecodeWorker();
+    if (e.time.frameCount == 1) {
+        AudioEngine::Get().StartDecodeWorker();
+        // what the first frame read: the start-up benchmark's bare twin reads the same files
+        if (!gOpt.logPath.empty()) {
+            std::string files;
+            for (const std::string& f : SpriteLibrary::Get().ResidentFiles()) files += " " + f;
+            Log("first frame: pages" + files);
+        }
+    }
     AudioEngine::Get().Advance(dt);
     backend::FinishLeaving();  // gone to the background: the sound stops after this frame's
 }

@@ -550,7 +550,11 @@ void SpriteLibrary::LoadPage(Sheet& s, int page, const std::string* packedResult
             auto packed = Assets::Map(p.packedFile);
             bad = packed ? DecodePackedPixels(*packed, p) : "missing";
         }
-        if (bad.empty()) return CheckPage(s, page);
+        if (bad.empty()) {
+            p.fromPacked = true;
+            FindFlatSprites(s, page);
+            return CheckPage(s, page);
+        }
         if (!Assets::Exists(p.file)) {  // the app ships each page once: its packed copy
             Log(p.packedFile + ": " + bad + "; its pictures are left out");
             return;
@@ -567,7 +571,40 @@ void SpriteLibrary::LoadPage(Sheet& s, int page, const std::string* packedResult
         return;
     }
     if (!packedBad.empty()) Log(packedBad + "decoded " + p.file + " instead");
+    p.fromPacked = false;
+    FindFlatSprites(s, page);
     CheckPage(s, page);
+}
+
+void SpriteLibrary::FindFlatSprites(Sheet& s, int page) {
+    SheetPage& p = s.pages[size_t(page)];
+    const SDL_Surface* surf = p.surface;
+    if (p.flatChecked || !surf) return;
+    p.flatChecked = true;
+    // A one-colour picture needs no more pixels than its scaled edges show: the cooker's are
+    // 64 x 64 at most. Bigger pictures are not looked at (a whole page's worth at start-up).
+    constexpr int kMaxFlatPixels = 64 * 64;
+    auto list = sprites_.find(s.id);
+    if (list == sprites_.end()) return;
+    for (auto& sp : list->second) {
+        const SDL_Rect& r = sp->rect;
+        if (sp->page != page || r.w <= 0 || r.h <= 0 || r.w * r.h > kMaxFlatPixels ||
+            r.x + r.w > surf->w || r.y + r.h > surf->h)
+            continue;
+        auto at = [&](int x, int y) {
+            Uint32 v;
+            std::memcpy(&v, static_cast<const Uint8*>(surf->pixels) + size_t(y) * surf->pitch +
+                                size_t(x) * 4, 4);
+            return v;
+        };
+        const Uint32 first = at(r.x, r.y);
+        bool same = true;
+        for (int y = r.y; same && y < r.y + r.h; ++y)
+            for (int x = r.x; same && x < r.x + r.w; ++x) same = at(x, y) == first;
+        sp->flat = same;
+        if (same) SDL_GetRGBA(first, surf->format, &sp->flatColor.r, &sp->flatColor.g,
+                              &sp->flatColor.b, &sp->flatColor.a);
+    }
 }
 
 void SpriteLibrary::CheckPage(Sheet& s, int page) {
@@ -720,6 +757,7 @@ int SpriteLibrary::DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& p
         if (j.texture) {  // decoded into its texture: nothing to copy, the pixels were never apart
             SDL_UnlockTexture(j.texture);
             if (j.bad.empty()) {
+                FindFlatSprites(*j.sheet, j.page);  // while the surface still wraps the pixels
                 SDL_FreeSurface(p.surface);  // the texture's own memory: only the wrapper goes
                 p.surface = nullptr;
                 if (p.texture) SDL_DestroyTexture(p.texture);  // another renderer's, as Texture()
@@ -786,6 +824,16 @@ std::vector<std::string> SpriteLibrary::ResidentPages() const {
     for (auto& [id, s] : sheets_)
         for (auto& p : s->pages)
             if (p.texture || p.surface || p.decoded) files.push_back(p.file);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<std::string> SpriteLibrary::ResidentFiles() const {
+    std::vector<std::string> files;
+    for (auto& [id, s] : sheets_)
+        for (auto& p : s->pages)
+            if (p.texture || p.surface || p.decoded)
+                files.push_back(p.fromPacked ? p.packedFile : p.file);
     std::sort(files.begin(), files.end());
     return files;
 }
