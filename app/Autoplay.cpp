@@ -8,6 +8,13 @@
 #include <vector>
 
 #include "app/GameData.h"
+#include "app/ParentSettings.h"
+#include "dragdrop/DirtyClothes.h"
+#include "dragdrop/DragItem.h"
+#include "dragdrop/MoveToy.h"
+#include "dragdrop/Spoon.h"
+#include "menus/RightMenuItem.h"
+#include "menus/TopMenuItem.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Log.h"
 #include "runtime/platform/App.h"
@@ -28,6 +35,7 @@ struct Gesture {
     rt::Vec2 from, to;
     double start = 0, moveEnd = 0, holdEnd = 0;
     float circle = 0;  // radius of the circling during the rest, pixels; 0: held still
+    bool taps = false;  // assist mode: a tap on the tool, then one at the target at moveEnd
 };
 
 struct PlayerState {
@@ -148,6 +156,20 @@ int Autoplay::PickSlot() {
     return -1;
 }
 
+namespace {
+// A tap at a screen point, logged in reference pixels from the top left as an input script
+// writes it ("autoplay: tap X Y at T s").
+void TapPoint(rt::Vec2 p) {
+    const float s = rt::Screen::CanvasScale();
+    char line[96];
+    std::snprintf(line, sizeof line, "autoplay: tap %.1f %.1f at %.3f s",
+                  (p.x - rt::Screen::width * 0.5f) / s + 960.0f, (rt::Screen::height - p.y) / s,
+                  rt::GameTime());
+    rt::Log(line);
+    rt::PointerTapAt(p);
+}
+}  // namespace
+
 bool Autoplay::Tap(rt::GameObject* go) {
     rt::Vec2 p;
     if (!ScreenOf(go, p)) return false;
@@ -158,7 +180,18 @@ bool Autoplay::Tap(rt::GameObject* go) {
     return true;
 }
 
-void Autoplay::Drag(rt::Vec2 from, rt::Vec2 to, double seconds, double hold) {
+namespace {
+// Whether a drag from `from` would take one of the carried tools that assist mode places by
+// tapping (a cleaning tool still rubs, so it is dragged).
+bool CarriedToolAt(rt::Vec2 from) {
+    rt::GameObject* go = rt::HandlerObject(rt::Input::Get().Raycast(from), rt::kBeginDrag);
+    return go && (go->GetComponent<DragItem>() || go->GetComponent<MoveToy>() ||
+                  go->GetComponent<DirtyClothes>() ||
+                  go->GetComponent<Spoon>() || go->GetComponent<TopMenuItem>() ||
+                  go->GetComponent<RightMenuItem>());
+}
+
+void StartGesture(rt::Vec2 from, rt::Vec2 to, double seconds, double hold, float circle) {
     Gesture& g = S().gesture;
     g.active = true;
     g.from = from;
@@ -166,14 +199,24 @@ void Autoplay::Drag(rt::Vec2 from, rt::Vec2 to, double seconds, double hold) {
     g.start = rt::GameTime();
     g.moveEnd = g.start + seconds;
     g.holdEnd = g.moveEnd + hold;
-    g.circle = 0;
-    rt::Input::Get().Push({rt::RawInput::Down, from});
+    g.circle = circle;
+    // assist mode places a carried tool with two taps, as a child would there; stirring,
+    // rubbing and the scene's own drag actions (a blanket pulled up) are dragged all the same
+    g.taps = ParentSettings::AssistMode() && circle == 0 && CarriedToolAt(from);
+    if (g.taps)
+        TapPoint(from);
+    else
+        rt::Input::Get().Push({rt::RawInput::Down, from});
+}
+}  // namespace
+
+void Autoplay::Drag(rt::Vec2 from, rt::Vec2 to, double seconds, double hold) {
+    StartGesture(from, to, seconds, hold, 0);
 }
 
 void Autoplay::DragAndCircle(rt::Vec2 from, rt::Vec2 to, double seconds, double circling,
                              float radius) {
-    Drag(from, to, seconds, circling);
-    S().gesture.circle = radius;
+    StartGesture(from, to, seconds, circling, radius);
 }
 
 bool Autoplay::GestureRunning() { return S().gesture.active; }
@@ -182,6 +225,13 @@ void Autoplay::FeedGesture() {
     Gesture& g = S().gesture;
     if (!g.active) return;
     const double now = rt::GameTime();
+    if (g.taps) {
+        if (now >= g.moveEnd && !rt::PointerBusy()) {
+            TapPoint(g.to);
+            g.active = false;
+        }
+        return;
+    }
     if (now < g.moveEnd) {
         float t =
             float(std::clamp((now - g.start) / std::max(1e-6, g.moveEnd - g.start), 0.0, 1.0));

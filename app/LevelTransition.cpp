@@ -168,10 +168,13 @@ void LevelTransition::CloseCurtain(rt::Animator* a) {
     if (!a) return;
     a->gameObject()->SetActive(true);
     a->SetBool("bClose", true);
+    if (auto* sm = SoundManager::Instance()) sm->PlayCurtainClose();
 }
 
 void LevelTransition::OpenCurtain(rt::Animator* a) {
     if (!a) return;
+    if (auto* sm = SoundManager::Instance(); sm && a->gameObject()->ActiveInHierarchy())
+        sm->PlayCurtainOpen();
     a->SetBool("bClose", false);
     if (!curtainAnimates_) AnimEventShowSceneAnimFinished();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/audio/AudioEngine.h"
 #include "runtime/core/Engine.h"
 #include "runtime/platform/Device.h"
 #include "runtime/settings/SettingsStore.h"
@@ -45,6 +46,10 @@ void SoundManager::Reflect(rt::ClassBuilder<SoundManager>& b) {
         .Field("Chimes", &SoundManager::Chimes)
         .Field("RattleToy", &SoundManager::RattleToy)
         .Field("MixingFood", &SoundManager::MixingFood)
+        .Field("CurtainClose", &SoundManager::CurtainClose)
+        .Field("CurtainOpen", &SoundManager::CurtainOpen)
+        .Field("PickUp", &SoundManager::PickUp)
+        .Field("Drop", &SoundManager::Drop)
         .Field("OriginalMusicVolume", &SoundManager::OriginalMusicVolume)
         .Method("SetSound", &SoundManager::SetSound)
         .Method("MuteAllSounds", &SoundManager::MuteAllSounds)
@@ -226,8 +231,9 @@ rt::Routine SoundManager::_ChangeVolume(Src sound, float time, float value) {
 }
 
 void SoundManager::StopActiveSoundsOnExitAndClearList() {
+    // silenced with a fade while the curtain closes, not cut
     for (auto& h : listStopSoundOnExit)
-        if (auto* s = h.Get()) s->Stop();
+        if (auto* s = h.Get()) s->Stop(rt::MixBus::kLeaveFade);
     listStopSoundOnExit.clear();
 }
 

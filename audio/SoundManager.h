@@ -24,6 +24,9 @@ class SoundManager : public rt::Script {
     Src DropInWater, Bubble, Shower, BathtubPlug, Towel, NoseClean, Teeth, Blender, BabyChew,
         Liquid, Cereal, BabyCry, Blanket, LightSwitch, CradleSwing, ShowItem, Chimes, RattleToy,
         MixingFood;
+    // The curtain closing and opening, and the one soft pick-up and drop of every dragged toy,
+    // tool and item.
+    Src CurtainClose, CurtainOpen, PickUp, Drop;
 
     float OriginalMusicVolume = 1;
     std::vector<Src> listStopSoundOnExit;  // stopped and emptied when the scene is left
@@ -53,6 +56,12 @@ class SoundManager : public rt::Script {
     void StopAndPlay_Sound(rt::AudioSource* sound, float time);
     void ChangeSoundVolume(rt::AudioSource* sound, float time, float value);
     void StopActiveSoundsOnExitAndClearList();
+    // The sounds of the curtain and of every drag, each restarted when it comes again; nothing
+    // while sound is off.
+    void PlayCurtainClose() { StopAndPlay_Sound(CurtainClose); }
+    void PlayCurtainOpen() { StopAndPlay_Sound(CurtainOpen); }
+    void PlayPickUp() { StopAndPlay_Sound(PickUp); }
+    void PlayDrop() { StopAndPlay_Sound(Drop); }
     // Same operations on a slot handle (an empty slot is skipped).
     void Play_Sound(const Src& s) { Play_Sound(s.Get()); }
     void StopAndPlay_Sound(const Src& s) { StopAndPlay_Sound(s.Get()); }

@@ -5,7 +5,7 @@
 #include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
 #include "guidance/Tutorial.h"
-#include "minigames/MiniGame1.h"
+#include "guidance/SceneRules.h"
 #include "runtime/components/Animator.h"
 #include "runtime/core/Engine.h"
 
@@ -19,7 +19,8 @@ void Click() {
 }  // namespace
 
 bool DirtyClothes::OnTurn() const {
-    return rt::E().ActiveSceneName() != "Minigame 1" || DirtyItemNo == MiniGame1::CompletedActionNo;
+    const SceneRules& rules = SceneRulesNow();
+    return !rules.piecesInTurn || DirtyItemNo == rules.Count();
 }
 
 void DirtyClothes::Lifted(rt::PointerEvent&) {
@@ -99,9 +100,7 @@ rt::Routine DirtyClothes::MoveBack() {
     bMovingBack = false;
     contract.PutBack(*go);
     go->SetPosition(StartPosition);
-    const std::string scene = rt::E().ActiveSceneName();
-    if ((scene == "Minigame 1" && DirtyItemNo == 1) || scene == "Minigame 4")
-        StartCoroutine("HideFlower");
+    if (SceneRulesNow().FlowerFadesAfter(DirtyItemNo)) StartCoroutine("HideFlower");
     bEnableDrag = true;
 }
 

@@ -37,9 +37,17 @@
 //
 // Timing: the follow step runs in the tool's Update; the glide home is a routine of the tool
 // (started by the name "MoveBack") of fixed steps.
+//
+// Assist mode (the parents' corner): every radius 1.5 times as wide, and tap to place: a tap
+// on a tool that could be dragged now lifts it as a drag start would, with its test point
+// under the finger; the next press anywhere, once let go, is its release there, judged and
+// delivered exactly as a drag let go at that point (the same messages, counts, flights and
+// sounds). A tool forwards its OnPointerClick to Tapped(); dragging works as before.
 #pragma once
 #include <functional>
 
+#include "app/ParentSettings.h"
+#include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
 #include "runtime/core/Routine.h"
 #include "runtime/core/Script.h"
@@ -82,6 +90,12 @@ struct DragHooks {
     float firstFollowRate = 0;  // > 0: a first follow step at this rate in the same frame
     bool testPointIsSelf = false;  // the tool's own object is its test point
 };
+
+namespace drag {
+// The tool lifted by a tap and waiting for the tap that places it (one at a time).
+inline rt::Handle<rt::Script> tapLifted;
+constexpr float kAssistRadius = 1.5f;  // every drop radius, in assist mode
+}  // namespace drag
 
 template <class T>
 class DragContract {
@@ -126,12 +140,17 @@ class DragContract {
         lag_ = {};
         if (hooks_.lifting) (c_.*hooks_.lifting)();
         if (rt::GameObject* go = Carried()) Lift(*go, e.pressPosition);
+        if (auto* sm = SoundManager::Instance()) sm->PlayPickUp();  // every tool answers the finger
         if (hooks_.lifted) (c_.*hooks_.lifted)(e);
     }
 
     // The follow step, each frame while held: the pointer read into x, y; what the finger
     // carries closes a share of its gap to the aim.
     void Follow() {
+        if (tapLifted_) {
+            WaitForPlacingTap();
+            return;
+        }
         if (!c_.bDrag) return;
         if constexpr (requires { c_.bEnableDrag; })
             if (!c_.bEnableDrag) return;
@@ -160,6 +179,35 @@ class DragContract {
         if (hooks_.released) (c_.*hooks_.released)();
         lag_ = {};  // only the test at release uses it
     }
+
+    // Assist mode: a tap on the tool lifts it (the tool's own drag start, so its gates hold),
+    // unless a tool is already waiting to be placed (this tap places that one) or it is held.
+    void Tapped(rt::PointerEvent& e) {
+        if (!ParentSettings::AssistMode() || tapLifted_ || drag::tapLifted.Get() || c_.bDrag)
+            return;
+        rt::PointerEvent lift = e;
+        lift.pressPosition = e.position;
+        lift.dragging = true;
+        c_.OnBeginDrag(lift);
+        if (!c_.bDrag) return;
+        // the test point goes where the finger will tap
+        if constexpr (requires { c_.TestPoint; }) {
+            const rt::GameObject* go = Carried();
+            const rt::GameObject* tp = c_.TestPoint.Get();
+            if (go && tp) {
+                rt::Vec3 offset = go->Position() - tp->Position();
+                offset.z = 0;
+                if constexpr (requires { c_.diffPos; })
+                    c_.diffPos = offset;
+                else if constexpr (requires { c_.dragOffset; })
+                    c_.dragOffset = rt::Vec3{} - offset;
+            }
+        }
+        tapLifted_ = true;
+        placingPress_ = false;
+        drag::tapLifted = rt::Handle<rt::Script>(&c_);
+    }
+    bool WaitsForPlacingTap() const { return tapLifted_; }
 
     // Focus change: regained after it was lost while the tool was held, the drag ends there.
     void FocusChanged(bool focus) {
@@ -197,6 +245,7 @@ class DragContract {
         if (rt::GameObject* go = self.Get()) {
             PutBack(*go);
             go->SetPosition(c_.StartPosition);
+            if (auto* sm = SoundManager::Instance()) sm->PlayDrop();  // set down at home
         }
         if (hooks_.home) (c_.*hooks_.home)();
         c_.bMovingBack = false;
@@ -205,12 +254,14 @@ class DragContract {
     // Back under the home parent at the place it was lifted from, keeping its world position.
     void PutBack(rt::GameObject& go) { drag::PutBack(go, HomeParent().Get(), homeIndex_); }
 
-    // The target test. The radius: the tool's testDistance, or its SnapDistance.
+    // The target test. The radius: the tool's testDistance, or its SnapDistance; in assist
+    // mode 1.5 times as wide.
     float TargetRadius() const {
+        const float scale = ParentSettings::AssistMode() ? drag::kAssistRadius : 1.0f;
         if constexpr (requires { c_.testDistance; })
-            return c_.testDistance;
+            return c_.testDistance * scale;
         else
-            return c_.SnapDistance;
+            return c_.SnapDistance * scale;
     }
     // Whether `target` is within the radius of the test point or of where the tool would rest
     // under the finger (at release; while held the two are one).
@@ -239,6 +290,29 @@ class DragContract {
     }
 
   private:
+    // A tool lifted by a tap stays where it is until a press begins and ends (anywhere, a tap
+    // or a drag): then it is let go as if dragged there. A drag ended some other way (focus
+    // lost) forgets the tap.
+    void WaitForPlacingTap() {
+        if (!c_.bDrag) {
+            EndTapLift();
+            return;
+        }
+        const rt::Input& in = rt::Input::Get();
+        if (in.GetMouseButtonDown()) placingPress_ = true;
+        if (!placingPress_ || !in.GetMouseButtonUp()) return;
+        EndTapLift();
+        rt::PointerEvent place;
+        const rt::Vec3 m = in.MousePosition();
+        place.position = place.pressPosition = {m.x, m.y};
+        place.dragging = true;
+        c_.OnEndDrag(place);
+    }
+    void EndTapLift() {
+        tapLifted_ = false;
+        if (drag::tapLifted.Get() == &c_) drag::tapLifted = nullptr;
+    }
+
     void Lift(rt::GameObject& go, rt::Vec2 press) {
         if (hooks_.retakeHome) c_.StartPosition = go.Position();
         // held where the finger first touched it: a brisk flick is far along before the drag
@@ -305,6 +379,8 @@ class DragContract {
     int homeIndex_ = 0;  // its place among its home parent's children, taken at the lift
     rt::Vec3 lag_{};     // how far it trailed the finger at release
     bool hadFocus_ = true;  // for a tool without appFoucs
+    bool tapLifted_ = false;     // lifted by a tap, waiting for the tap that places it
+    bool placingPress_ = false;  // that tap has pressed
 };
 
 }  // namespace nursery

@@ -39,6 +39,7 @@ class DragItem : public rt::Script {
     void Update() override { contract.Follow(); }
     void OnBeginDrag(rt::PointerEvent& e) override { contract.BeginDrag(e); }
     void OnEndDrag(rt::PointerEvent& e) override { contract.EndDrag(e); }
+    void OnPointerClick(rt::PointerEvent& e) override { contract.Tapped(e); }  // assist mode
     void OnApplicationFocus(bool hasFocus) override { contract.FocusChanged(hasFocus); }
 
     rt::Routine StartSeq() { return contract.StartUp(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/core/Engine.h"
+#include "runtime/platform/Input.h"
 #include "runtime/ui/Camera.h"
 
 namespace nursery::drag {
@@ -109,6 +110,21 @@ rt::Routine Glide(rt::Handle<rt::GameObject> item, rt::Handle<rt::GameObject> ta
             return t != nullptr;
         },
         rate, std::move(each));
+}
+
+void PassTapBeneath(const rt::GameObject& self, rt::PointerEvent& e) {
+    bool behind = false;
+    for (rt::GameObject* hit : rt::Input::Get().RaycastAll(e.position)) {
+        rt::GameObject* taker = rt::HandlerObject(hit, rt::kPointerClick);
+        if (!taker) continue;
+        if (taker == &self) {
+            behind = true;
+            continue;
+        }
+        if (!behind) continue;
+        rt::DeliverPointerEvent(taker, rt::kPointerClick, &rt::Script::OnPointerClick, e);
+        return;
+    }
 }
 
 rt::GameObject* FindHolder() { return rt::E().Find("ActiveItemHolder"); }

@@ -78,6 +78,10 @@ void PutBack(rt::GameObject& item, rt::GameObject* parent, int siblingIndex);
 rt::GameObject* FindHolder();
 rt::GameObject* FindLimit();
 
+// A tap that `self` cannot act on goes on to what lies beneath it: the first object under the
+// point, behind `self`, that takes taps (the fly swatter's room under a lamp still switched off).
+void PassTapBeneath(const rt::GameObject& self, rt::PointerEvent& e);
+
 // The minigame controller's object: the main camera's object ("Main Camera" when no camera is
 // enabled); nullptr when there is neither.
 rt::GameObject* ControllerObject();

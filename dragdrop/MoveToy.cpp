@@ -1,3 +1,4 @@
+#include "audio/SoundManager.h"
 #include "dragdrop/MoveToy.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ rt::Routine MoveToy::SnapToTarget(rt::Handle<rt::GameObject> slot) {
     }
     flightSlot = nullptr;
     std::erase_if(Flying(), [this](const rt::Handle<MoveToy>& t) { return t.Get() == this; });
+    if (auto* sm = SoundManager::Instance()) sm->PlayDrop();  // set on the shelf
     drag::TellController("NextPhase");
     co_await rt::WaitForFixedStep();
 }

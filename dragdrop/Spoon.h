@@ -53,6 +53,7 @@ class Spoon : public rt::Script {
     void OnBeginDrag(rt::PointerEvent& e) override { contract.BeginDrag(e); }
     void OnDrag(rt::PointerEvent& e) override;
     void OnEndDrag(rt::PointerEvent& e) override { contract.EndDrag(e); }
+    void OnPointerClick(rt::PointerEvent& e) override { contract.Tapped(e); }  // assist mode
     void OnApplicationFocus(bool hasFocus) override { contract.FocusChanged(hasFocus); }
 
     rt::Routine StartSeq() { return contract.StartUp(); }

@@ -4,6 +4,7 @@
 #include <map>
 #include <utility>
 
+#include "app/ParentSettings.h"
 #include "runtime/core/Engine.h"
 #include "runtime/ui/Canvas.h"
 
@@ -168,8 +169,7 @@ void Tutorial::BeginHint(int tutorialPhase) {
     phase = tutorialPhase;
     StopRunningHint();
     CancelInvoke("RepeatTutorial");
-    // a fresh hint counts its pause from zero, even if an earlier wait was cut short
-    lefttTimeToRepeat = 0;
+    // the repeat countdown goes on from where a stopped hint left it: only a repeat resets it
     lastTutorial.clear();
 }
 
@@ -278,7 +278,8 @@ void Tutorial::ShowPointerAndMoveRepeating(int tutorialPhase, rt::Vec3 StartPosi
 // ---- the hints -------------------------------------------------------------------------------
 // Each opens the same way: a hand still shown fades out first (0.1 s), then 0.1 s, the hand at
 // rest, and the step's delay. bActive stays set through a fade-out of the opening, so a hint
-// restarted again before it shows fades out (and waits) once more.
+// restarted again before it shows fades out (and waits) once more. In assist mode (the parents'
+// corner) the step's delay is halved: the hand comes sooner.
 
 // The opening every hint shares.
 rt::Routine Tutorial::HintOpening(float delay) {
@@ -289,7 +290,7 @@ rt::Routine Tutorial::HintOpening(float delay) {
     }
     co_await rt::WaitForSeconds(0.1);
     if (auto* a = animTutorial.Get()) a->Play("default");
-    co_await rt::WaitForSeconds(delay);
+    co_await rt::WaitForSeconds(ParentSettings::AssistMode() ? delay / 2 : delay);
 }
 
 rt::Routine Tutorial::CShowPointerAndMoveToPosition(int tutorialPhase, float delay) {

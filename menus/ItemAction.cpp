@@ -5,6 +5,7 @@
 #include "app/GameData.h"
 #include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
+#include "guidance/SceneRules.h"
 #include "guidance/Tutorial.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Random.h"
@@ -50,13 +51,15 @@ void ItemAction::Start() {
     }
 }
 
-void ItemAction::OnPointerClick(rt::PointerEvent&) {
-    if (!bClickForAction || !bEnabled) return;
+void ItemAction::OnPointerClick(rt::PointerEvent& e) {
+    // a tap it cannot act on (not a tap target, not yet or no longer enabled) is not lost: it
+    // goes to what lies beneath (in the mosquito room, the swatter's area)
+    if (!bClickForAction || !bEnabled) return drag::PassTapBeneath(*gameObject(), e);
     const std::string& kind = gamePhaseState;
     if (kind == "ShowerTap") {
         Report();
     } else if (kind == "LampHandle") {
-        if (GameData::bCompletedMinigame) return;
+        if (GameData::bCompletedMinigame) return drag::PassTapBeneath(*gameObject(), e);
         rt::Animator* a = Anim();
         if (bLampOn) {
             TakeBack();
@@ -91,7 +94,7 @@ void ItemAction::OnPointerClick(rt::PointerEvent&) {
         Report();
         bEnabled = false;
     }
-    if (rt::E().ActiveSceneName() == "Minigame 7" &&
+    if (SceneRulesNow().tapsStopHint &&
         (kind == "Krema" || kind == "Curtains" || kind == "LampHandle"))
         StopHint();
 }

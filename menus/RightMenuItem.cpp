@@ -3,14 +3,13 @@
 #include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
 #include "guidance/Tutorial.h"
-#include "minigames/Minigame4.h"
+#include "guidance/SceneRules.h"
 #include "runtime/core/Engine.h"
 
 namespace nursery {
 RT_REGISTER(RightMenuItem);
 
 namespace {
-bool InMinigame4() { return rt::E().ActiveSceneName() == "Minigame 4"; }
 template <class F>
 void WithSound(F f) {
     if (auto* sm = SoundManager::Instance()) f(*sm);
@@ -37,7 +36,8 @@ void RightMenuItem::Fade(const rt::Handle<rt::Image>& img, float alpha) {
 
 bool RightMenuItem::Gate(rt::PointerEvent&) {
     if (!bEnableDrag || !bSelectable) return false;
-    if (InMinigame4() && itemPhaseNo != Minigame4::CompletedActionNo) return false;
+    if (const SceneRules& rules = SceneRulesNow(); rules.toolsInTurn && itemPhaseNo != rules.Count())
+        return false;
     return !bSnaping && DragImage.Get();
 }
 
@@ -53,7 +53,8 @@ void RightMenuItem::Lifted(rt::PointerEvent&) {
     TestDistance();
     InvokeRepeating("TestDistance", 0.2, 0.2);
     WithSound([](SoundManager& sm) { sm.StopAndPlay_Sound(sm.ButtonClick2); });
-    if (InMinigame4() && Minigame4::CompletedActionNo != 3)
+    if (const SceneRules& rules = SceneRulesNow();
+        rules.toolsInTurn && rules.Count() != rules.toolKeepsHintAt)
         if (auto* t = Tutorial::Instance.Get()) t->PauseTutorial("RightMenu ");
 }
 

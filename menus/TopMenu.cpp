@@ -1,5 +1,7 @@
 #include "menus/TopMenu.h"
 
+#include "guidance/SceneRules.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -110,7 +112,8 @@ void TopMenu::HideTopMenu() {
 }
 
 void TopMenu::ButtonItemClicked(std::string item) {
-    // (the dressing minigame's menus open one after the other; this game has no such order)
+    // the dressing minigame's categories open one after the other
+    if (RulesOf("Minigame 1").Count() < activeMenu + 1) return;
     StopAllCoroutines();
     rt::SpriteRef sp = nullptr;
     if (const MenuItemData* d = MenuItems::mitd.Find(item)) sp = ItemPicture(d->Name);
@@ -122,9 +125,10 @@ void TopMenu::ButtonItemClicked(std::string item) {
     Decoration1 = find(place + "/Decoration1");
     Decoration2 = find(place + "/Decoration2");
     if (sp) {
-        if (Decoration1.Get() && !Decoration1->sprite)
+        // both routines block the clicks for half a second, also when a place is missing
+        if (!Decoration1.Get() || !Decoration1->sprite)
             StartCoroutine(DecorationFadeIn(Decoration1, sp));
-        else if (Decoration1.Get() && Decoration2.Get())
+        else
             StartCoroutine(DecorationCrossFadeAndSwap(Decoration1, Decoration2, sp, true));
     } else {
         BlockFor(0.3f);

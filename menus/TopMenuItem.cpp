@@ -3,8 +3,7 @@
 #include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
 #include "guidance/Tutorial.h"
-#include "minigames/MiniGame1.h"
-#include "minigames/Minigame4.h"
+#include "guidance/SceneRules.h"
 
 #include <algorithm>
 #include "runtime/core/Engine.h"
@@ -40,7 +39,8 @@ void TopMenuItem::Start() {
 bool TopMenuItem::Gate(rt::PointerEvent&) {
     if (!bEnableDrag || !bSelectable) return false;
     // the dressing minigame opens its categories one after the other
-    return rt::E().ActiveSceneName() != "Minigame 1" || MiniGame1::CompletedActionNo >= activeMenu + 1;
+    const SceneRules& rules = SceneRulesNow();
+    return !rules.categoriesInTurn || rules.Count() >= activeMenu + 1;
 }
 
 void TopMenuItem::MakeCopy() {
@@ -151,8 +151,8 @@ rt::Routine TopMenuItem::PlaceCopy(rt::Handle<rt::GameObject> target) {
     rt::Image* own = Picture();
     rt::Image* pic = PictureOf(copy);
     if (activeMenu == 1) StartCoroutine("FadeFlower");
-    const std::string scene = rt::E().ActiveSceneName();
-    if (scene == "Minigame 2")
+    const SceneRules& rules = SceneRulesNow();
+    if (rules.splashWhenPlaced)
         if (auto* sm = SoundManager::Instance()) sm->Play_Sound(sm->DropInWater, 0.2f);
 
     rt::Handle<rt::GameObject> flying(copy);
@@ -179,26 +179,26 @@ rt::Routine TopMenuItem::PlaceCopy(rt::Handle<rt::GameObject> target) {
         if (rt::GameObject* old = place->Child(i); old != copy) rt::E().Destroy(old);
     copy->SetParent(place, true);
 
-    auto click = [] {
-        if (auto* sm = SoundManager::Instance()) sm->StopAndPlay_Sound(sm->ButtonClick2);
-    };
-    if (scene == "Minigame 1") {
-        // only the category whose turn it is counts; a later change of mind is just worn
-        if (MiniGame1::CompletedActionNo == activeMenu + 1)
-            drag::TellController("CompletedAction", {}, true);
-        click();
-    } else if (scene == "Minigame 2") {
-        drag::TellController("NextPhase", rt::Arg(std::string("GiveToy")), true);
-    } else if (scene == "Minigame 3") {
-        drag::TellController(
-            "NextPhase",
-            rt::Arg(std::string(place->Name() == "Cucla" ? "GivePacifier" : "GiveToy")), true);
-        click();
-    } else if (scene == "Minigame 4") {
-        // only the first fresh item counts; another one put on later is just worn
-        if (Minigame4::CompletedActionNo == 1) drag::TellController("CompletedAction", {}, true);
-        click();
+    switch (rules.placed) {
+        case Placed::Nothing:
+            break;
+        case Placed::CountsOnItsTurn:  // a later change of mind is just worn
+            if (rules.Count() == activeMenu + 1) drag::TellController("CompletedAction", {}, true);
+            break;
+        case Placed::CountsFirstOnly:  // another one put on later is just worn
+            if (rules.Count() == 1) drag::TellController("CompletedAction", {}, true);
+            break;
+        case Placed::GiveToy:
+            drag::TellController("NextPhase", rt::Arg(std::string("GiveToy")), true);
+            break;
+        case Placed::GiveToyOrPacifier:
+            drag::TellController(
+                "NextPhase",
+                rt::Arg(std::string(place->Name() == "Cucla" ? "GivePacifier" : "GiveToy")), true);
+            break;
     }
+    if (rules.clickWhenPlaced)
+        if (auto* sm = SoundManager::Instance()) sm->StopAndPlay_Sound(sm->ButtonClick2);
 }
 
 rt::Routine TopMenuItem::FadeFlower() {

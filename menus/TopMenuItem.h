@@ -49,6 +49,7 @@ class TopMenuItem : public rt::Script {
     void Update() override { contract.Follow(); }
     void OnBeginDrag(rt::PointerEvent& e) override { contract.BeginDrag(e); }
     void OnEndDrag(rt::PointerEvent& e) override { contract.EndDrag(e); }
+    void OnPointerClick(rt::PointerEvent& e) override { contract.Tapped(e); }  // assist mode
     void OnApplicationFocus(bool focus) override { contract.FocusChanged(focus); }
 
     rt::Routine TestEndDrag();

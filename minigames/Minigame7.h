@@ -101,7 +101,7 @@ class Minigame7 : public rt::Script {
                                          {.beforeLook = &Minigame7::CountMosquitoesThere,
                                           .mood = &BabyController::BabyCryingIdle,
                                           .afterCurtain = &Minigame7::EnableSwatter,
-                                          .showTut = &Minigame7::ShowTut,
+                                          // each step rule asks for its hint when it is done
                                           .leaving = &Minigame7::StopSleepParticles,
                                           .phaseRules = kRules}};
 };

@@ -44,7 +44,8 @@ bool ParentalGate::Ask(std::function<void()> onPassed) {
         rt::Log("parental gate: none in this scene; nothing opens");
         return false;
     }
-    gate->Open(std::move(onPassed));
+    // asked again while it is up: the task already shown stands, for what was asked first
+    if (!gate->IsOpen() || !gate->gameObject()->ActiveInHierarchy()) gate->Open(std::move(onPassed));
     return true;
 }
 

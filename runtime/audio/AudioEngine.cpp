@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "runtime/audio/Voice.h"
 #include "runtime/core/Log.h"
@@ -22,6 +23,8 @@ namespace {
 ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
 constexpr uint64_t kRenderChunk = 1024;  // frames per alcRenderSamplesSOFT call
+constexpr uint64_t kFadeChunk = 64;      // frames per render while a fade runs (1.5 ms)
+double Fall(double x) { return 0.5 * (1.0 + std::cos(std::numbers::pi * std::clamp(x, 0.0, 1.0))); }
 thread_local bool tDecodeWorker = false;
 }  // namespace
 
@@ -40,7 +43,8 @@ bool AudioEngine::OpenDevice(int sampleRate, Opened& o, std::string* why) {
         *why = "alcOpenDevice failed";
         return false;
     }
-    const ALCint attrs[] = {ALC_FREQUENCY, sampleRate, 0};
+    // OpenAL Soft's output limiter is the soft limiter of the mix bus on a real device
+    const ALCint attrs[] = {ALC_FREQUENCY, sampleRate, ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
     ALCcontext* ctx = alcCreateContext(dev, attrs);
     if (!ctx || !alcMakeContextCurrent(ctx)) {
         if (ctx) alcDestroyContext(ctx);
@@ -80,7 +84,8 @@ bool AudioEngine::OpenLoopback(int sampleRate, Opened& o, std::string* why) {
         *why = "no stereo render format at " + std::to_string(sampleRate) + " Hz";
         return false;
     }
-    // No HRTF and no output limiter: the rendered mix is exactly the sum of the voices.
+    // No HRTF and not OpenAL's output limiter (it holds the mix at full scale, and its
+    // look-ahead would move every sample): the engine's MixLimiter ends this bus.
     const ALCint attrs[] = {ALC_FREQUENCY,
                             sampleRate,
                             ALC_FORMAT_CHANNELS_SOFT,
@@ -126,6 +131,7 @@ void AudioEngine::BeginSession(int sampleRate) {
     clock_ = 0;
     fraction_ = 0.0;
     level_ = {};
+    limiter_.Reset(rate_);
     warnedSources_ = false;
     opened_ = {};
 }
@@ -170,7 +176,15 @@ void AudioEngine::FinishOpen() {
     }
     if (HasContext()) {
         alDistanceModel(AL_NONE);  // a 2D game: no distance attenuation
-        alListenerf(AL_GAIN, master_);
+        alListenerf(AL_GAIN, master_ * MixBus::kHeadroom);
+    }
+    deviceLag_ = 0;
+    if (backend_ == AudioBackend::Device) {
+        // a gain set now is ramped over the device's next update: a faded source is stopped
+        // two updates after its fade ends
+        ALCint refresh = 0;
+        alcGetIntegerv(Dev(device_), ALC_REFRESH, 1, &refresh);
+        deviceLag_ = 2 * uint64_t(rate_ / std::max(refresh, 10));
     }
     OpenCapture();
 }
@@ -213,6 +227,7 @@ void AudioEngine::Shutdown() {
         if (!capture_.Close()) Log("audio: capture file '" + path + "' could not be written fully");
     }
     // Sources first (they hold buffers), then the cache, then any clip still held elsewhere.
+    DropTails();
     for (Voice* v : voices_) v->ReleaseSource();
     cache_.clear();
     order_.clear();
@@ -268,7 +283,7 @@ void AudioEngine::Resume() {
 void AudioEngine::SetMasterVolume(float v) {
     master_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
     // while the device opens, FinishOpen gives the listener the last volume set
-    if (!opening_ && HasContext()) alListenerf(AL_GAIN, master_);
+    if (!opening_ && HasContext()) alListenerf(AL_GAIN, master_ * MixBus::kHeadroom);
 }
 
 std::shared_ptr<AudioClip> AudioEngine::LoadClip(const std::string& path) {
@@ -393,12 +408,25 @@ void AudioEngine::Advance(double seconds) {
     while (clock_ < target) {
         // Render up to the next delayed start so it begins on its exact sample.
         uint64_t next = target;
-        for (const Voice* v : voices_)
+        for (const Voice* v : voices_) {
             if (v->pending_ && v->startAt_ > clock_ && v->startAt_ < next) next = v->startAt_;
+            // and up to where a fade before a clip's end begins
+            if (v->endFadeLength_ && v->endFadeStart_ > clock_ && v->endFadeStart_ < next)
+                next = v->endFadeStart_;
+        }
+        // Fades in short chunks: each chunk ramps to the curve's value at its end. A voice
+        // that has just started renders one frame first, at the curve's first step.
+        if (backend_ == AudioBackend::Loopback && Fading()) {
+            bool fresh = false;
+            for (const Voice* v : voices_) fresh |= v->fadeInFresh_;
+            next = std::min(next, clock_ + (fresh ? 1 : kFadeChunk));
+        }
         const uint64_t frames = next - clock_;
+        UpdateFades(next);
         Render(frames);
         for (Voice* v : voices_) v->Simulate(frames, rate_);
         clock_ = next;
+        RetireTails();
         StartDueVoices();
     }
     level_.rms = level_.frames
@@ -435,6 +463,7 @@ void AudioEngine::Render(uint64_t frames) {
             render(Dev(device_), shorts.data(), static_cast<ALCsizei>(n));
             for (uint64_t i = 0; i < n * 2; ++i) mix_[i] = shorts[i] / 32768.0f;
         }
+        limiter_.Process(mix_.data(), n, 2);
         for (uint64_t i = 0; i < n * 2; ++i) {
             const float s = mix_[i];
             level_.peak = std::max(level_.peak, std::fabs(s));
@@ -444,6 +473,86 @@ void AudioEngine::Render(uint64_t frames) {
         done += n;
     }
     level_.frames += frames;
+}
+
+unsigned AudioEngine::AcquireSource() {
+    if (!freeSources_.empty()) {
+        const unsigned id = freeSources_.back();
+        freeSources_.pop_back();
+        return id;
+    }
+    alGetError();
+    ALuint id = 0;
+    alGenSources(1, &id);
+    return alGetError() == AL_NO_ERROR ? id : 0;
+}
+
+void AudioEngine::HandOver(Tail tail, double seconds) {
+    tail.start = clock_;
+    tail.length = std::max<uint64_t>(1, uint64_t(std::llround(seconds * rate_)));
+    tails_.push_back(std::move(tail));
+    if (backend_ == AudioBackend::Device) UpdateFades(clock_);
+}
+
+bool AudioEngine::Fading() const {
+    if (!tails_.empty()) return true;
+    for (const Voice* v : voices_)
+        if (v->fadeInLength_ || (v->endFadeLength_ && clock_ >= v->endFadeStart_)) return true;
+    return false;
+}
+
+void AudioEngine::UpdateFades(uint64_t at) {
+    for (const Tail& t : tails_) {
+        const double x = double(at - std::min(at, t.start)) / double(t.length);
+        alSourcef(t.source, AL_GAIN, float(t.from * Fall(x)));
+    }
+    for (Voice* v : voices_) {
+        const bool ending = v->endFadeLength_ && at > v->endFadeStart_;
+        if (!v->fadeInLength_ && !ending) continue;
+        if (v->source_ == 0 || v->sourceSession_ != session_) {
+            v->fadeInLength_ = v->endFadeLength_ = 0;
+            continue;
+        }
+        double g = 1.0;
+        if (v->fadeInLength_) {
+            const double x = double(at - std::min(at, v->fadeInStart_)) / double(v->fadeInLength_);
+            g = 1.0 - Fall(x);
+            v->fadeInFresh_ = false;
+            if (x >= 1.0) v->fadeInLength_ = 0;  // the full gain is the target from here on
+        }
+        if (ending) {
+            const double x = double(at - v->endFadeStart_) / double(v->endFadeLength_);
+            g = std::min(g, Fall(x));
+            if (x >= 1.0) v->endFadeLength_ = 0;  // silent at its last sample; it ends there
+        }
+        alSourcef(v->source_, AL_GAIN, v->Gain() * float(g));
+    }
+}
+
+void AudioEngine::RetireTails() {
+    std::erase_if(tails_, [this](Tail& t) {
+        if (clock_ < t.start + t.length + deviceLag_) return false;
+        alSourceStop(t.source);
+        alSourcei(t.source, AL_BUFFER, 0);
+        if (!t.buffers.empty())
+            alDeleteBuffers(static_cast<ALsizei>(t.buffers.size()), t.buffers.data());
+        freeSources_.push_back(t.source);
+        return true;
+    });
+}
+
+void AudioEngine::DropTails() {
+    for (Tail& t : tails_) {
+        alSourceStop(t.source);
+        alSourcei(t.source, AL_BUFFER, 0);
+        freeSources_.push_back(t.source);
+        if (!t.buffers.empty())
+            alDeleteBuffers(static_cast<ALsizei>(t.buffers.size()), t.buffers.data());
+    }
+    tails_.clear();
+    if (!freeSources_.empty())
+        alDeleteSources(static_cast<ALsizei>(freeSources_.size()), freeSources_.data());
+    freeSources_.clear();
 }
 
 void AudioEngine::UnregisterVoice(Voice* v) {

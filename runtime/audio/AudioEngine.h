@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "runtime/audio/AudioClip.h"
+#include "runtime/audio/MixLimiter.h"
 #include "runtime/audio/WavWriter.h"
 
 namespace rt {
@@ -46,6 +47,25 @@ struct AudioDecodeStats {
     uint64_t byWorker = 0;          // of those, by the decode worker
     uint64_t streamsOpened = 0;     // passes through a streamed clip
     int64_t beforeFirstFrame = -1;  // clipsDecoded + streamsOpened when the first frame showed
+};
+
+// The mix bus. Every voice goes through one gain (the master volume times the bus headroom,
+// the listener gain) into OpenAL's mix, and the mix through a soft limiter: MixLimiter on the
+// loopback device, OpenAL Soft's output limiter on an output device. No voice starts or stops
+// with a jump: a stop or a restart hands the sounding source over to the engine, which fades it
+// out on its own (the voice is stopped at once and can start again on a fresh source), and a
+// clip that does not start at rest (a loop, a stream, a first sample far from zero) fades in.
+// On the loopback device the fades are rendered in short chunks that OpenAL ramps linearly, so
+// they follow their curves to the sample; an output device ramps each gain change over its
+// next update.
+struct MixBus {
+    static constexpr float kHeadroom = 0.8f;        // -1.9 dB under every master volume
+    static constexpr double kStopFade = 0.010;      // a one-shot stopped or restarted
+    static constexpr double kLoopStopFade = 0.060;  // a loop or stream stopped or played out
+    static constexpr double kFadeIn = 0.005;        // a one-shot that does not start at rest
+    static constexpr double kLoopFadeIn = 0.020;    // a loop or a stream
+    static constexpr double kGoneFade = 0.150;      // a voice destroyed while it sounds
+    static constexpr double kLeaveFade = 0.250;     // the sounds of a scene that is left
 };
 
 class AudioEngine {
@@ -130,6 +150,9 @@ class AudioEngine {
     AudioDecodeStats DecodeStats() const;
 
     AudioLevel LastMixLevel() const { return level_; }
+    // Lowest gain the loopback limiter applied this session (1: it never had to act).
+    float LimiterLeastGain() const { return limiter_.LeastGain(); }
+    size_t FadingSources() const { return tails_.size(); }  // handed over and still fading
 
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
@@ -175,6 +198,20 @@ class AudioEngine {
     void RegisterClip(AudioClip* c) { clips_.push_back(c); }
     void UnregisterClip(AudioClip* c);
     void FeedStreams();
+    // A source taken from its voice by a stop or a restart, fading out on its own.
+    struct Tail {
+        unsigned source = 0;
+        float from = 0;                   // its gain when the fade began
+        uint64_t start = 0, length = 1;   // engine samples
+        std::shared_ptr<AudioClip> clip;  // its buffer stays while it sounds
+        std::vector<unsigned> buffers;    // a stream's queue, deleted with the tail
+    };
+    unsigned AcquireSource();  // a stopped source of this session, or a new one; 0 if none
+    void HandOver(Tail tail, double seconds);
+    bool Fading() const;
+    void UpdateFades(uint64_t at);  // every fading gain as it must be at sample `at`
+    void RetireTails();             // faded tails stop; their sources wait for the next voice
+    void DropTails();               // shutdown: at once
     void StopDecodeWorker();
     void DecodeWorker();
     void CountDecode();  // any thread
@@ -191,6 +228,10 @@ class AudioEngine {
     double fraction_ = 0.0;  // part of a sample carried to the next Advance
     float master_ = 1.0f;
     AudioLevel level_;
+    MixLimiter limiter_;
+    std::vector<Tail> tails_;
+    std::vector<unsigned> freeSources_;
+    uint64_t deviceLag_ = 0;   // samples an output device may still be mixing behind the clock
     double sumSquares_ = 0.0;  // of the samples rendered during the running Advance
     std::vector<float> mix_;
     std::string capturePath_;

@@ -70,7 +70,8 @@ MixReport Measure(const Sample* x, size_t frames, int channels, int rate, float 
     std::vector<int> step(frames, 0);
     for (int c = 0; c < channels; ++c) {
         for (size_t i = 1; i < frames; ++i) {
-            const float d = std::fabs(float(x[i * channels + c]) - float(x[(i - 1) * channels + c]));
+            const float d =
+                std::fabs(float(x[i * channels + c]) - float(x[(i - 1) * channels + c]));
             step[i] = std::min(kBins - 1, int(std::lround(d * scale * 32768.0f)));
         }
         SlidingMedian med;
@@ -87,7 +88,8 @@ MixReport Measure(const Sample* x, size_t frames, int channels, int rate, float 
             if (d > kClickRatio * m) flags.push_back({i, d, m});
         }
     }
-    std::sort(flags.begin(), flags.end(), [](const Flag& a, const Flag& b) { return a.frame < b.frame; });
+    std::sort(flags.begin(), flags.end(),
+              [](const Flag& a, const Flag& b) { return a.frame < b.frame; });
     const size_t merge = size_t(std::lround(kClickMerge * rate));
     size_t last = 0;
     for (const Flag& f : flags) {
@@ -157,8 +159,8 @@ std::optional<WavSamples> ReadWavFile(const std::string& path, std::string* erro
 
 std::string Describe(const MixReport& r, size_t listed) {
     char buf[160];
-    std::snprintf(buf, sizeof buf, "%.1f s, peak %.4f, %llu samples >= %.2f, %zu clicks",
-                  r.seconds, r.peak, static_cast<unsigned long long>(r.atFullScale), kFullScale,
+    std::snprintf(buf, sizeof buf, "%.1f s, peak %.4f, %llu samples >= %.2f, %zu clicks", r.seconds,
+                  r.peak, static_cast<unsigned long long>(r.atFullScale), kFullScale,
                   r.clicks.size());
     std::string s = buf;
     for (size_t i = 0; i < r.clicks.size() && i < listed; ++i) {

@@ -22,9 +22,9 @@ struct MixClick {
 
 struct MixReport {
     double seconds = 0;
-    float peak = 0;               // largest absolute sample
-    uint64_t atFullScale = 0;     // samples at or above kFullScale in absolute value
-    std::vector<MixClick> clicks; // one per click, in time order
+    float peak = 0;                // largest absolute sample
+    uint64_t atFullScale = 0;      // samples at or above kFullScale in absolute value
+    std::vector<MixClick> clicks;  // one per click, in time order
 };
 
 constexpr float kFullScale = 0.99f;

@@ -21,6 +21,7 @@ constexpr size_t kStreamFrames = 8192;
 Voice::Voice() { AudioEngine::Get().RegisterVoice(this); }
 
 Voice::~Voice() {
+    FadeOutSource(MixBus::kGoneFade);  // a scene's sound goes out softly with its object
     ReleaseSource();
     AudioEngine::Get().UnregisterVoice(this);
 }
@@ -30,10 +31,8 @@ bool Voice::EnsureSource() {
     if (!engine.HasContext()) return false;
     if (source_ != 0 && sourceSession_ == engine.Session()) return true;
     source_ = 0;
-    alGetError();
-    ALuint id = 0;
-    alGenSources(1, &id);
-    if (alGetError() != AL_NO_ERROR) {
+    const ALuint id = engine.AcquireSource();
+    if (id == 0) {
         if (!engine.warnedSources_) {
             engine.warnedSources_ = true;
             Log("audio: out of OpenAL sources; further voices play silently");
@@ -52,7 +51,7 @@ bool Voice::EnsureSource() {
 
 void Voice::ApplyAll() {
     if (source_ == 0) return;
-    alSourcef(source_, AL_GAIN, mute_ ? 0.0f : volume_);
+    alSourcef(source_, AL_GAIN, Gain());
     alSourcef(source_, AL_PITCH, pitch_);
     // a streamed clip loops by going round in its stream, not by looping the queue
     alSourcei(source_, AL_LOOPING, loop_ && !Streaming() ? AL_TRUE : AL_FALSE);
@@ -151,20 +150,99 @@ void Voice::SetClip(std::shared_ptr<AudioClip> clip) {
     if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session()) ApplyAll();
 }
 
+bool Voice::StartsAtRest() {
+    if (!clip_ || loop_ || Streaming()) return false;
+    const std::vector<int16_t>& s = clip_->Samples();
+    for (size_t c = 0; c < size_t(clip_->Channels()) && c < s.size(); ++c)
+        if (std::abs(int(s[c])) > 328) return false;  // 1% of full scale
+    return true;
+}
+
+bool Voice::EndsAtRest() {
+    if (loop_) return true;
+    if (!clip_ || Streaming()) return false;
+    const std::vector<int16_t>& s = clip_->Samples();
+    const size_t ch = size_t(clip_->Channels());
+    for (size_t c = 0; c < ch && c < s.size(); ++c)
+        if (std::abs(int(s[s.size() - ch + c])) > 328) return false;
+    return true;
+}
+
+bool Voice::EngineRampsGain() const {
+    return fadeInLength_ || (endFadeLength_ && AudioEngine::Get().ClockSamples() >= endFadeStart_);
+}
+
+bool Voice::FadeOutSource(double fade) {
+    AudioEngine& engine = AudioEngine::Get();
+    if (source_ == 0 || sourceSession_ != engine.Session() || !engine.HasContext()) return false;
+    ALint state = AL_STOPPED;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    const bool sounding = stream_ ? !queuedFrames_.empty() : state == AL_PLAYING;
+    ALfloat gain = 0.0f;
+    alGetSourcef(source_, AL_GAIN, &gain);
+    if (!sounding || !(gain > 0.0f)) return false;
+    if (fade < 0) fade = loop_ || Streaming() ? MixBus::kLoopStopFade : MixBus::kStopFade;
+    AudioEngine::Tail tail;
+    tail.source = source_;
+    tail.from = gain;
+    tail.clip = clip_;
+    if (stream_) {
+        // the queue plays on in the tail; the next start of this voice makes new buffers
+        if (state != AL_PLAYING) alSourcePlay(source_);
+        tail.buffers = std::move(streamBuffers_);
+        streamBuffers_.clear();
+        streamBuffersSession_ = 0;
+        stream_.reset();
+        queuedFrames_.clear();
+        freeBuffers_.clear();
+    }
+    engine.HandOver(std::move(tail), fade);
+    source_ = 0;
+    fadeInLength_ = 0;
+    endFadeLength_ = 0;
+    fadeInFresh_ = false;
+    return true;
+}
+
 void Voice::StartNow() {
     simPlaying_ = false;
     simPos_ = 0.0;
     if (!clip_) return;
+    FadeOutSource(-1);  // a restart: what still sounds fades out beside the new start
     if (EnsureSource()) {
+        AudioEngine& engine = AudioEngine::Get();
+        fadeInLength_ = 0;
+        fadeInFresh_ = false;
+        endFadeLength_ = 0;
         if (Streaming()) {
             StartStream();
-            return;
+        } else {
+            const unsigned buffer = clip_->BufferId();  // decoded now if nobody did yet
+            if (buffer == 0) return;
+            alSourceStop(source_);
+            alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
         }
-        const unsigned buffer = clip_->BufferId();  // decoded now if nobody did yet
-        if (buffer == 0) return;
-        alSourceStop(source_);
-        alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
-        alSourcePlay(source_);
+        if (StartsAtRest()) {
+            alSourcef(source_, AL_GAIN, Gain());
+        } else {
+            // from silence up to the clip's level, in the engine's fade chunks
+            alSourcef(source_, AL_GAIN, 0.0f);
+            const double fade = loop_ || Streaming() ? MixBus::kLoopFadeIn : MixBus::kFadeIn;
+            fadeInStart_ = engine.ClockSamples();
+            fadeInLength_ =
+                std::max<uint64_t>(1, uint64_t(std::llround(fade * engine.SampleRate())));
+            fadeInFresh_ = true;
+        }
+        if (!EndsAtRest() && clip_->Frames() > 0) {
+            // played once, a loop's last sample is anywhere: its end fades like a loop stopped
+            const uint64_t total =
+                uint64_t(std::llround(clip_->Length() / pitch_ * engine.SampleRate()));
+            endFadeLength_ = std::clamp<uint64_t>(
+                uint64_t(std::llround(MixBus::kLoopStopFade * engine.SampleRate())), 1,
+                total / 2 + 1);
+            endFadeStart_ = engine.ClockSamples() + total - std::min(total, endFadeLength_);
+        }
+        if (!Streaming()) alSourcePlay(source_);  // a stream starts at its first refill
     } else {
         simPlaying_ = true;
     }
@@ -204,12 +282,15 @@ void Voice::PlayDelayedSamplesAtRate(uint64_t samples) {
     startAt_ = AudioEngine::Get().ClockSamples() + samples;
 }
 
-void Voice::Stop() {
+void Voice::Stop(double fade) {
     pending_ = false;
     simPlaying_ = false;
     simPos_ = 0.0;
+    fadeInLength_ = 0;
+    endFadeLength_ = 0;
     if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session() &&
         AudioEngine::Get().HasContext()) {
+        if (FadeOutSource(fade)) return;
         if (stream_)
             DetachBuffers();
         else
@@ -247,8 +328,9 @@ double Voice::Time() const {
 
 void Voice::SetVolume(float v) {
     volume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
-    if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session())
-        alSourcef(source_, AL_GAIN, mute_ ? 0.0f : volume_);
+    // during a fade-in the engine sets the gain at every chunk
+    if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session() && !EngineRampsGain())
+        alSourcef(source_, AL_GAIN, Gain());
 }
 
 void Voice::SetPitch(float p) {
@@ -259,14 +341,15 @@ void Voice::SetPitch(float p) {
 
 void Voice::SetLoop(bool loop) {
     loop_ = loop;
+    if (loop_) endFadeLength_ = 0;  // it goes round: no end to fade
     if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session())
         alSourcei(source_, AL_LOOPING, loop_ && !Streaming() ? AL_TRUE : AL_FALSE);
 }
 
 void Voice::SetMute(bool mute) {
     mute_ = mute;
-    if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session())
-        alSourcef(source_, AL_GAIN, mute_ ? 0.0f : volume_);
+    if (source_ != 0 && sourceSession_ == AudioEngine::Get().Session() && !EngineRampsGain())
+        alSourcef(source_, AL_GAIN, Gain());
 }
 
 void Voice::Simulate(uint64_t frames, int engineRate) {

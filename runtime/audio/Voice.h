@@ -26,10 +26,13 @@ class Voice {
     bool HasClip() const { return clip_ != nullptr; }
     const std::shared_ptr<AudioClip>& Clip() const { return clip_; }
 
-    void Play();                                // from the start; restarts if playing
+    // From the start; a sound still playing is faded out beside the new start (a restart).
+    void Play();
     void PlayDelayed(double seconds);           // starts after that much game time
     void PlayDelayedSamples(uint64_t samples);  // delay counted in samples at 44.1 kHz
-    void Stop();
+    // Stopped at once for the game (IsPlaying is false); what sounds fades out over `fade`
+    // seconds (negative: MixBus::kStopFade, or kLoopStopFade for a loop or a stream).
+    void Stop(double fade = -1);
     bool IsPlaying() const;  // true also while a delayed start is pending
 
     void SetVolume(float v);  // 0..1, clamped
@@ -45,7 +48,14 @@ class Voice {
   private:
     friend class AudioEngine;
     bool EnsureSource();  // the AL source for this session, made on first use
-    void ApplyAll();      // pushes every setting to a fresh source
+    float Gain() const { return mute_ ? 0.0f : volume_; }
+    // A sounding source goes to the engine to fade out over `fade` seconds (negative: the
+    // default for this voice); false when there was nothing to hear (the source stays).
+    bool FadeOutSource(double fade);
+    bool StartsAtRest();           // the clip's first frame is near zero and it does not loop
+    bool EndsAtRest();             // its last frame is near zero, or it loops
+    bool EngineRampsGain() const;  // a fade-in or the fade before the end is running
+    void ApplyAll();               // pushes every setting to a fresh source
     void StartNow();
     void PlayDelayedSamplesAtRate(uint64_t samples);  // samples at the engine's rate
     void ReleaseSource();  // engine shutdown: the source dies with the context
@@ -62,10 +72,15 @@ class Voice {
     float pitch_ = 1.0f;
     bool loop_ = false;
     bool mute_ = false;
-    bool pending_ = false;     // a delayed start is waiting
-    uint64_t startAt_ = 0;     // engine sample at which it starts
-    bool simPlaying_ = false;  // playing state when there is no source
-    double simPos_ = 0.0;      // position in seconds when there is no source
+    bool pending_ = false;       // a delayed start is waiting
+    uint64_t startAt_ = 0;       // engine sample at which it starts
+    uint64_t fadeInStart_ = 0;   // engine sample where the fade-in began
+    uint64_t fadeInLength_ = 0;  // samples; 0 when no fade-in runs
+    bool fadeInFresh_ = false;   // started since the last rendered chunk
+    // a clip played once that does not end at rest fades out over its last moments
+    uint64_t endFadeStart_ = 0, endFadeLength_ = 0;  // engine samples; length 0: none
+    bool simPlaying_ = false;                        // playing state when there is no source
+    double simPos_ = 0.0;                            // position in seconds when there is no source
 
     std::unique_ptr<ClipStream> stream_;   // while a streamed clip plays
     std::vector<unsigned> streamBuffers_;  // this session's buffers for the queue

@@ -88,8 +88,8 @@ void AudioSource::PlayScheduledSamples(uint64_t n) {
     OpenPending();
     voice_->PlayDelayedSamples(n);
 }
-void AudioSource::Stop() {
-    if (voice_) voice_->Stop();
+void AudioSource::Stop(double fadeSeconds) {
+    if (voice_) voice_->Stop(fadeSeconds);
 }
 bool AudioSource::IsPlaying() const { return voice_ && voice_->IsPlaying(); }
 void AudioSource::SetVolume(float v) {

@@ -25,7 +25,8 @@ class AudioSource : public Component {
     void Play();
     void PlayDelayed(float seconds);
     void PlayScheduledSamples(uint64_t samples);  // delay counted in samples at 44.1 kHz
-    void Stop();
+    // Stops at once for the game; what sounds fades out (see Voice::Stop).
+    void Stop(double fadeSeconds = -1);
     bool IsPlaying() const;
     float Volume() const { return volume; }
     void SetVolume(float v);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <fstream>
 #include <set>
 
@@ -64,6 +65,57 @@ bool WithFirst(const std::string& relative, Fn&& fn) {
     return false;
 }
 
+// Folders a run searches at most (the roots.txt chain included), and the bytes of a roots.txt
+// that are read: each lookup tries every root, so a long list would slow every file opened.
+constexpr size_t kMaxRoots = 16;
+constexpr size_t kMaxRootsFileBytes = 64 * 1024;
+
+// The lines of a root's roots.txt: only a regular file is read (a named pipe would hold the
+// start), and only its first kMaxRootsFileBytes bytes.
+std::vector<std::string> ReadRootsList(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::string text;
+#ifndef __ANDROID__
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return lines;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        Log(file.string() + ": not a regular file; it is not read");
+        return lines;
+    }
+    text.resize(kMaxRootsFileBytes + 1);
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    text.resize(got);
+#else
+    std::ifstream in(file, std::ios::binary);
+    text.resize(kMaxRootsFileBytes + 1);
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+#endif
+    if (text.size() > kMaxRootsFileBytes) {
+        Log(file.string() + ": longer than " + std::to_string(kMaxRootsFileBytes / 1024) +
+            " KB; only its start is read");
+        text.resize(kMaxRootsFileBytes);
+        text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n'));  // whole lines
+    }
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
 }  // namespace
 
 AssetBytes::~AssetBytes() {
@@ -82,14 +134,22 @@ std::vector<fs::path> Assets::FindRoots(const std::string& assetsDir, const fs::
     std::vector<fs::path> out;
     if (!first.empty()) out.push_back(first);
     std::set<fs::path> seen;
+    bool full = false;
     // a root, then what its roots.txt names (relative lines are relative to the root)
     auto add = [&](auto&& self, const fs::path& root) -> void {
+        if (out.size() >= kMaxRoots) {
+            if (!full) Log("assets: more than " + std::to_string(kMaxRoots) +
+                           " asset folders are named; " + root.string() + " and any after it "
+                           "are not searched");
+            full = true;
+            return;
+        }
         std::error_code ec;
         fs::path key = fs::weakly_canonical(root, ec);
         if (!seen.insert(ec ? root : key).second) return;
         out.push_back(root);
-        std::ifstream list(root / "roots.txt");
-        for (std::string line; std::getline(list, line);) {
+        for (std::string line : ReadRootsList(root / "roots.txt")) {
+            if (full) return;
             while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
             if (line.empty() || line[0] == '#') continue;
             fs::path more = fs::path(line).is_absolute() ? fs::path(line) : root / line;

@@ -254,6 +254,7 @@ bool ReplayFinished() { return gOpt.replay && gReplayFrame >= gOpt.replay->frame
 void StepFrame() {
     double dt = gOpt.frameTime;
     backend::PumpEvents();
+    if (backend::WindowGone()) return;  // quitting: nothing is drawn into a window not there
     if (backend::InBackground() && !Device::QuitRequested()) {
         backend::WaitInBackground();  // nothing is played while away: the clock stands still
         return;

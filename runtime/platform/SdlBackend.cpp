@@ -42,19 +42,27 @@ std::function<void()> gLastWords;
 
 void OnSignal(int sig) { gSignal = sig; }
 
+bool gWindowGone = false;  // destroyed under the game: nothing more is drawn or shown
+
 #ifdef NURSERY_HAVE_X11
 bool gXErrorLogged = false;
+
+// The window is gone: the game quits after this frame and draws nothing more into it.
+void LoseWindow(const std::string& line) {
+    if (!gXErrorLogged) {
+        gXErrorLogged = true;
+        Log(line);
+    }
+    gWindowGone = true;
+    Device::Quit();
+}
 
 // A request on a window that is already gone (the window was closed while it was being
 // destroyed, or another client destroyed it). Xlib's own handler would end the process in
 // the middle of a frame; here the game quits as after the close button instead.
 int OnXError(Display*, XErrorEvent* e) {
-    if (!gXErrorLogged) {
-        gXErrorLogged = true;
-        Log("window: the X server refused a request (error " + std::to_string(e->error_code) +
-            ", the window is gone); quitting");
-    }
-    Device::Quit();
+    LoseWindow("window: the X server refused a request (error " + std::to_string(e->error_code) +
+               ", the window is gone); quitting");
     return 0;
 }
 
@@ -88,13 +96,15 @@ void CheckWindowStillThere() {
     if (!SDL_GetWindowWMInfo(Renderer::Get().Window(), &info) || info.subsystem != SDL_SYSWM_X11)
         return;
     XWindowAttributes a;
-    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
-        if (!gXErrorLogged) {
-            gXErrorLogged = true;
-            Log("window: the window is gone; quitting");
-        }
-        Device::Quit();
-    }
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a))
+        LoseWindow("window: the window is gone; quitting");
+}
+
+// The X server tells the window's own client when another one destroys it: that is a close, at
+// once, before another frame is drawn into a window that is not there.
+void CheckDestroyed(const SDL_SysWMmsg* msg) {
+    if (msg && msg->subsystem == SDL_SYSWM_X11 && msg->msg.x11.event.type == DestroyNotify)
+        LoseWindow("window: the window was destroyed by another client; quitting");
 }
 #endif
 
@@ -208,8 +218,20 @@ bool OpenDisplay(const AppOptions& opt, bool* ok) {
 #ifdef NURSERY_HAVE_X11
         CatchXErrors();
 #endif
-        if (Renderer::Get().InitWindow("Nursery", opt.width, opt.height)) {
+        const bool opened = Renderer::Get().InitWindow("Nursery", opt.width, opt.height);
+        // SDL falls back to a video driver with no screen when no display answers in time (a
+        // display server still starting, a loaded machine): its "window" is shown nowhere and
+        // never closed, so the run would go on for ever. That is no display.
+        const char* driver = opened ? SDL_GetCurrentVideoDriver() : nullptr;
+        if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy")) {
+            Renderer::Get().Shutdown();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        } else if (opened) {
             gWindowed = true;
+            gWindowGone = false;
+#ifdef NURSERY_HAVE_X11
+            SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for the window's DestroyNotify
+#endif
             return true;
         }
         Log("no display: running headless");
@@ -222,6 +244,7 @@ bool OpenDisplay(const AppOptions& opt, bool* ok) {
 }
 
 bool Windowed() { return gWindowed; }
+bool WindowGone() { return gWindowGone; }
 
 void OnDisplayLost(std::function<void()> lastWords) { gLastWords = std::move(lastWords); }
 
@@ -242,6 +265,11 @@ void PumpEvents() {
             case SDL_QUIT:
                 Device::Quit();
                 break;
+#ifdef NURSERY_HAVE_X11
+            case SDL_SYSWMEVENT:
+                CheckDestroyed(ev.syswm.msg);
+                break;
+#endif
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID)
@@ -317,6 +345,7 @@ double RefreshRate() {
 }
 
 void Present() {
+    if (gWindowGone) return;
     Renderer& r = Renderer::Get();
     const bool shown = r.DrewLastFrame();
     const double freq = double(SDL_GetPerformanceFrequency());

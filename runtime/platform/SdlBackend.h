@@ -22,6 +22,9 @@ bool Start(const AppOptions& opt);  // SDL events and timer, signal handlers; fa
 // false when not even that could be made.
 bool OpenDisplay(const AppOptions& opt, bool* ok);
 bool Windowed();
+// The window was destroyed under the game (by another client, or its X server refuses it): the
+// game is quitting, and no frame is drawn or shown any more.
+bool WindowGone();
 // Window: SDL events become raw input, quit requests, focus changes and size changes.
 // Windowed or not: a caught SIGTERM or SIGINT becomes a quit request.
 void PumpEvents();

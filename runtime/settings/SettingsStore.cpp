@@ -3,15 +3,21 @@
 // Floats are written in shortest round-trip form; NaN and infinities as "nan", "inf", "-inf".
 #include "runtime/settings/SettingsStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <random>
 #include <system_error>
+#include <unordered_map>
 
 #include "runtime/core/JsonParse.h"
 #include "runtime/core/Log.h"
@@ -31,10 +37,17 @@ std::string ErrnoText(int err) { return std::error_code(err, std::generic_catego
 // Reads the whole file. nullopt + errno text when it cannot be read; missing sets `missing`.
 std::optional<std::string> ReadWhole(const fs::path& path, bool& missing, std::string& why) {
     missing = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // never blocking: a named pipe in the file's place would hold the start until written to
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         missing = (errno == ENOENT);
         why = ErrnoText(errno);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        ::close(fd);
         return std::nullopt;
     }
     std::string data;
@@ -68,6 +81,78 @@ bool WriteAll(int fd, const std::string& data) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// A save's own temporary file: "settings.json.<16 hex digits>.tmp" in the same folder.
+bool IsTempName(const std::string& name) {
+    const std::string head = "settings.json.", tail = ".tmp";
+    if (name.size() != head.size() + 16 + tail.size() || name.rfind(head, 0) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    return name.find_first_not_of("0123456789abcdef", head.size()) == name.size() - tail.size();
+}
+
+std::string NewTempName() {
+    static std::mt19937_64 rng{std::random_device{}() ^ (uint64_t(::getpid()) << 32)};
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(rng()));
+    return std::string("settings.json.") + hex + ".tmp";
+}
+
+#ifndef __ANDROID__
+// One running game per data folder: an exclusive lock on <folder>/settings.lock, held until the
+// process ends (the system lets go of it when the process dies, however it dies). Stores of one
+// process share their folder's lock.
+struct FolderLocks {
+    std::mutex m;
+    std::unordered_map<std::string, int> fds;  // folder -> the locked file, kept open
+};
+FolderLocks& Locks() {
+    static FolderLocks l;
+    return l;
+}
+
+// True when this process holds the folder; false when another process does. A folder where no
+// lock file can be made (read-only, full) is taken as free: nothing can be saved there anyway.
+bool HoldFolder(const fs::path& dir) {
+    std::error_code ec;
+    fs::path key = fs::weakly_canonical(dir, ec);
+    const std::string k = (ec ? dir : key).string();
+    FolderLocks& l = Locks();
+    std::lock_guard lock(l.m);
+    if (l.fds.count(k)) return true;
+    const fs::path file = dir / "settings.lock";
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) return true;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !held;
+    }
+    l.fds.emplace(k, fd);
+    return true;
+}
+#else
+bool HoldFolder(const fs::path&) { return true; }  // one app process per package
+#endif
+
+// Removes the temporary files a save killed midway left in dir: only regular files of the
+// game's own temporary names, never a link or a folder.
+void RemoveLeftoverTemps(const fs::path& dir) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        if (!IsTempName(e->d_name)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
 }
 
 json FloatToJson(float f) {
@@ -183,11 +268,20 @@ void SettingsStore::Open(const fs::path& dir) {
     values_.clear();
     dirty_ = false;
 
+    readOnly_ = false;
+
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
         Log("settings: cannot create data folder " + dir.string() + ": " + ec.message());
         return;
+    }
+    if (!HoldFolder(dir)) {
+        readOnly_ = true;
+        Log("settings: another copy of the game is running on " + dir.string() +
+            "; this one plays without saving");
+    } else {
+        RemoveLeftoverTemps(dir);
     }
 
     bool missing = false;
@@ -214,13 +308,17 @@ void SettingsStore::Open(const fs::path& dir) {
         }
     }
 
-    // Keep the damaged file for a human to look at; the next Save writes a fresh one.
+    // Keep the damaged file for a human to look at; the next Save writes a fresh one. The
+    // rename replaces an older kept file; whatever else has that name (a folder) stays, and
+    // so does the damaged file then. A second copy of the game leaves both alone.
     fs::path bad = file_;
     bad += ".bad";
     std::string kept = "kept as " + bad.filename().string();
-    fs::remove_all(bad, ec);
-    fs::rename(file_, bad, ec);
-    if (ec) kept = "could not keep it as " + bad.filename().string() + " (" + ec.message() + ")";
+    if (readOnly_) {
+        kept = "left as it is";
+    } else if (::rename(file_.c_str(), bad.c_str()) != 0) {
+        kept = "could not keep it as " + bad.filename().string() + " (" + ErrnoText(errno) + ")";
+    }
     Log("settings: " + file_.string() + ": " + why + "; starting from defaults; " + kept);
 }
 
@@ -336,30 +434,36 @@ bool SettingsStore::Save() {
         return report(
             "settings: cannot save: no data folder was opened; changes stay in memory only");
     }
+    if (readOnly_) return false;  // said at Open
     // Invalid UTF-8 in a string is written as U+FFFD rather than failing the whole save.
     std::string text = ToJsonLocked().dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 
-    fs::path tmp = file_;
-    tmp += ".tmp";
     auto fail = [&](const std::string& step) {
         return report("settings: cannot save " + file_.string() + ": " + step + " (" +
                       ErrnoText(errno) + "); changes stay in memory only");
     };
-    // O_TRUNC also replaces a .tmp left behind by a process killed mid-save.
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("cannot create " + tmp.filename().string());
+    // A file of its own, made new (never one that is there already, never through a link), in
+    // the same folder so that the rename replaces settings.json in one step.
+    fs::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        tmp = file_.parent_path() / NewTempName();
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return fail("cannot create a temporary file");
     if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
         int err = errno;
         ::close(fd);
         ::unlink(tmp.c_str());
         errno = err;
-        return fail("cannot write " + tmp.filename().string());
+        return fail("cannot write the temporary file");
     }
     if (::close(fd) != 0) {
         int err = errno;
         ::unlink(tmp.c_str());
         errno = err;
-        return fail("cannot write " + tmp.filename().string());
+        return fail("cannot write the temporary file");
     }
     if (::rename(tmp.c_str(), file_.c_str()) != 0) {
         int err = errno;

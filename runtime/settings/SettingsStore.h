@@ -1,6 +1,7 @@
 // Player settings and small saved progress (volume, last outfit, unlocked rooms): typed keys kept
-// in <data folder>/settings.json. Saving replaces the file atomically, and a damaged file is put
-// aside as settings.json.bad so the game starts from defaults instead of from garbage.
+// in <data folder>/settings.json. Saving writes a temporary file of its own (created new, never
+// through a link) and renames it over the file, so the file is always whole; a damaged file is
+// put aside as settings.json.bad so the game starts from defaults instead of from garbage.
 #pragma once
 #include <filesystem>
 #include <map>
@@ -22,7 +23,10 @@ class SettingsStore {
     static SettingsStore& Get();  // the game's store; tests may make their own instances
 
     // Uses dir/"settings.json" (creating dir if needed) and loads it, replacing all values held.
-    // Missing file: empty store. Damaged file: empty store, one log line, file kept as .bad.
+    // Missing file: empty store. Damaged file (or anything but a regular file): empty store, one
+    // log line, file kept as .bad. On desktop one running game holds a folder (a lock on
+    // dir/settings.lock): a second copy on the same folder reads the settings, says so in one
+    // line and saves nothing. Temporary files a killed save left behind are removed.
     void Open(const std::filesystem::path& dir);
 
     int GetInt(const std::string& key, int def = 0) const;
@@ -54,6 +58,7 @@ class SettingsStore {
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
     bool dirty_ = false;
+    bool readOnly_ = false;  // another running game holds the folder: nothing is written
     std::string lastSaveError_;  // the failure last logged, "" after a successful save
 };
 

@@ -3,10 +3,16 @@
 // low memory, termination and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
+#include <sstream>
 
+#include "guidance/Tutorial.h"
+#include "runtime/audio/AudioEngine.h"
 #include "runtime/core/Engine.h"
+#include "runtime/platform/App.h"
 #include "runtime/platform/Dump.h"
 #include "runtime/platform/Input.h"
 #include "runtime/ui/Camera.h"
@@ -302,6 +308,133 @@ TEST(PhoneTouch, TouchesInTheMarginsOfATabletAndAWidePhoneLandWhereTheMouseWould
         EXPECT_TRUE(n["homeInMargin"].get<bool>()) << "the Home button is at x " << n["homeX"];
         EXPECT_NE(n["scene"], "Minigame 6") << "the finger on the Home button did not press it " << n.dump();
     }
+}
+
+
+// ---- the background --------------------------------------------------------------------------
+
+// The toys minigame with its music, its tutorial hand and its steps: two seconds in, the app
+// goes to the background for `awaySeconds` of wall time (or, with 0, only loses the focus for a
+// frame, as a window does), then plays on to 8 s of game time. Notes: the game clock, the
+// log's length and the tutorial's counters as it went away and as it came back, and the sound
+// device's sample when it went.
+struct AwayRun {
+    int code = -1;
+    json dump, notes;
+    std::string log;
+    std::optional<Wav> wav;
+};
+
+AwayRun PlayAway(double awaySeconds) {
+    TempDir dir;
+    AwayRun r;
+    r.code = PlayInChild(
+        dir,
+        {"--scene", "Minigame 6", "--dump", dir.File("dump.json"), "--log", dir.File("run.log"),
+         "--audio-out", dir.File("sound.wav")},
+        [&] {
+            auto look = [&] {
+                json j;
+                j["time"] = rt::E().time.time;
+                j["frame"] = rt::E().time.frameCount;
+                j["logBytes"] = ReadText(dir.File("run.log")).size();
+                if (auto* t = rt::E().FindObjectOfType<nursery::Tutorial>())
+                    j["tutorial"] = {t->phase, t->lefttTimeToRepeat};
+                return j;
+            };
+            json notes;
+            Frames(120);
+            if (awaySeconds > 0) {
+                App(SDL_APP_WILLENTERBACKGROUND);
+                App(SDL_APP_DIDENTERBACKGROUND);
+                Frames(1);  // the frame that takes the focus loss
+                notes["sample"] = rt::AudioEngine::Get().ClockSamples();
+                notes["went"] = look();
+                const auto until = std::chrono::steady_clock::now() +
+                                   std::chrono::milliseconds(int(awaySeconds * 1000));
+                while (std::chrono::steady_clock::now() < until) rt::StepFrame();
+                notes["back"] = look();
+                App(SDL_APP_WILLENTERFOREGROUND);
+                App(SDL_APP_DIDENTERFOREGROUND);
+            } else {
+                SDL_Event e{};
+                e.type = SDL_WINDOWEVENT;
+                e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+                SDL_PushEvent(&e);
+                Frames(1);
+                notes["sample"] = rt::AudioEngine::Get().ClockSamples();
+                e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+                SDL_PushEvent(&e);
+            }
+            while (rt::E().time.time + 1e-9 < 8) rt::StepFrame();
+            notes["end"] = look();
+            Write(dir.File("notes.json"), notes);
+        },
+        awaySeconds + 120);
+    r.dump = ReadJson(dir.File("dump.json"));
+    r.notes = ReadJson(dir.File("notes.json"));
+    r.log = ReadText(dir.File("run.log"));
+    r.wav = ReadWav(dir.File("sound.wav"));
+    return r;
+}
+
+// The log without what differs from run to run (memory figures, how many sounds the decode
+// worker got to) or is said only by going away.
+std::string Steady(const std::string& log) {
+    std::istringstream in(log);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("memory: ") == std::string::npos && line.find("app: ") == std::string::npos &&
+            line.find(" clips opened, ") == std::string::npos)
+            out += line + "\n";
+    return out;
+}
+
+TEST(PhoneBackground, ThirtySecondsAwayHoldTheClockAndTheSoundAndBothGoOnWhereTheyWere) {
+    const AwayRun stay = PlayAway(0), away = PlayAway(30);
+    ASSERT_EQ(stay.code, 0);
+    ASSERT_EQ(away.code, 0);
+    ASSERT_TRUE(away.notes.is_object() && stay.notes.is_object());
+    ASSERT_TRUE(stay.wav && away.wav);
+
+    // nothing played while away: no frame, no game time, no line of any routine or hint, the
+    // tutorial's counters where they were
+    const json& went = away.notes["went"];
+    const json& back = away.notes["back"];
+    EXPECT_EQ(back["frame"], went["frame"]);
+    EXPECT_EQ(back["time"], went["time"]);
+    EXPECT_EQ(back["logBytes"], went["logBytes"]) << "something happened while away";
+    ASSERT_TRUE(went.contains("tutorial")) << "no tutorial in Minigame 6";
+    EXPECT_EQ(back["tutorial"], went["tutorial"]);
+    EXPECT_NE(away.log.find("app: in the background"), std::string::npos);
+    EXPECT_NE(away.log.find("app: back in the foreground after 3"), std::string::npos);
+
+    // and the game went on where it was: the same end as a run that never left, tutorial,
+    // steps and timers alike
+    for (const char* what : {"time", "frame", "tutorial"})
+        EXPECT_EQ(away.notes["end"][what], stay.notes["end"][what]) << what;
+    EXPECT_EQ(away.dump, stay.dump);
+    EXPECT_EQ(Steady(away.log), Steady(stay.log));
+
+    // the sound: what the run that stayed heard, with silence for the whole time away put in
+    // where the app went (the music was playing then), then on from the same sample
+    const Wav& s = *stay.wav;
+    const Wav& a = *away.wav;
+    ASSERT_EQ(away.notes["sample"], stay.notes["sample"]);
+    const size_t at = away.notes["sample"].get<size_t>() * 2;
+    ASSERT_GT(a.samples.size(), s.samples.size());
+    const size_t gap = a.samples.size() - s.samples.size();
+    EXPECT_GE(gap, size_t(30 * a.rate * 2)) << "shorter silence than the time away";
+    EXPECT_LE(gap, size_t(40 * a.rate * 2));
+    ASSERT_LE(at, s.samples.size());
+    EXPECT_GT(s.Rms(double(at) / 2 / s.rate, double(at) / 2 / s.rate + 1), 0.001)
+        << "no sound was playing when the app went";
+    EXPECT_TRUE(std::equal(s.samples.begin(), s.samples.begin() + at, a.samples.begin()));
+    EXPECT_TRUE(std::all_of(a.samples.begin() + at, a.samples.begin() + at + gap,
+                            [](int16_t v) { return v == 0; }))
+        << "sound while away";
+    EXPECT_TRUE(std::equal(s.samples.begin() + at, s.samples.end(), a.samples.begin() + at + gap))
+        << "the sound did not go on where it was";
 }
 
 }  // namespace

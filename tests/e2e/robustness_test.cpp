@@ -3,6 +3,8 @@
 // normally with the game state whole and nothing left blocking the child.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
@@ -85,6 +87,106 @@ std::string AssetsWithFile(const TempDir& dir, const std::string& rel, const std
     std::ofstream(root / rel, std::ios::binary) << text;
     return root.string();
 }
+
+// Taps on the sound button every 0.35 s of game time from 2 s to `until` (each one is saved).
+std::string SoundToggles(double until) {
+    std::ostringstream in;
+    for (double t = 2; t < until; t += 0.35) in << t << " tap @Canvas/SoundBtn\n";
+    return in.str();
+}
+
+// Three copies of the game toggling sound on one data folder: the first holds the folder, the
+// others say so in one line and save nothing; settings.json read all the while is always a
+// whole settings file, and the next start reads the value the holder wrote last.
+TEST(E2eRobustness, ThreeCopiesOnOneDataFolderNeverLeaveABrokenSettingsFile) {
+    TempDir data, holderDir, next;
+    TempDir others[2];
+    const std::string folder = data.File("data"), file = folder + "/settings.json";
+    pid_t holder = StartGame(
+        holderDir, {.seconds = 86400, .input = SoundToggles(3000), .dataDir = folder});
+    ASSERT_GT(holder, 0);
+    int reads = 0, broken = 0;
+    std::string lastError;
+    auto readFile = [&] {
+        if (!std::filesystem::exists(file)) return false;
+        std::string err;
+        const json st = ReadJson(file, &err);
+        ++reads;
+        if (!st.is_object() || !st["ints"].is_object()) {
+            ++broken;
+            lastError = err;
+            return false;
+        }
+        return st["ints"].contains("SoundOn");
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!readFile() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    pid_t pids[2];
+    for (int i = 0; i < 2; ++i) {
+        pids[i] = StartGame(others[i], {.seconds = 40, .input = SoundToggles(40), .dataDir = folder});
+        ASSERT_GT(pids[i], 0);
+    }
+    for (int i = 0; i < 2; ++i) {
+        int status = 0;
+        while (waitpid(pids[i], &status, WNOHANG) == 0) readFile();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const std::string log = ReadText(others[i].File("run.log"));
+        EXPECT_NE(log.find("settings: another copy of the game is running on " + folder +
+                           "; this one plays without saving"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("cannot save"), std::string::npos) << log;
+    }
+    for (int i = 0; i < 200; ++i) readFile();
+    kill(holder, SIGTERM);  // a clean quit: the last toggle is saved
+    EXPECT_EQ(Wait(holder), 0);
+    EXPECT_EQ(broken, 0) << reads << " reads; " << lastError;
+    const std::string holderLog = ReadText(holderDir.File("run.log"));
+    EXPECT_EQ(holderLog.find("another copy"), std::string::npos) << holderLog;
+    EXPECT_EQ(holderLog.find("cannot save"), std::string::npos) << holderLog;
+    const json holderDump = ReadJson(holderDir.File("dump.json"));
+    ASSERT_TRUE(holderDump.is_object());
+    const json st = ReadJson(file);
+    ASSERT_TRUE(st.is_object());
+    const int last = holderDump["settings"]["ints"].value("SoundOn", -1);
+    EXPECT_EQ(st["ints"].value("SoundOn", -2), last);
+    // nothing but the settings, the kept lock and no temporary file is left in the folder
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        EXPECT_TRUE(e.path().filename() == "settings.json" ||
+                    e.path().filename() == "settings.lock")
+            << e.path();
+    RunResult r = RunGame(next, {.seconds = 1, .dataDir = folder});
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_FALSE(r.LogHas("settings:")) << r.log;
+    ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
+    EXPECT_EQ(r.dump["settings"]["ints"].value("SoundOn", -3), last);
+}
+
+// A named pipe where the settings file or the assets folder's roots.txt should be does not hold
+// the start: the game plays with one line naming it.
+TEST(E2eRobustness, ANamedPipeForTheSettingsOrTheRootsFileDoesNotHoldTheStart) {
+    for (const bool settings : {true, false}) {
+        SCOPED_TRACE(settings ? "settings.json" : "roots.txt");
+        TempDir dir;
+        std::filesystem::create_directories(dir.File("data"));
+        RunArgs args{.seconds = 3};
+        std::string pipe = dir.File("data") + "/settings.json";
+        if (!settings) {
+            const std::string assets = AssetsWithFile(dir, "text.txt", "");
+            pipe = assets + "/roots.txt";
+            args.extra = {"--assets", assets};
+        }
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+        const auto start = std::chrono::steady_clock::now();
+        RunResult r = RunGame(dir, args, 30);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        ASSERT_EQ(r.exitCode, 0) << r.log;
+        EXPECT_EQ(r.dump["scene"], "HomeScene");
+        EXPECT_EQ(r.LogCount("not a regular file"), 1) << r.log;
+    }
+}
+
 
 TEST(E2eRobustness, InvalidUtf8InTheLanguageTableIsReplacedAndNamed) {
     TempDir dir;

@@ -260,6 +260,54 @@ TEST_F(E2eWindow, EveryWayOfClosingSavesAndQuitsCleanly) {
     }
 }
 
+// Resident memory of a process in MB, or -1 once it is gone.
+double ResidentMb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/statm");
+    long pages = 0, resident = -1;
+    if (!(in >> pages >> resident)) return -1;
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// A window destroyed under the game by another client (no window manager to ask it first) in
+// the middle of a scene change: the game quits at once, with one line, and draws nothing more
+// into the window, so that its memory does not grow while it goes.
+TEST_F(E2eWindow, AWindowDestroyedUnderTheGameEndsItAtOnceWithoutGrowing) {
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        TempDir dir;
+        std::ofstream(dir.File("input.txt")) << "1 tap @Canvas/ButtonHome\n";
+        pid_t pid = StartWindowed(dir, {"--scene", "SelectMinigame", "--input", dir.File("input.txt"),
+                                        "--seconds", "60"});
+        ASSERT_GT(pid, 0);
+        Window w = WaitForWindow(display_, pid);
+        ASSERT_NE(w, 0u) << "no window";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200 + 300 * run));  // leaving
+        const double before = ResidentMb(pid);
+        XDestroyWindow(display_, w);
+        XFlush(display_);
+        double peak = before;
+        int status = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        pid_t ended = 0;
+        while ((ended = waitpid(pid, &status, WNOHANG)) == 0 &&
+               std::chrono::steady_clock::now() < end) {
+            peak = std::max(peak, ResidentMb(pid));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (ended == pid)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        else
+            EXPECT_EQ(WaitFor(pid, 1), 0) << "still running 20 s after its window was destroyed";
+        EXPECT_LT(peak, before + 64) << "grew from " << before << " MB after the window was gone";
+        const std::string log = ReadText(dir.File("run.log"));
+        size_t lines = 0;
+        for (size_t at = log.find("window: "); at != std::string::npos;
+             at = log.find("window: ", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << log;
+    }
+}
+
 TEST_F(E2eWindow, ARecordedSessionReplaysHeadlessToTheSameDump) {
     const std::string xdotool = FindProgram("xdotool");
     if (xdotool.empty()) GTEST_SKIP() << "no pointer for the X server: xdotool is not installed";

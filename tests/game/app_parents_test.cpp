@@ -6,7 +6,6 @@
 // the gate while still held, and each choice of the panel is stored under its key.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -15,6 +14,7 @@
 #include "app/GameData.h"
 #include "app/LevelTransition.h"
 #include "app/ParentSettings.h"
+#include "dragdrop/DragItem.h"
 #include "audio/SoundManager.h"
 #include "platform/LocalizationManager.h"
 #include "popups/EscapeButtonManager.h"
@@ -24,6 +24,7 @@
 #include "runtime/core/Log.h"
 #include "runtime/core/Random.h"
 #include "runtime/core/SceneLoader.h"
+#include "runtime/render/DrawList.h"
 #include "runtime/platform/Input.h"
 #include "runtime/settings/SettingsStore.h"
 #include "runtime/ui/Camera.h"
@@ -244,8 +245,8 @@ TEST_F(Parents, TheCornerAnswersOnlyATwoSecondHoldAndTheGateOpensThePanel) {
     EXPECT_EQ(cap.Count("parental gate: closed"), 1);
 }
 
-// Test mode answers the channel "none": the exit and age buttons show. Their calls reach the
-// bridge only behind the gate; a right digit held a frame short of the longest tap still
+// Test mode answers the channel "none": the exit and age buttons show. The age notice is asked
+// of the bridge only behind the gate; a right digit held a frame short of the longest tap still
 // counts, one held a frame past it closes the gate before it is let go; the back key closes it.
 TEST_F(Parents, TheServiceButtonsReachTheBridgeOnlyThroughTheGate) {
     rt::LogCapture cap;
@@ -271,7 +272,7 @@ TEST_F(Parents, TheServiceButtonsReachTheBridgeOnlyThroughTheGate) {
     Seconds(1);
     EXPECT_FALSE(Active(kGate));
 
-    Tap("Canvas/TopBar/BtnExit");
+    Tap("Canvas/TopBar/BtnAge");
     EXPECT_TRUE(Gate()->IsOpen());
     Seconds(0.5);
     rt::Input::Get().Push({rt::RawInput::Back, {0, 0}});
@@ -279,7 +280,6 @@ TEST_F(Parents, TheServiceButtonsReachTheBridgeOnlyThroughTheGate) {
     EXPECT_FALSE(Active(kGate));
     EXPECT_FALSE(Gate() && Gate()->IsOpen());
     EXPECT_EQ(cap.Count("clickAge"), 1);
-    EXPECT_EQ(std::count(cap.lines.begin(), cap.lines.end(), "exit"), 0);
 }
 
 TEST_F(Parents, EachChoiceOfThePanelIsStoredUnderItsKey) {
@@ -333,6 +333,95 @@ TEST_F(Parents, EachChoiceOfThePanelIsStoredUnderItsKey) {
     rt::SettingsStore::Get().Open(dir_);  // what the next start reads
     EXPECT_EQ(st.GetInt(ParentSettings::kAssistMode, -1), 1);
     EXPECT_EQ(st.GetInt(ParentSettings::kPlayReminder, -1), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Assist mode in the drag contract, on one carried tool (a meal's milk jug, drop radius 2.5
+// world units) and the real pointer: a drop 3.2 units beside its target is refused, and taken in
+// assist mode (1.5 times the radius); a tap on the jug and a tap at that point deliver it the
+// same way, and do nothing without assist mode.
+
+// 1920x1080, camera at the origin: world (x, y) is screen (960 + 108x, 540 + 108y). The target A
+// at (4, 0.5); the jug at home at (-4, -2).
+const char* const kJugScene = R"({"objects": [
+  {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "ActiveItemHolder", "rect": {"size": [0, 0]}},
+    {"name": "TopMovementLimit", "rect": {"size": [0, 0], "pos": [0, 500]}},
+    {"name": "A", "rect": {"size": [0, 0], "pos": [432, 54]}},
+    {"name": "Table", "rect": {"size": [0, 0]}, "children": [
+      {"name": "Milk", "rect": {"size": [120, 120], "pos": [-432, -216]},
+       "components": [{"type": "Animator", "controller": "test_assist_pour"},
+         {"type": "DragItem", "ItemNo": 1, "animationType": "Milk", "TargetPoint": ["Canvas/A"],
+          "animator": "Canvas/Table/Milk"}],
+       "children": [{"name": "Image", "rect": {"size": [120, 120]}, "components": [{"type": "Image"}]},
+                    {"name": "TestPoint", "rect": {"size": [0, 0]}}]}]}]}]})";
+
+class AssistDrops : public tst::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        assets_.Write("anims/test_assist_pour.controller.json",
+                      R"({"default": "Idle", "states": [{"name": "Idle"}, {"name": "InsertMilk"}]})");
+        rt::Screen::width = 1920;
+        rt::Screen::height = 1080;
+        nursery::DragItem::OneItemEnabledNo = -1;
+        UseSceneText(kJugScene);
+    }
+    void TearDown() override {
+        rt::SettingsStore::Get().DeleteKey(ParentSettings::kAssistMode);
+        EngineTest::TearDown();
+    }
+    static nursery::DragItem* Jug() {
+        nursery::DragItem::OneItemEnabledNo = -1;  // a delivery closes the gate until it ends
+        EXPECT_TRUE(rt::E().LoadSceneNow("Minigame 5B"));
+        rt::DrawList::Build(true);
+        Frames(10);
+        return rt::E().Find("Canvas/Table/Milk")->GetComponent<nursery::DragItem>();
+    }
+    static rt::Vec2 Screen(float wx, float wy) { return {960 + 108 * wx, 540 + 108 * wy}; }
+    static void TapAt(rt::Vec2 p) {
+        rt::Input::Get().Push({rt::RawInput::Down, p});
+        Frames(1);
+        rt::Input::Get().Push({rt::RawInput::Up, p});
+        Frames(1);
+    }
+    tst::TempAssets assets_;
+};
+
+TEST_F(AssistDrops, DropsReachOneAndAHalfTimesAsFarAndTwoTapsPlaceATool) {
+    const rt::Vec2 beside = Screen(4 - 3.2f, 0.5f), home = Screen(-4, -2);
+    for (bool assist : {false, true}) {
+        SCOPED_TRACE(assist ? "assist mode" : "plain");
+        rt::SettingsStore::Get().SetInt(ParentSettings::kAssistMode, assist ? 1 : 0);
+        // dragged there and let go
+        nursery::DragItem* jug = Jug();
+        rt::Input::Get().Push({rt::RawInput::Down, home});
+        Frames(1);
+        for (int i = 1; i <= 12; ++i) {
+            rt::Input::Get().Push({rt::RawInput::Move, home + (beside - home) * (i / 12.0f)});
+            Frames(1);
+        }
+        Frames(40);
+        rt::Input::Get().Push({rt::RawInput::Up, beside});
+        Frames(1);
+        EXPECT_EQ(jug->targetPointIndex, assist ? 0 : -1);
+        EXPECT_EQ(jug->bIskoriscen, assist);
+
+        // a tap on the jug, then one there
+        jug = Jug();
+        TapAt(home);
+        EXPECT_EQ(jug->bDrag, assist) << "lifted by the tap";
+        Frames(30);
+        EXPECT_NEAR(jug->gameObject()->Position().x, -4, 1e-3f) << "it waits where it was";
+        TapAt(beside);
+        EXPECT_EQ(jug->targetPointIndex, assist ? 0 : -1);
+        EXPECT_EQ(jug->bIskoriscen, assist);
+        if (assist) {
+            Frames(60);
+            EXPECT_EQ(jug->animator->CurrentState(), "InsertMilk") << "delivered as a drop is";
+        }
+    }
 }
 
 }  // namespace

@@ -245,3 +245,57 @@ TEST_F(QuickDragsOnTheBaby, AQuickDragOfTheShampooReleasedOnItsSpotJumpsOnAndPou
 }
 
 }  // namespace
+
+namespace {
+
+// The shampoo is let go where a child sees the head: anywhere on it, after a short hold. The
+// bottle then jumps onto its pouring spot; let go beside the head it goes back to its shelf.
+TEST_F(QuickDragsOnTheBaby, TheShampooLetGoAnywhereOnTheHeadPours) {
+    struct OnHead {
+        const char* what;
+        rt::Vec3 fromHead;  // the release point from the head picture's middle, world units
+        bool pours;
+    };
+    const OnHead cases[] = {
+        {"the middle of the head", {0, 0, 0}, true},
+        {"the hair", {-0.1f, 0.75f, 0}, true},
+        {"the left cheek", {-0.8f, -0.1f, 0}, true},
+        {"the chin", {0, -0.7f, 0}, true},
+        {"beside the right ear", {2.2f, -0.3f, 0}, false},
+    };
+    for (const OnHead& c : cases) {
+        SCOPED_TRACE(c.what);
+        Open("Minigame 2");
+        CleaningTool::OneToolEnabledNo = 2;  // the bath's turn for the shampoo
+        rt::GameObject* bottle = rt::E().Find("Canvas/Shampoo");
+        rt::GameObject* spot = rt::E().Find("Canvas/BabyShapes/ShampooSpot");
+        rt::GameObject* head = rt::E().Find("Canvas/Baby/BodyHolder/HeadHolder/Head");
+        ASSERT_NE(bottle, nullptr);
+        ASSERT_NE(spot, nullptr);
+        ASSERT_NE(head, nullptr);
+        auto* shampoo = bottle->GetComponent<CleaningTool>();
+        const rt::Vec3 start = bottle->Position();
+        // the finger carries the bottle's test point: it aims at the release point minus it
+        const rt::Vec3 tip = shampoo->TestPoint->Position() - start;
+        const rt::Vec2 from = Screen(start), to = Screen(head->Position() + c.fromHead - tip);
+        rt::Input::Get().Push({rt::RawInput::Down, from});
+        Frames(1);
+        for (int i = 1; i <= 6; ++i) {  // a brisk 0.1 s drag, held there half a second
+            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (i / 6.0f)});
+            Frames(1);
+        }
+        Frames(30);
+        rt::Input::Get().Push({rt::RawInput::Up, to});
+        Frames(40);
+        if (c.pours) {
+            EXPECT_EQ(shampoo->trPom.Get(), spot);
+            EXPECT_NEAR(bottle->Position().x, spot->Position().x, 1e-3f) << "on its spot";
+            EXPECT_NEAR(bottle->Position().y, spot->Position().y, 1e-3f) << "on its spot";
+        } else {
+            EXPECT_EQ(shampoo->trPom.Get(), nullptr);
+            EXPECT_NEAR(bottle->Position().x, start.x, 1e-4f) << "back on its shelf";
+        }
+    }
+}
+
+}  // namespace

@@ -6,10 +6,13 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 
+#include "app/ParentSettings.h"
 #include "guidance/Tutorial.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/SceneLoader.h"
+#include "runtime/settings/SettingsStore.h"
 #include "runtime/ui/Canvas.h"
 #include "tests/runtime/TestScripts.h"
 
@@ -169,6 +172,21 @@ TEST_F(TutorialHand, EachSceneKnowsItsStepsHintsAndDelays) {
     }
 }
 
+// Assist mode (the parents' corner): each step's delay is halved; the opening is not.
+TEST_F(TutorialHand, InAssistModeTheHandComesAfterHalfTheDelay) {
+    rt::SettingsStore::Get().SetInt(nursery::ParentSettings::kAssistMode, 1);
+    for (auto [scene, step, delay] : {std::tuple{"Minigame 6", 0, 2.0}, std::tuple{"Minigame 5A", 3, 6.0},
+                                      std::tuple{"Minigame 7", 1, 4.0}}) {
+        SCOPED_TRACE(std::string(scene) + " step " + std::to_string(step));
+        Tutorial* t = Load(scene);
+        const double called = rt::GameTime();
+        t->ShowTutorial(step);
+        const double shown = RunUntil([&] { return t->bActive; }, 8);
+        EXPECT_NEAR(shown - called, delay / 2 + 0.1, 0.02);
+    }
+    rt::SettingsStore::Get().DeleteKey(nursery::ParentSettings::kAssistMode);
+}
+
 TEST_F(TutorialHand, BackAndForthStrokesAndItsRepeatStartFromTheNamedObject) {
     Tutorial* t = Load("Minigame 2");
     t->ShowTutorial(2);  // first stroke from TP2FS (-5, 1), then from S2 (2, 0)
@@ -262,9 +280,10 @@ TEST_F(TutorialHand, StopTutorialHidesTheHandAndCancelsTheRepeat) {
     EXPECT_TRUE(t->lastTutorial.empty());
 }
 
-// Stopped half way through its repeat countdown and started again, a hint counts its repeat
-// pause afresh: the repeat comes as long after the new hint as after the first one.
-TEST_F(TutorialHand, AHintStoppedMidCountdownRepeatsAfterTheFullPauseWhenStartedAgain) {
+// Stopped half way through its repeat countdown and started again, a hint goes on with the
+// countdown where it was left (only a repeat starts it from zero): its repeat comes two ticks
+// sooner than after the first hint.
+TEST_F(TutorialHand, AHintStoppedMidCountdownGoesOnWithTheCountdownWhenStartedAgain) {
     Tutorial* t = Load("Minigame 6");
     auto shown = [&] { return t->bActive; };
     auto hidden = [&] { return !t->bActive; };
@@ -279,7 +298,7 @@ TEST_F(TutorialHand, AHintStoppedMidCountdownRepeatsAfterTheFullPauseWhenStarted
     const double end2 = RunUntil(hidden, 5);
     ASSERT_GT(end2, end1);
     const double again = RunUntil(shown, 8);
-    EXPECT_NEAR(again - end2, 2.6, 0.05) << "the full pause, not what was left of the old one";
+    EXPECT_NEAR(again - end2, 1.6, 0.05) << "what was left of the old pause";
 }
 
 TEST_F(TutorialHand, PauseStopsOnlyWhereTheSceneAndStepFit) {

@@ -9,6 +9,7 @@
 
 #include "app/GameData.h"
 #include "dragdrop/BubblesListHolder.h"
+#include "dragdrop/Muhotepaljka.h"
 #include "menus/ChangeState.h"
 #include "menus/ItemAction.h"
 #include "menus/PlayRecord.h"
@@ -18,6 +19,7 @@
 #include "runtime/core/SceneLoader.h"
 #include "runtime/platform/Input.h"
 #include "runtime/render/DrawList.h"
+#include "runtime/ui/Camera.h"
 #include "tests/runtime/TestScripts.h"
 
 namespace {
@@ -310,6 +312,53 @@ TEST_F(SceneActions, AShownPanelNotifiesTheAdvertLayerAndTheRecordTurns) {
     record->GetComponent<nursery::PlayRecord>()->bRotate = false;
     Frames(10);
     EXPECT_NEAR(record->LocalRotation() - r0, -130, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// In the mosquito room the lamp's cord lies inside the swatter's area: a tap on the cord while
+// the lamp is still switched off sends the swatter there (the lamp is drawn behind the room, and
+// a tap the cord would take while the lamp is off goes on to the swatter); once the mosquitoes
+// are done the swatter is gone, the lamp may be switched and the tap is the lamp's.
+class LampOverTheSwatter : public tst::EngineTest {};
+
+TEST_F(LampOverTheSwatter, ATapTheLampCannotTakeSendsTheSwatter) {
+    for (bool lampEnabled : {false, true}) {
+        SCOPED_TRACE(lampEnabled ? "the lamp may be switched" : "the lamp is still off");
+        SetUp();
+        nursery::GameData::bCompletedMinigame = false;
+        UseShippedScenes();
+        ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 7"));
+        Frames(160);  // the opening; the swatter enabled and slid in
+        rt::GameObject* cord = rt::E().Find("Canvas/Lamp/LampHandle");
+        rt::GameObject* swatter = rt::E().Find("Canvas/Swatter");
+        ASSERT_NE(cord, nullptr);
+        ASSERT_NE(swatter, nullptr);
+        auto* lamp = cord->GetComponent<ItemAction>();
+        auto* sw = swatter->GetComponent<nursery::Muhotepaljka>();
+        ASSERT_TRUE(sw->bEnabled);
+        lamp->bEnabled = lampEnabled;
+        if (lampEnabled) {  // as the game does once the mosquitoes are done
+            rt::E().Destroy(swatter);
+            Frames(1);
+        }
+        const rt::Vec3 at = cord->Position();
+        const rt::Vec3 s = rt::Camera::Main()->WorldToScreenPoint(at);
+        rt::Input::Get().Push({rt::RawInput::Down, {s.x, s.y}});
+        Frames(1);
+        rt::Input::Get().Push({rt::RawInput::Up, {s.x, s.y}});
+        Frames(1);
+        if (!lampEnabled) {
+            EXPECT_TRUE(sw->bAnimation);
+            EXPECT_NEAR(sw->endPos.x, at.x, 0.02f) << "the swatter goes to the tap";
+            EXPECT_FALSE(lamp->bLampOn);
+        } else {
+            EXPECT_TRUE(lamp->bLampOn) << "the lamp took the tap";
+        }
+        SetUp();
+    }
 }
 
 }  // namespace

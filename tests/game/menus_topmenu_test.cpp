@@ -7,6 +7,10 @@
 // later cross-fades do not), and the arrows' scrolling limits.
 #include <gtest/gtest.h>
 
+#include "minigames/MiniGame1.h"
+
+#include "app/BlockClicks.h"
+
 #include <string>
 #include <vector>
 
@@ -257,7 +261,10 @@ std::string MenuJson() {
      "components": [{"type": "TopMenuItem"}],
      "children": [{"name": "Pic", "rect": {"size": [150, 150]}, "components": [{"type": "Image"}]}]},
     {"name": "Parked", "active": false, "rect": {"size": [10, 10]}},
-    {"name": "Holder", "rect": {"size": [10, 10]}}]}]})";
+    {"name": "Holder", "rect": {"size": [10, 10]}},
+    {"name": "BlockAll", "rect": {"size": [10, 10]},
+     "components": [{"type": "Image"}, {"type": "CanvasGroup", "blocksRaycasts": false},
+                    {"type": "BlockClicks"}]}]}]})";
 }
 
 class TopMenuStrip : public tst::EngineTest {
@@ -341,6 +348,7 @@ TEST_F(TopMenuStrip, HeldArrowsScrollWithinTheStripAndReleasedOnesLeaveItStill) 
 
 TEST_F(TopMenuStrip, AnItemOnAnEmptyPlaceFadesInAndCountsACrossFadeOntoItCountsNothing) {
     menu_->SetMenuItems(1);
+    nursery::MiniGame1::CompletedActionNo = 2;  // the dressing's category 1 is open
     static rt::Sprite a{"diaper_1", "MenuItems/diaper/diaper_1"};
     static rt::Sprite b{"diaper_2", "MenuItems/diaper/diaper_2"};
     menu_->ItemiSprites2.assign(12, nullptr);
@@ -372,6 +380,37 @@ TEST_F(TopMenuStrip, AnItemOnAnEmptyPlaceFadesInAndCountsACrossFadeOntoItCountsN
     menu_->ButtonItemClicked("M01_09");  // no picture for it: nothing changes
     Frames(40);
     EXPECT_EQ(d1->sprite, &b);
+}
+
+// Before the dressing has come to the category nothing is put on; with the second place gone a
+// second item still blocks the clicks for half a second (and changes nothing).
+TEST_F(TopMenuStrip, AClosedCategoryPutsNothingOnAndAMissingPlaceStillBlocks) {
+    menu_->SetMenuItems(1);
+    static rt::Sprite a{"diaper_1", "MenuItems/diaper/diaper_1"};
+    menu_->ItemiSprites2.assign(12, nullptr);
+    menu_->ItemiSprites2[0] = &a;
+    auto* d1 = rt::E().Find("Canvas/Baby/P1/Decoration1")->GetComponent<rt::Image>();
+    auto* blocker = nursery::BlockClicks::Instance.Get();
+    ASSERT_NE(blocker, nullptr);
+    nursery::MiniGame1::CompletedActionNo = 1;
+    menu_->ButtonItemClicked("M01_01");
+    Frames(40);
+    EXPECT_EQ(d1->sprite, nullptr) << "the category is not open yet";
+    EXPECT_FALSE(blocker->IsBlocking());
+
+    nursery::MiniGame1::CompletedActionNo = 2;
+    menu_->ButtonItemClicked("M01_01");
+    Frames(40);
+    ASSERT_EQ(d1->sprite, &a);
+    rt::E().DestroyImmediate(rt::E().Find("Canvas/Baby/P1/Decoration2"));
+    menu_->ButtonItemClicked("M01_01");
+    Frames(1);
+    EXPECT_TRUE(blocker->IsBlocking()) << "blocked while it would cross-fade";
+    Frames(20);
+    EXPECT_TRUE(blocker->IsBlocking());
+    Frames(15);
+    EXPECT_FALSE(blocker->IsBlocking()) << "half a second";
+    EXPECT_EQ(d1->sprite, &a);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "dragdrop/GraphicIgnoreRaycast.h"
 #include "dragdrop/MosquitoMove.h"
 #include "dragdrop/Muhotepaljka.h"
+#include "guidance/Tutorial.h"
 #include "menus/ItemAction.h"
 #include "minigames/Minigame7.h"
 #include "runtime/core/Assets.h"
@@ -190,6 +191,29 @@ TEST_F(Mosquitoes, TheCurtainsLetTapsThroughUntilTheCreamIsRubbedIn) {
     Seconds(0.6);
     EXPECT_TRUE(hits());
     EXPECT_EQ(left->GetComponent<nursery::GraphicIgnoreRaycast>(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A step asks for its hint once, when it is done: after the last mosquito the cream tube's hint
+// comes once the tube is shown (two seconds later), not already with the count.
+TEST_F(Mosquitoes, TheHintOfTheNextStepIsAskedOnceWhenTheStepIsDone) {
+    auto* tut = nursery::Tutorial::Instance.Get();
+    ASSERT_NE(tut, nullptr);
+    Seconds(1.2);
+    const int before = tut->phase;
+    ASSERT_NE(before, 1);
+    for (int i = mg_->Hits(); i < Minigame7::kMosquitoes; ++i)  // the last one swatted
+        rt::E().Find("Main Camera")->SendMessage("NextPhase", rt::Arg(std::string("MosquitoHit")),
+                                                 true);
+    Frames(1);
+    EXPECT_EQ(Minigame7::CompletedActionNo, 1);
+    Seconds(1.9);
+    EXPECT_EQ(tut->phase, before) << "no hint for the tube before it is shown";
+    Seconds(0.2);
+    EXPECT_EQ(tut->phase, 1) << "the tube's hint once it is shown";
 }
 
 }  // namespace

@@ -1,55 +1,135 @@
-// The shipped minigame scenes on a 4:3 tablet (1440 canvas units wide): what the child must see
-// and tap lies wholly on the screen. The mosquito night's right curtain and the bath's towel
-// stood out past the right edge.
+// The shipped minigame scenes on a 4:3 tablet (1440 canvas units wide), a 16:9 screen and a
+// 19.5:9 phone (2340 wide): every picture the scene draws (decor, tools, the baby, the toys) is
+// either wholly on the screen or wholly off it (waiting outside), and none lies under the menus
+// (home, next, the progress bar, the right-hand menu, the top strip). The mosquito night's right
+// curtain and the bath's towel once stood out past the right edge, the changing room's tube and
+// star sat behind the right-hand menu, and the dressing room's lowest category button touched
+// Next.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/components/Animator.h"
 #include "runtime/core/Engine.h"
+#include "runtime/render/DrawList.h"
 #include "runtime/ui/Camera.h"
+#include "runtime/ui/Image.h"
 #include "tests/runtime/TestScripts.h"
 
 namespace {
 
-class OnATablet : public tst::EngineTest {};
-
-TEST_F(OnATablet, WhatTheChildSeesAndTapsIsWhollyOnTheScreen) {
-    struct Case {
-        const char* scene;
-        std::vector<const char*> things;
-    };
-    const Case cases[] = {
-        {"Minigame 1",
-         {"Canvas/Basket", "Canvas/RightMenu/Category1", "Canvas/RightMenu/Category4",
-          "Canvas/Baby/DirtyOnesie"}},
-        {"Minigame 2",
-         {"Canvas/ShowerTap", "Canvas/Plug/Anim/Pic", "Canvas/Soap/Anim/Pic",
-          "Canvas/Shampoo/Anim/Pic", "Canvas/Towel/Anim"}},
-        {"Minigame 7",
-         {"Canvas/Curtains/Curtains1", "Canvas/Curtains/Curtains2", "Canvas/Lamp/LampPic",
-          "Canvas/Lamp/LampHandle"}},
-    };
-    const int w = 1024, h = 768;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.scene);
-        SetUp();
-        rt::Screen::width = w;
-        rt::Screen::height = h;
-        UseShippedScenes();
-        ASSERT_TRUE(rt::E().LoadSceneNow(c.scene));
-        Frames(130);  // the opening, menus slid in
-        for (const char* path : c.things) {
-            rt::GameObject* g = rt::E().Find(path);
-            ASSERT_NE(g, nullptr) << path;
-            const rt::Rect r = g->LocalRect();
-            for (rt::Vec2 corner : {rt::Vec2{r.x, r.y}, rt::Vec2{r.x + r.w, r.y + r.h}}) {
-                const rt::Vec2 world = g->WorldMatrix().Apply(corner);
-                const rt::Vec3 s = rt::Camera::Main()->WorldToScreenPoint({world.x, world.y, 0});
-                EXPECT_GE(s.x, -0.5f) << path;
-                EXPECT_LE(s.x, w + 0.5f) << path;
-                EXPECT_GE(s.y, -0.5f) << path;
-                EXPECT_LE(s.y, h + 0.5f) << path;
-            }
-        }
+struct Box {
+    float x0, y0, x1, y1;  // screen pixels, y up
+    bool Overlaps(const Box& o, float slack) const {
+        return x0 + slack < o.x1 && o.x0 + slack < x1 && y0 + slack < o.y1 && o.y0 + slack < y1;
     }
+};
+
+// The picture's rectangle on the screen (the box around its four turned corners).
+Box OnScreen(const rt::GameObject* g) {
+    const rt::Rect r = g->LocalRect();
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (rt::Vec2 c : {rt::Vec2{r.x, r.y}, rt::Vec2{r.x + r.w, r.y}, rt::Vec2{r.x, r.y + r.h},
+                       rt::Vec2{r.x + r.w, r.y + r.h}}) {
+        const rt::Vec2 w = g->WorldMatrix().Apply(c);
+        const rt::Vec3 s = rt::Camera::Main()->WorldToScreenPoint({w.x, w.y, 0});
+        b = {std::min(b.x0, s.x), std::min(b.y0, s.y), std::max(b.x1, s.x), std::max(b.y1, s.y)};
+    }
+    return b;
+}
+
+// The nearest object at or above `g` called one of `names` (null when there is none).
+const rt::GameObject* Under(const rt::GameObject* g, std::initializer_list<const char*> names) {
+    for (; g; g = g->Parent())
+        for (const char* n : names)
+            if (g->Name() == n) return g;
+    return nullptr;
+}
+
+std::string Describe(const rt::GameObject* g, const Box& b) {
+    std::ostringstream o;
+    o << g->Path() << " at x " << b.x0 << ".." << b.x1 << ", y " << b.y0 << ".." << b.y1;
+    return o.str();
+}
+
+class OnEveryScreen : public tst::EngineTest {};
+
+TEST_F(OnEveryScreen, EveryPictureIsWhollyOnTheScreenOrOffItAndClearOfTheMenus) {
+    const char* scenes[] = {"Minigame 1",  "Minigame 2", "Minigame 3", "Minigame 4", "Minigame 5A",
+                            "Minigame 5B", "Minigame 6", "Minigame 7", "Minigame 8"};
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{1024, 768}, {1920, 1080}, {2340, 1080}};
+    // what the child taps to leave, move on or choose: nothing else may lie under it, and no
+    // two of them touch
+    const auto menuOf = [](const rt::GameObject* g) {
+        return Under(g, {"ButtonHome", "ButtonNext", "ProgressBar", "RightMenu", "TopMenu"});
+    };
+    // drawn over the whole scene or fading softly to nothing: not a picture with an edge
+    const auto isOverlay = [](const rt::GameObject* g) {
+        return Under(g, {"Background", "TransitionImageC", "BlockAll", "TutorialHolder",
+                         "psLevelCompleted", "Night", "Glow"}) != nullptr;
+    };
+    for (const Size sz : sizes)
+        for (const char* scene : scenes) {
+            SCOPED_TRACE(std::string(scene) + " at " + std::to_string(sz.w) + "x" +
+                         std::to_string(sz.h));
+            SetUp();
+            rt::Screen::width = sz.w;
+            rt::Screen::height = sz.h;
+            UseShippedScenes();
+            ASSERT_TRUE(rt::E().LoadSceneNow(scene));
+            Frames(130);  // the opening, menus slid in
+            // the menus as they slide in later in the game
+            for (const auto& [path, state] : {std::pair{"Canvas/RightMenu", "ShowRightMenu"},
+                                              std::pair{"Canvas/TopMenu", "ShowMenu"}})
+                if (rt::GameObject* menu = rt::E().Find(path))
+                    if (auto* anim = menu->GetComponent<rt::Animator>()) anim->Play(state, 0);
+            Frames(45);
+            std::vector<std::pair<const rt::GameObject*, Box>> menus, pictures;
+            const auto collect = [&](bool withPictures) {
+                for (const rt::DrawItem& it : rt::DrawList::Build(false).items) {
+                    const auto* img = dynamic_cast<const rt::Image*>(it.graphic);
+                    if (!img || !img->ActiveSprite() || it.alpha * img->color.a < 0.05f) continue;
+                    const rt::GameObject* g = img->gameObject();
+                    if (isOverlay(g)) continue;
+                    const Box b = OnScreen(g);
+                    if (b.x1 <= 0 || b.x0 >= sz.w || b.y1 <= 0 || b.y0 >= sz.h) continue;  // outside
+                    if (!menuOf(g)) {
+                        if (withPictures) pictures.push_back({g, b});
+                    } else if (std::none_of(menus.begin(), menus.end(),
+                                          [g](const auto& m) { return m.first == g; }))
+                        menus.push_back({g, b});
+                }
+            };
+            collect(true);
+            // Next, as it shows at the end (what stands in the room then is not known here: only
+            // the menus are held against it)
+            const size_t menusBeforeNext = menus.size();
+            if (rt::GameObject* next = rt::E().ActiveScene()->FindPath("Canvas/ButtonNext"))
+                next->SetActive(true);
+            Frames(2);
+            collect(false);
+            ASSERT_FALSE(pictures.empty());
+            for (const auto& [m, mb] : menus)
+                for (const auto& [n, nb] : menus)
+                    EXPECT_FALSE(menuOf(m) < menuOf(n) && mb.Overlaps(nb, 2))
+                        << Describe(m, mb) << " touches " << Describe(n, nb);
+            for (const auto& [g, b] : pictures) {
+                EXPECT_TRUE(b.x0 >= -0.5f && b.x1 <= sz.w + 0.5f && b.y0 >= -0.5f &&
+                            b.y1 <= sz.h + 0.5f)
+                    << "cut by the screen's edge: " << Describe(g, b);
+                for (size_t k = 0; k < menusBeforeNext; ++k)
+                    EXPECT_FALSE(b.Overlaps(menus[k].second, 2))
+                        << Describe(g, b) << " lies under "
+                        << Describe(menus[k].first, menus[k].second);
+            }
+            TearDown();
+        }
     rt::Screen::width = 1920;
     rt::Screen::height = 1080;
 }

@@ -3,9 +3,11 @@
 // from a folder.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
@@ -36,6 +38,44 @@ TEST(AssetReader, RootsComeFromTheFolderAndItsRootsFile) {
     ASSERT_NE(base, nullptr);
     EXPECT_EQ(rt::Assets::Roots().front(), fs::path(base) / "assets");
     SDL_free(base);
+}
+
+// A roots.txt that is a named pipe, or that names far too many folders, neither holds nor slows
+// the start: the pipe is not read, a file is read up to 64 KB and a long list stops at 16
+// folders, each said in one line.
+TEST(AssetReader, ARootsFileIsReadOnlyWhenRegularAndOnlyAsFarAsTheLimit) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> plant;  // roots.txt of the first root
+        size_t roots;
+        const char* line;  // part of the one line
+    } cases[] = {
+        {"a named pipe",
+         [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, 1,
+         "roots.txt: not a regular file"},
+        {"200,000 folders",
+         [](const fs::path& f) {
+             std::ofstream out(f);
+             for (int i = 0; i < 200000; ++i) out << "more" << i << "\n";
+         },
+         16, "more than 16 asset folders"},
+        {"one long line",
+         [](const fs::path& f) { std::ofstream(f) << "../second\n" << std::string(1 << 20, 'x'); },
+         2, "roots.txt: longer than 64 KB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tst::TempAssets a;
+        const fs::path first = a.Dir() / "first";
+        fs::create_directories(first);
+        fs::create_directories(a.Dir() / "second");
+        c.plant(first / "roots.txt");
+        rt::LogCapture cap;
+        auto roots = rt::Assets::FindRoots(first.string());
+        EXPECT_EQ(roots.size(), c.roots);
+        EXPECT_EQ(cap.Count(c.line), 1) << ::testing::PrintToString(cap.lines);
+        EXPECT_LE(cap.lines.size(), 2u) << "the list cut and the folders cut, each once";
+    }
 }
 
 TEST(AssetReader, EveryReadGoesThroughTheGuardAndTheFirstRootWins) {

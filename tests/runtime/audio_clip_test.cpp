@@ -452,6 +452,7 @@ TEST_F(AudioClipTest, StreamedClipPlaysForItsLengthStopsAndRestarts) {
     EXPECT_GT(engine.LastMixLevel().rms, 0.1f);
     v.Stop();
     EXPECT_FALSE(v.IsPlaying());
+    engine.Advance(rt::MixBus::kLoopStopFade);  // a stream fades out like a loop
     engine.Advance(0.1);
     EXPECT_EQ(engine.LastMixLevel().peak, 0.0f);
 }

@@ -165,10 +165,15 @@ TEST_P(AudioDelayTest, StartsOnItsSample) {
     EXPECT_EQ(heard, 0.0f);
     EXPECT_EQ(engine().ClockSamples(), base + c.startSample - 1);
     EXPECT_TRUE(v.IsPlaying());
-    // The next two samples straddle the start: the second one carries the clip.
+    // The next two samples straddle the start: the second one carries the clip, at the first
+    // step of its fade-in (a level that does not start at rest fades in), and the clip is at
+    // its full level once the fade-in is over.
     engine().Advance(2 * kSample);
-    EXPECT_GT(engine().LastMixLevel().peak, 0.2f);
+    EXPECT_GT(engine().LastMixLevel().peak, 0.0f);
     EXPECT_TRUE(v.IsPlaying());
+    engine().Advance(rt::MixBus::kFadeIn);
+    engine().Advance(0.001);
+    EXPECT_GT(engine().LastMixLevel().peak, 0.2f);
     engine().Advance(0.2);
     EXPECT_FALSE(v.IsPlaying());
 }
@@ -187,6 +192,9 @@ TEST_F(AudioEngineTest, StopEndsPlaybackAndCancelsADelayedStart) {
     engine().Advance(0.1);
     v.Stop();
     EXPECT_FALSE(v.IsPlaying());
+    // it fades out over the stop fade, then nothing is heard
+    EXPECT_GT(AdvanceRms(rt::MixBus::kStopFade / 2), 0.0f);
+    engine().Advance(rt::MixBus::kStopFade / 2);
     EXPECT_EQ(AdvanceRms(0.2), 0.0f);
 
     v.PlayDelayed(0.1);
@@ -223,6 +231,7 @@ TEST_F(AudioEngineTest, VolumeAndMasterVolumeScaleTheMix) {
     Voice v;
     v.SetClip(Clip(10.0, 0.5f, true));
     v.Play();
+    engine().Advance(0.02);  // past its fade-in
     const float full = AdvanceRms(0.05);
     ASSERT_GT(full, 0.2f);
     for (const Case& c : cases) {
@@ -418,7 +427,9 @@ TEST_F(AudioEngineTest, OpenOnAWorkerSoundsLikeInitSampleForSample) {
             const double toneRms = Rms(w.samples.data(), at);
             ASSERT_GT(toneRms, 0.05);
             EXPECT_NEAR(mean(0), 0.0, 0.002);
-            EXPECT_NEAR(mean(at) / (toneRms * std::sqrt(2.0)), 0.125 / 0.2, 0.02);
+            // (the level fades in: measured from 10 ms after its start)
+            const size_t settled = 2 * size_t(0.01 * kRate);
+            EXPECT_NEAR(mean(at + settled) / (toneRms * std::sqrt(2.0)), 0.125 / 0.2, 0.02);
         } else {
             EXPECT_TRUE(w.samples == byInit) << "not the sound Init gives";
         }
@@ -532,8 +543,9 @@ TEST_F(AudioEngineTest, SwappingTheClipStopsAndFreesTheOldOne) {
     v.Play();
     engine().Advance(0.1);
     v.SetClip(Clip(0.3));
-    EXPECT_TRUE(old.expired());
     EXPECT_FALSE(v.IsPlaying());
+    engine().Advance(rt::MixBus::kStopFade + 0.001);  // the old clip's fade-out
+    EXPECT_TRUE(old.expired());
     v.Play();
     engine().Advance(0.29);
     EXPECT_TRUE(v.IsPlaying());

@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -211,25 +215,96 @@ TEST_F(SettingsTest, CutShortAtEveryLengthLoadsAllOrNothing) {
     }
 }
 
-TEST_F(SettingsTest, LeftoverTmpIsIgnoredAndReplaced) {
-    {
+// What others put in the data folder is never written through, read from a pipe or removed: a
+// link or file at the old fixed temporary name stays as it was (the link's target too), a
+// folder named settings.json.bad with files in it stays whole, a named pipe in the file's place
+// does not hold the start and is put aside with one line, and only the game's own leftover
+// temporary files (regular files of its temporary names) are removed.
+TEST_F(SettingsTest, PlantedLinksPipesAndFoldersAreNeverWrittenThroughOrRemoved) {
+    const std::string leftover = "settings.json.0123456789abcdef.tmp";
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> plant;  // done in the data folder before Open
+        bool loads;                                  // the saved "stars" 5 is read
+        int lines;                                   // lines at Open
+        std::function<void(const fs::path&)> check;  // after a save of "stars" 6
+    } cases[] = {
+        {"old temporary name a link",
+         [](const fs::path& d) {
+             Write(d / "victim", "mine");
+             fs::create_symlink(d / "victim", d / "settings.json.tmp");
+         },
+         true, 0,
+         [](const fs::path& d) {
+             EXPECT_EQ(Read(d / "victim"), "mine");
+             EXPECT_TRUE(fs::is_symlink(d / "settings.json.tmp"));
+         }},
+        {"old temporary name a file",
+         [](const fs::path& d) { Write(d / "settings.json.tmp", "{\"version\":1"); }, true, 0,
+         [](const fs::path& d) { EXPECT_EQ(Read(d / "settings.json.tmp"), "{\"version\":1"); }},
+        {"a folder named settings.json.bad",
+         [](const fs::path& d) {
+             Write(d / "settings.json", "{damaged");
+             fs::create_directories(d / "settings.json.bad/inner");
+             Write(d / "settings.json.bad/inner/photo", "keep");
+         },
+         false, 1,
+         [](const fs::path& d) {
+             EXPECT_EQ(Read(d / "settings.json.bad/inner/photo"), "keep");
+         }},
+        {"settings.json a named pipe",
+         [](const fs::path& d) {
+             fs::remove(d / "settings.json");
+             ASSERT_EQ(::mkfifo((d / "settings.json").c_str(), 0644), 0);
+         },
+         false, 1,
+         [](const fs::path& d) {
+             EXPECT_EQ(fs::status(d / "settings.json.bad").type(), fs::file_type::fifo);
+         }},
+        {"the game's own leftover", [&](const fs::path& d) { Write(d / leftover, "{\"ver"); },
+         true, 0, [&](const fs::path& d) { EXPECT_FALSE(fs::exists(d / leftover)); }},
+        {"a link at the game's temporary name",
+         [&](const fs::path& d) {
+             Write(d / "victim", "mine");
+             fs::create_symlink(d / "victim", d / leftover);
+         },
+         true, 0,
+         [&](const fs::path& d) {
+             EXPECT_TRUE(fs::is_symlink(d / leftover));
+             EXPECT_EQ(Read(d / "victim"), "mine");
+         }},
+        {"a folder at the game's temporary name",
+         [&](const fs::path& d) { fs::create_directories(d / leftover); }, true, 0,
+         [&](const fs::path& d) { EXPECT_TRUE(fs::is_directory(d / leftover)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        {
+            rt::SettingsStore s;
+            s.Open(dir_);
+            s.SetInt("stars", 5);
+            ASSERT_TRUE(s.Save());
+        }
+        c.plant(dir_);
         rt::SettingsStore s;
+        rt::LogCapture cap;
         s.Open(dir_);
-        s.SetInt("stars", 5);
-        ASSERT_TRUE(s.Save());
+        EXPECT_EQ(cap.lines.size(), size_t(c.lines)) << ::testing::PrintToString(cap.lines);
+        EXPECT_EQ(s.GetInt("stars", -1), c.loads ? 5 : -1);
+        s.SetInt("stars", 6);
+        ASSERT_TRUE(s.Save()) << ::testing::PrintToString(cap.lines);
+        c.check(dir_);
+        rt::SettingsStore r;
+        r.Open(dir_);
+        EXPECT_EQ(r.GetInt("stars"), 6);
+        for (const auto& e : fs::directory_iterator(dir_))
+            EXPECT_EQ(e.path().filename().string().find(".tmp") == std::string::npos ||
+                          e.path().filename() == "settings.json.tmp" ||
+                          e.path().filename() == leftover,
+                      true)
+                << "left behind: " << e.path();
     }
-    Write(dir_ / "settings.json.tmp", "{\"version\":1,\"ints\":{\"stars\":99");
-    rt::SettingsStore s;
-    rt::LogCapture cap;
-    s.Open(dir_);
-    EXPECT_TRUE(cap.lines.empty());
-    EXPECT_EQ(s.GetInt("stars"), 5);
-    s.SetInt("stars", 6);
-    ASSERT_TRUE(s.Save());
-    EXPECT_FALSE(fs::exists(dir_ / "settings.json.tmp"));
-    rt::SettingsStore r;
-    r.Open(dir_);
-    EXPECT_EQ(r.GetInt("stars"), 6);
 }
 
 TEST_F(SettingsTest, DamagedFileStartsFromDefaultsOneLineAndKeepsBad) {
@@ -329,6 +404,53 @@ TEST_F(SettingsTest, FailingSavesLogOncePerCause) {
     EXPECT_FALSE(s.Save());
     EXPECT_FALSE(s.Save());
     EXPECT_EQ(cap.Count("cannot save"), 2);
+}
+
+// A disk that fills up while saving (a file size limit stands in for it: writes past it fail
+// as on a full disk, for any user): every save fails, the game goes on with its values in
+// memory, says so once, and the file on disk stays the old one byte for byte, with no temporary
+// file left; once there is room again the next save goes through.
+TEST_F(SettingsTest, AFullDiskKeepsTheOldFileWholeAndSaysSoOnce) {
+    {
+        rt::SettingsStore s;
+        s.Open(dir_);
+        s.SetInt("stars", 5);
+        ASSERT_TRUE(s.Save());
+    }
+    const std::string before = Read(File());
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rt::SetLogEcho(false);
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit lim {64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+        rt::SettingsStore s;
+        rt::LogCapture cap;
+        s.Open(dir_);
+        int failed = 0;
+        for (int i = 0; i < 20; ++i) {
+            s.SetString("name" + std::to_string(i), std::string(100, 'x'));
+            failed += !s.Save();
+        }
+        const bool once = cap.Count("cannot save") == 1 && cap.Count("changes stay in memory") == 1;
+        const bool kept = s.GetString("name19").size() == 100 && s.IsDirty();
+        _exit(failed == 20 && once && kept ? 0 : 1 + (failed != 20) + 2 * !once + 4 * !kept);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 + 1: a save went through, 2: not said once, "
+                                         "4: the values were lost";
+    EXPECT_EQ(Read(File()), before);
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_TRUE(e.path().filename() == "settings.json" ||
+                    e.path().filename() == "settings.lock")
+            << "left behind: " << e.path();
+    rt::SettingsStore s;
+    s.Open(dir_);
+    s.SetString("name", std::string(100, 'x'));
+    EXPECT_TRUE(s.Save());
 }
 
 TEST_F(SettingsTest, UnreadableFileStartsFromDefaults) {

@@ -22,8 +22,8 @@ def bg_bathroom():
         s.add(line(x, 0, x, 760, lighter(SKY, 0.1), 3, opacity=0.5))
     for y in range(0, 760, 120):
         s.add(line(0, y, W, y, lighter(SKY, 0.1), 3, opacity=0.5))
-    # a shelf for the bath things on the right
-    s.add(rect(1680, 520, 240, 22, 10, lighter(CHROME, 0.3), darker(CHROME, 0.2), 5))
+    # a shelf for the bath things on the right (under the shampoo; inside a 4:3 screen)
+    s.add(rect(1650, 540, 220, 22, 10, lighter(CHROME, 0.3), darker(CHROME, 0.2), 5))
     for x, r in ((330, 14), (420, 10), (2050, 12)):
         s.add(path(round_star(x, 260 + r * 3, r, r * 0.45), WHITE, None, opacity=0.7))
     # floor
@@ -65,13 +65,24 @@ def water():
 
 
 def shower():
-    """The shower head on its hose, tilted towards the tub."""
+    """The shower head, tilted towards the tub, with the hose's collar at (150, 50); the hose
+    itself is a picture of its own (shower_hose) that the scene stretches from there to the tap."""
     s = Svg(260, 200)
     out = darker(CHROME, 0.35)
-    s.add(path("M250,200 Q250,60 150,50", None, out, 16), path("M250,200 Q250,60 150,50", None, CHROME, 9),
+    s.add(path("M150,50 L172,62", None, out, 20), path("M150,50 L172,62", None, CHROME, 12),
           group([rect(20, 20, 150, 70, 34, s.lin(WHITE, CHROME), out, 6)], "rotate(20 95 55)"))
     for i in range(5):
         s.add(circle(52 + 24 * i, 88 + 9 * i, 5, darker(CHROME, 0.2)))
+    return s
+
+
+def shower_hose():
+    """The hose, drawn lying along x from its head end (left) to its tap end (right), a gentle
+    wave with ribbing; stretched and turned by the scene, so it is drawn thin and smooth."""
+    s = Svg(200, 40)
+    out = darker(CHROME, 0.35)
+    d = "M4,20 C60,6 140,34 196,20"
+    s.add(path(d, None, out, 16), path(d, None, CHROME, 9), path(d, None, WHITE, 3, opacity=0.6))
     return s
 
 
@@ -168,6 +179,7 @@ def bubble():
 def build(root):
     folder = os.path.join(root, "Bath")
     pics = (("tub_back", tub_back), ("tub_front", tub_front), ("water", water), ("shower", shower),
+            ("shower_hose", shower_hose),
             ("stream", stream), ("tap", tap), ("soap", soap), ("shampoo", shampoo),
             ("shampoo_cap", shampoo_cap), ("shampoo_drop", shampoo_drop), ("towel_folded", towel_folded),
             ("towel", towel), ("plug", plug), ("drop", drop), ("bubble", bubble))

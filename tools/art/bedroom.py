@@ -89,18 +89,26 @@ def mobile():
 
 
 def blanket():
-    s = Svg(520, 220)
+    """A soft quilt, as wide as the cradle's front (the scene stretches it when it is pulled up):
+    a rounded top fold, sides that bow out a little and a scalloped hem."""
+    s = Svg(660, 220)
     col = SKY
     out = darker(col, 0.3)
-    s.add(path("M20,40 Q260,0 500,40 L500,190 Q260,220 20,190 Z", s.lin(lighter(col, 0.25), col), out, 6))
-    for i in range(1, 5):
-        x = 20 + i * 96
-        s.add(line(x, 22 + abs(2.5 - i) * 4, x, 200, lighter(col, 0.45), 4))
-    s.add(line(24, 115, 496, 115, lighter(col, 0.45), 4))
-    for x in (68, 164, 260, 356, 452):
-        s.add(path(round_star(x, 72, 16, 7), WHITE, None, opacity=0.8))
-        s.add(circle(x, 160, 7, WHITE, None, opacity=0.8))
-    s.add(path("M20,40 Q260,0 500,40 L500,62 Q260,24 20,62 Z", WHITE, None, opacity=0.55))
+    body = ("M26,44 Q330,6 634,44 Q652,120 640,186 Q600,212 560,192 Q520,214 480,192 Q440,214 400,192 "
+            "Q360,214 320,192 Q280,214 240,192 Q200,214 160,192 Q120,214 80,192 Q40,212 20,186 "
+            "Q8,120 26,44 Z")
+    s.add(path(body, s.lin(lighter(col, 0.25), col), out, 6))
+    for i in range(1, 6):
+        x = 26 + i * 101
+        s.add(path("M%g,%g Q%g,120 %g,196" % (x, 30 + abs(3 - i) * 3, x + (i - 3) * 4, x), None,
+                   lighter(col, 0.45), 4))
+    s.add(path("M20,116 Q330,104 640,116", None, lighter(col, 0.45), 4))
+    for x in (76, 177, 278, 379, 480, 581):
+        s.add(path(round_star(x, 76, 15, 7), WHITE, None, opacity=0.8))
+        s.add(circle(x, 156, 7, WHITE, None, opacity=0.8))
+    # the turned-down top fold
+    s.add(path("M26,44 Q330,6 634,44 Q636,60 630,70 Q330,34 30,70 Q24,60 26,44 Z", WHITE, None,
+               opacity=0.6))
     return s
 
 
@@ -136,13 +144,17 @@ def night_shade():
 
 
 def pacifier():
+    """A pacifier seen from the front, sized for the baby's mouth (the scene shows it at the
+    strip item's size): a small shield over the lips, its button, the ring hanging below. It
+    stays below the nose."""
     s = Svg(150, 150)
     c = PINK
     out = darker(c, 0.32)
-    s.add(circle(75, 40, 26, None, darker(MINT, 0.3), 9), circle(75, 40, 26, None, MINT, 4),
-          ellipse(75, 86, 62, 30, s.lin(lighter(c, 0.3), c), out, 5),
-          ellipse(75, 120, 22, 24, lighter(BUTTER, 0.3), darker(BUTTER, 0.3), 5),
-          circle(75, 84, 12, WHITE, out, 4), ellipse(52, 76, 12, 6, WHITE, None, opacity=0.6))
+    s.add(circle(75, 100, 20, None, darker(MINT, 0.3), 9), circle(75, 100, 20, None, MINT, 4),
+          ellipse(75, 66, 42, 22, s.lin(lighter(c, 0.3), c), out, 5),
+          circle(52, 66, 5, darker(c, 0.15)), circle(98, 66, 5, darker(c, 0.15)),
+          circle(75, 68, 11, lighter(BUTTER, 0.3), darker(BUTTER, 0.3), 4),
+          ellipse(62, 58, 10, 5, WHITE, None, opacity=0.6))
     return s
 
 

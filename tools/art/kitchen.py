@@ -94,12 +94,18 @@ def blender_jug():
     return s
 
 
+LID_HINGE = (214, 56)  # picture px of the lid's hinge, on the jug's rim above the handle
+
+
 def blender_lid():
+    """The jug's lid with its knob; it opens on the hinge at its right end (the scene's pivot)."""
     s = Svg(240, 70)
     col = CORAL
     out = darker(col, 0.3)
     s.add(rect(8, 30, 224, 34, 16, s.lin(lighter(col, 0.25), col), out, 5),
-          rect(90, 6, 60, 34, 14, s.lin(lighter(col, 0.3), col), out, 5))
+          rect(90, 6, 60, 34, 14, s.lin(lighter(col, 0.3), col), out, 5),
+          circle(LID_HINGE[0], LID_HINGE[1], 11, lighter(col, 0.5), out, 4),
+          circle(LID_HINGE[0], LID_HINGE[1], 4, out))
     return s
 
 
@@ -367,13 +373,32 @@ def bg_kitchen():
                                                       30, y - 30, x + w / 2, y - 10, x - 30,
                                                       y - 30), lighter(CORAL, 0.35),
                darker(CORAL, 0.2), 5))
-    # shelf with jars (decoration, no outlines: they must not look tappable)
-    s.add(rect(1560, 300, 420, 18, 9, lighter(WOOD, 0.3)))
+    # the wall right of the window, all inside a 4:3 screen (x < 1900), right of where the
+    # blender's lid swings open, and without outlines (decoration must not look tappable): a
+    # framed heart, a shelf of jars, a rail of kitchen things
+    s.add(rect(1772, 46, 116, 136, 22, WHITE, None),
+          rect(1786, 60, 88, 108, 14, lighter(PINK, 0.55)),
+          path(heart_path(1830, 112, 28), lighter(CORAL, 0.2)))
+    s.add(rect(1630, 300, 270, 18, 9, lighter(WOOD, 0.3)))
     for i, c in enumerate((LAVENDER, BUTTER, PINK)):
-        s.add(rect(1590 + i * 130, 200, 90, 100, 26, lighter(c, 0.35)),
-              rect(1600 + i * 130, 190, 70, 20, 8, lighter(c, 0.1)))
-    s.add(rect(420, 260, 160, 190, 26, WHITE, darker(PEACH, 0.25), 6),
-          path(heart_path(500, 355, 40), lighter(CORAL, 0.2), darker(CORAL, 0.2), 5))
+        jx = 1644 + i * 86
+        s.add(rect(jx, 220, 70, 80, 22, lighter(c, 0.35)),
+              rect(jx + 8, 210, 54, 18, 8, lighter(c, 0.1)),
+              rect(jx + 16, 248, 38, 24, 8, WHITE, None, opacity=0.6))
+    rail = lighter(WOOD, 0.2)
+    s.add(rect(1610, 470, 290, 14, 7, rail),
+          circle(1618, 477, 10, darker(rail, 0.05)), circle(1892, 477, 10, darker(rail, 0.05)))
+    steel = "#C9D4E2"
+    # a ladle, a whisk, a spatula and a little pan hanging from hooks
+    s.add(line(1650, 484, 1650, 500, steel, 5), rect(1643, 500, 14, 90, 7, lighter(CORAL, 0.35)),
+          ellipse(1650, 612, 28, 22, steel), ellipse(1650, 606, 20, 13, lighter(steel, 0.4)))
+    s.add(line(1720, 484, 1720, 500, steel, 5), rect(1713, 500, 14, 70, 7, lighter(MINT, 0.1)))
+    for dx in (-14, 0, 14):
+        s.add(path("M1720,570 Q%g,630 1720,660" % (1720 + dx * 2.2), None, steel, 4))
+    s.add(line(1790, 484, 1790, 500, steel, 5), rect(1783, 500, 14, 80, 7, lighter(BUTTER, 0.1)),
+          rect(1768, 580, 44, 52, 14, lighter(BUTTER, 0.3)))
+    s.add(line(1858, 484, 1858, 500, steel, 5), rect(1851, 500, 14, 40, 7, lighter(SKY, 0.05)),
+          circle(1858, 578, 38, lighter(SKY, 0.25)), circle(1858, 578, 26, lighter(SKY, 0.5)))
     # floor
     s.add(rect(0, 860, W, H - 860, 0, s.lin(lighter(WOOD, 0.35), lighter(WOOD, 0.1))),
           rect(0, 846, W, 24, 10, lighter(WOOD, 0.5), darker(WOOD, 0.15), 4))
@@ -388,6 +413,16 @@ def bg_kitchen():
         dx = COUNTER_X + 30 + i * 200
         s.add(rect(dx, COUNTER_TOP + 60, 170, 200, 24, lighter(SKY, 0.55)),
               circle(dx + 140, COUNTER_TOP + 160, 9, lighter(SKY, 0.1)))
+    # a kettle at the far end of the worktop (shown on wide screens, right of a 4:3 one)
+    kx, ky = 2060, COUNTER_TOP - 10
+    s.add(path("M%g,%g Q%g,%g %g,%g Q%g,%g %g,%g Z" % (kx - 70, ky, kx - 84, ky - 126, kx, ky - 130,
+                                                    kx + 84, ky - 126, kx + 70, ky),
+               lighter(MINT, 0.3)),
+          path("M%g,%g Q%g,%g %g,%g" % (kx - 40, ky - 128, kx, ky - 190, kx + 40, ky - 128), None,
+               lighter(MINT, 0.05), 10),
+          path("M%g,%g L%g,%g L%g,%g Z" % (kx - 70, ky - 70, kx - 112, ky - 104, kx - 66, ky - 40),
+               lighter(MINT, 0.3)),
+          ellipse(kx, ky - 64, 26, 20, WHITE, None, opacity=0.6))
     # a rug under the high chair
     s.add(ellipse(770, 990, 360, 60, lighter(PEACH, 0.25)),
           ellipse(770, 990, 280, 42, None, lighter(MINT, 0.2), 8))

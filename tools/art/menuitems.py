@@ -12,8 +12,8 @@ so each item fits each baby."""
 import math
 import os
 
-from babies import DIAPER_SHAPE, FEET, LAYOUT, ONESIE_SHAPE
-from svgkit import (Svg, BUTTER, CORAL, LAVENDER, LEAF, MINT, PEACH, PINK, SKY, WHITE, circle,
+from babies import BABIES, DIAPER_SHAPE, FEET, LAYOUT, ONESIE_SHAPE
+from svgkit import (Svg, BUTTER, CORAL, LAVENDER, LEAF, MINT, PINK, SKY, WHITE, circle,
                     darker, ellipse, group, heart_path, lighter, path, rect, round_star)
 
 ITEM_SCALE = 0.64
@@ -27,8 +27,33 @@ KINDS = {
 }
 ICON_SIZE = (150, 150)
 
-COLOURS = [SKY, PINK, MINT, BUTTER, LAVENDER, PEACH, CORAL, LEAF, "#9FD8E8", "#F7C6E0",
-           "#C9E7A7", "#FFD3A1"]
+# Every garment colour must read against every baby's skin (no peach or sand that a dressed
+# baby would seem to wear as bare skin): checked below against the four skins.
+COLOURS = [SKY, PINK, MINT, BUTTER, LAVENDER, "#7FC4F2", CORAL, LEAF, "#9FD8E8", "#F7A1C4",
+           "#C9E7A7", "#B9A7F2"]
+MIN_SKIN_CONTRAST = 24  # CIE76 colour difference
+
+
+def _lab(col):
+    r, g, b = (int(col.lstrip("#")[i:i + 2], 16) / 255 for i in (0, 2, 4))
+    lin = [((c + 0.055) / 1.055) ** 2.4 if c > 0.04045 else c / 12.92 for c in (r, g, b)]
+    x = (0.4124 * lin[0] + 0.3576 * lin[1] + 0.1805 * lin[2]) / 0.95047
+    y = 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+    z = (0.0193 * lin[0] + 0.1192 * lin[1] + 0.9505 * lin[2]) / 1.08883
+    f = [t ** (1 / 3) if t > 0.008856 else 7.787 * t + 16 / 116 for t in (x, y, z)]
+    return 116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])
+
+
+def check_against_skins(colours):
+    for col in colours:
+        for name, b in BABIES.items():
+            d = sum((p - q) ** 2 for p, q in zip(_lab(col), _lab(b["skin"]))) ** 0.5
+            if d < MIN_SKIN_CONTRAST:
+                raise ValueError("garment colour %s is too close to %s's skin %s (%.0f)" % (
+                    col, name, b["skin"], d))
+
+
+check_against_skins(COLOURS)
 PATTERNS = ["plain", "dots", "stripes", "stars", "hearts", "moon", "flower", "dots", "stripes",
             "stars", "hearts", "flower"]
 

@@ -4,7 +4,7 @@ minigame has, and the animations of the kitchen things."""
 from anim import clip, controller, curve
 from baby import P, baby_instance
 from kit import STRETCH, background, comp, image, instance, obj, rect
-from pieces import block_all, button_home, button_next, curtain, tutorial
+from pieces import block_all, button_home, button_next, celebration, curtain, tutorial
 
 BABY_POS = (-405, 40)
 BABY_SCALE = 0.8
@@ -73,14 +73,15 @@ def with_animator_of_self(node):
     return node
 
 
-def frame(cam, play, tut_starts, tut_ends, extra_markers=()):
+def frame(cam, play, tut_starts, tut_ends, extra_markers=(), theme="kitchen"):
     """The pieces every minigame has, around the scene's own objects `play` (in draw order):
     progress bar, Home, Next, the top limit of drags, the holder of dragged things, the
-    celebration, the tutorial, the blocker and the curtain. Returns (canvas children, parts)."""
+    celebration (in the colours of `theme`), the tutorial, the blocker and the curtain. Returns
+    (canvas children, parts)."""
     progress = instance("ProgressBar")
     home = button_home(cam)
     nxt = button_next(cam)
-    particles = instance("Celebration")
+    particles = celebration(theme)
     tut = tutorial(starts=tut_starts, ends=tut_ends)
     tut.child("TutorialMarkers").add(*extra_markers)
     top_limit = obj("TopMovementLimit", rect((0, -170), (0, 0), (0.5, 1)))

@@ -47,8 +47,8 @@ def cradle(components, baby_set, extra_children=(), with_blanket=True):
     baby = baby_instance(BABY_IN_CRADLE, scale=BABY_SCALE, baby_set=baby_set,
                          children=[toy_place, cucla])
     cover = obj("CoverPose", rect((0, 60), (0, 0)))
-    cover["scale"] = [1.05, 1.75]
-    blanket = image("Blanket", "Bedroom/blanket", pos=(0, 0), size=(520, 90), raycast=True,
+    cover["scale"] = [1.0, 1.75]
+    blanket = image("Blanket", "Bedroom/blanket", pos=(0, 0), size=(660, 90), raycast=True,
                     extra=[comp("ItemAction", gamePhaseState="Blanket", bDragForAction=True, EndPos=cover)])
     back = image("CradleBack", "Bedroom/cradle_back", pos=(0, 60), size=(620, 360))
     front = image("CradleFront", "Bedroom/cradle_front", pos=(0, -60), size=(660, 300))
@@ -59,11 +59,11 @@ def cradle(components, baby_set, extra_children=(), with_blanket=True):
 
 def mobile():
     """The mobile over the cradle: a tap swings it and plays the chimes."""
-    m = image("CradleDecoration", "Bedroom/mobile", pos=(0, 150), size=(220, 206), raycast=True,
+    m = image("CradleDecoration", "Bedroom/mobile", pos=(0, 150), size=(200, 187), raycast=True,
               extra=[comp("ItemAction", gamePhaseState="CradleDecoration", bClickForAction=True),
                      comp("Animator", controller="decorations")])
     m["rect"]["pivot"] = [0.5, 1.0]
-    m["rect"]["pos"] = [0, 253]
+    m["rect"]["pos"] = [0, 226]  # hung just below the strip
     clip("decorations_idle", 1.0, [curve("", "rotation", [(0, 0)])], loop=True)
     clip("decorations_swing", 1.6, [curve("", "rotation", [(0, 0), (0.3, 9), (0.7, -7), (1.1, 4), (1.6, 0)])])
     controller("decorations", [{"name": "tDecorations", "type": "trigger"}],

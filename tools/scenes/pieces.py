@@ -54,7 +54,7 @@ def button_home_prefab():
 @prefab("ButtonNext")
 def button_next_prefab():
     return obj("ButtonNext", rect((-190, 130), (240, 150), BOTTOM_RIGHT),
-               [comp("Image", sprite="UI/btn_next"), comp("Button"), comp("Animator", controller="pulse")])
+               [comp("Image", sprite="UI/btn_next"), comp("Button"), comp("Animator", controller="nextButton")])
 
 
 @prefab("ButtonClose")
@@ -107,38 +107,93 @@ def progress_bar_prefab():
                [comp("ProgressBar", ProgressBarFill=fill)], [frame, fill])
 
 
-@prefab("Celebration")
-def celebration_prefab():
-    """A pop of stars from the middle, confetti cannons in the two bottom corners and a gentle
-    rain of confetti from the top; Play on the root plays them all."""
-    def burst(name, r, config):
-        return obj(name, r, [comp("ParticleSystem", config=config)])
-    sprites = ["Particles/confetti", "Particles/star", "Particles/sparkle"]
+# Each minigame celebrates in its own colours: (star pop, left cannon, right cannon, rain
+# colours, the pictures the bits are drawn with). Colours are RGB 0..1 tints of the white
+# particle pictures.
+CELEBRATION_THEMES = {
+    "default": ((1, 0.86, 0.35), ((0.62, 0.86, 0.98), (0.7, 0.93, 0.8)), ((1, 0.66, 0.76), (0.84, 0.75, 0.98)),
+                ((1, 0.88, 0.5), (1, 0.62, 0.72), (0.66, 0.85, 0.96)), ("confetti", "star", "sparkle")),
+    # the dressing room: pink, mint and lavender like the clothes
+    "dressing": ((1, 0.72, 0.82), ((0.66, 0.92, 0.8), (0.72, 0.86, 1)), ((1, 0.7, 0.8), (0.86, 0.76, 1)),
+                 ((1, 0.74, 0.84), (0.7, 0.92, 0.82), (0.85, 0.78, 1)), ("confetti", "star", "sparkle")),
+    # the bath: bubbles and drops of sky and aqua
+    "bath": ((0.78, 0.94, 1), ((0.66, 0.86, 1), (0.8, 0.97, 1)), ((0.62, 0.92, 0.9), (1, 1, 1)),
+             ((0.72, 0.9, 1), (0.8, 0.98, 0.95), (1, 0.8, 0.88)), ("bubble", "dot", "sparkle")),
+    # the night nursery: golden stars and soft lavender and blue sparkles
+    "night": ((1, 0.9, 0.45), ((1, 0.92, 0.55), (0.86, 0.8, 1)), ((0.8, 0.86, 1), (1, 0.92, 0.6)),
+              ((1, 0.93, 0.6), (0.86, 0.82, 1), (0.72, 0.86, 1)), ("star", "sparkle", "dot")),
+    # the changing room: peach, mint and sky
+    "care": ((1, 0.8, 0.62), ((0.7, 0.93, 0.84), (0.72, 0.86, 1)), ((1, 0.78, 0.66), (1, 0.7, 0.78)),
+             ((1, 0.82, 0.66), (0.72, 0.93, 0.84), (0.74, 0.87, 1)), ("confetti", "star", "bubble")),
+    # the kitchen: strawberry, banana and apple-green
+    "kitchen": ((1, 0.84, 0.4), ((1, 0.56, 0.56), (1, 0.86, 0.45)), ((0.6, 0.9, 0.62), (1, 0.66, 0.6)),
+                ((1, 0.6, 0.6), (1, 0.88, 0.5), (0.64, 0.9, 0.66)), ("confetti", "dot", "star")),
+    # the breakfast: milk white, cereal gold and berry pink
+    "breakfast": ((1, 0.88, 0.5), ((1, 1, 1), (1, 0.86, 0.5)), ((1, 0.66, 0.78), (0.86, 0.76, 1)),
+                  ((1, 0.9, 0.6), (1, 1, 1), (1, 0.7, 0.8)), ("dot", "star", "confetti")),
+    # the playroom: the toys' bright colours
+    "playroom": ((1, 0.85, 0.35), ((1, 0.55, 0.5), (0.55, 0.78, 1)), ((0.5, 0.85, 0.6), (1, 0.85, 0.4)),
+                 ((1, 0.58, 0.52), (0.56, 0.8, 1), (1, 0.86, 0.42)), ("confetti", "star", "confetti")),
+}
+
+
+def _rgba(c, a=1):
+    return [c[0], c[1], c[2], a]
+
+
+def celebration_configs(theme):
+    """The four emitters' settings for a theme: the star pop from the middle, the two corner
+    cannons and the rain from the top."""
+    pop, left, right, rain, pics = CELEBRATION_THEMES[theme]
+    sprites = ["Particles/" + p for p in pics]
     spin = {"rotationSpeedMin": -300, "rotationSpeedMax": 300}
     cannon = dict(duration=0.6, rate=0, looping=False, lifetimeMin=1.6, lifetimeMax=2.4,
                   speedMin=900, speedMax=1400, sizeMin=34, sizeMax=58, sizeEnd=0.75, gravity=1100,
                   shape="cone", radius=20, coneAngleDeg=28, maxParticles=200, sprites=sprites,
                   bursts=[{"time": 0, "count": 55}, {"time": 0.35, "count": 35}], **spin)
-    return obj("psLevelCompleted", STRETCH, [comp("ParticleSystem", config=dict(
-        duration=0.5, rate=0, looping=False, lifetimeMin=0.9, lifetimeMax=1.4, speedMin=350,
-        speedMax=700, sizeMin=48, sizeMax=80, sizeEnd=0.4, gravity=500, shape="circle", radius=60,
-        maxParticles=60, sprites=["Particles/star", "Particles/sparkle"],
-        bursts=[{"time": 0, "count": 36}],
-        colorOverLife=[{"time": 0, "color": [1, 0.93, 0.55, 1]}, {"time": 1, "color": [1, 0.8, 0.4, 0]}],
-        **spin))], [
-        burst("CannonLeft", rect((90, 60), (0, 0), (0, 0)), dict(cannon, directionDeg=62, colorOverLife=[
-            {"time": 0, "color": [0.62, 0.86, 0.98, 1]}, {"time": 0.6, "color": [0.7, 0.93, 0.8, 1]},
-            {"time": 1, "color": [0.7, 0.93, 0.8, 0]}])),
-        burst("CannonRight", rect((-90, 60), (0, 0), (1, 0)), dict(cannon, directionDeg=118, colorOverLife=[
-            {"time": 0, "color": [1, 0.66, 0.76, 1]}, {"time": 0.6, "color": [0.84, 0.75, 0.98, 1]},
-            {"time": 1, "color": [0.84, 0.75, 0.98, 0]}])),
-        burst("Rain", rect((0, 40), (0, 0), (0.5, 1)), dict(
-            duration=2.5, rate=45, looping=False, lifetimeMin=3.0, lifetimeMax=4.2, speedMin=60,
-            speedMax=160, sizeMin=28, sizeMax=44, sizeEnd=0.8, gravity=120, shape="box", boxW=1900,
-            boxH=10, directionDeg=-90, maxParticles=220, sprites=sprites,
-            colorOverLife=[{"time": 0, "color": [1, 0.88, 0.5, 1]}, {"time": 0.5, "color": [1, 0.62, 0.72, 1]},
-                           {"time": 1, "color": [0.66, 0.85, 0.96, 0]}], **spin)),
+    return {
+        ".": dict(duration=0.5, rate=0, looping=False, lifetimeMin=0.9, lifetimeMax=1.4, speedMin=350,
+                  speedMax=700, sizeMin=48, sizeMax=80, sizeEnd=0.4, gravity=500, shape="circle", radius=60,
+                  maxParticles=60, sprites=["Particles/star", "Particles/sparkle"],
+                  bursts=[{"time": 0, "count": 36}],
+                  colorOverLife=[{"time": 0, "color": _rgba(pop)}, {"time": 0.6, "color": _rgba(pop)},
+                                 {"time": 1, "color": _rgba(pop, 0)}], **spin),
+        "CannonLeft": dict(cannon, directionDeg=62, colorOverLife=[
+            {"time": 0, "color": _rgba(left[0])}, {"time": 0.6, "color": _rgba(left[1])},
+            {"time": 1, "color": _rgba(left[1], 0)}]),
+        "CannonRight": dict(cannon, directionDeg=118, colorOverLife=[
+            {"time": 0, "color": _rgba(right[0])}, {"time": 0.6, "color": _rgba(right[1])},
+            {"time": 1, "color": _rgba(right[1], 0)}]),
+        "Rain": dict(duration=2.5, rate=45, looping=False, lifetimeMin=3.0, lifetimeMax=4.2, speedMin=60,
+                     speedMax=160, sizeMin=28, sizeMax=44, sizeEnd=0.8, gravity=120, shape="box", boxW=2300,
+                     boxH=10, directionDeg=-90, maxParticles=220, sprites=sprites,
+                     colorOverLife=[{"time": 0, "color": _rgba(rain[0])}, {"time": 0.5, "color": _rgba(rain[1])},
+                                    {"time": 1, "color": _rgba(rain[2], 0)}], **spin),
+    }
+
+
+@prefab("Celebration")
+def celebration_prefab():
+    """A pop of stars from the middle, confetti cannons in the two bottom corners and a gentle
+    rain of confetti from the top; Play on the root plays them all. A scene picks its colours
+    with `celebration(theme)`."""
+    cfg = celebration_configs("default")
+
+    def burst(name, r):
+        return obj(name, r, [comp("ParticleSystem", config=cfg[name])])
+    return obj("psLevelCompleted", STRETCH, [comp("ParticleSystem", config=cfg["."])], [
+        burst("CannonLeft", rect((90, 60), (0, 0), (0, 0))),
+        burst("CannonRight", rect((-90, 60), (0, 0), (1, 0))),
+        burst("Rain", rect((0, 40), (0, 0), (0.5, 1))),
     ], active=False)
+
+
+def celebration(theme):
+    """The celebration in the colours of a minigame's room (CELEBRATION_THEMES)."""
+    inst = instance("Celebration")
+    for sub, config in celebration_configs(theme).items():
+        inst.set(sub, "ParticleSystem", config=config)
+    return inst
 
 
 @prefab("TutorialHand")
@@ -208,7 +263,10 @@ SOUND_SLOTS = ["gameplayMusic", "ButtonClick", "ButtonClick2", "PopUpShow", "Pop
                "ActionCompleted", "MinigameCompleted", "Coins", "MoquitoSmack", "CreamTube",
                "Baby", "DropInWater", "Bubble", "Shower", "BathtubPlug", "Towel", "NoseClean",
                "Teeth", "Blender", "BabyChew", "Liquid", "Cereal", "BabyCry", "Blanket",
-               "LightSwitch", "CradleSwing", "ShowItem", "Chimes", "RattleToy", "MixingFood"]
+               "LightSwitch", "CradleSwing", "ShowItem", "Chimes", "RattleToy", "MixingFood",
+               "CurtainClose", "CurtainOpen", "PickUp", "Drop"]
+# the loop recipes: they run until they are stopped, and their last sample is not at rest
+LOOPING_SLOTS = {"gameplayMusic", "Shower", "Blender"}
 
 
 def sound_manager():
@@ -223,7 +281,8 @@ def sound_manager():
             continue
         music = slot == "gameplayMusic"
         child = obj(slot, components=[comp("AudioSource", clip="sounds/" + slot,
-                                           volume=0.5 if music else 0.8, loop=music)])
+                                           volume=0.5 if music else 0.8,
+                                           loop=slot in LOOPING_SLOTS)])
         children.append(child)
         fields[slot] = child
     return obj("SoundManager", components=[comp("SoundManager", **fields)], children=children)
@@ -342,3 +401,10 @@ def make_anims():
     # gentle pulse of the big play button and the next button
     clip("pulse", 1.6, [curve("", "scale", [(0, 1, 1), (0.8, 1.07, 1.07), (1.6, 1, 1)])], loop=True)
     controller("pulse", [], [{"name": "Pulse", "clip": "pulse"}], [])
+    # Next, when it shows: pops up from small with a little bounce (it can be tapped at once),
+    # then pulses
+    clip("next_arrive", 0.55, [curve("", "scale", [(0, 0.2, 0.2), (0.22, 1.16, 1.16), (0.34, 0.92, 0.92),
+                                                    (0.45, 1.04, 1.04), (0.55, 1, 1)]),
+                               curve("", "rotation", [(0, -12), (0.22, 5), (0.34, -2), (0.55, 0)])])
+    controller("nextButton", [], [{"name": "Arrive", "clip": "next_arrive"}, {"name": "Pulse", "clip": "pulse"}],
+               [{"from": "Arrive", "to": "Pulse", "exitTime": 1.0, "duration": 0}], default="Arrive")

@@ -5,7 +5,9 @@
 namespace synth {
 namespace {
 
-// A struck bell/tine: inharmonic partials with their own decays (tubular-bell ratios).
+// A struck bell/tine: inharmonic partials with their own decays (tubular-bell ratios). The
+// strike swells in over a few milliseconds, the upper partials slowest, so it rings out
+// without a click.
 Buf Bell(double hz, double seconds, double decay, double brightness = 1.0) {
     static constexpr double kRatio[] = {1.0, 2.76, 5.40, 8.93};
     static constexpr double kAmp[] = {1.0, 0.45, 0.22, 0.1};
@@ -17,7 +19,7 @@ Buf Bell(double hz, double seconds, double decay, double brightness = 1.0) {
         const double amp = kAmp[p] * (p == 0 ? 1.0 : brightness);
         Osc o(0.1 * p);
         for (size_t i = 0; i < b.size(); ++i)
-            b[i] += float(amp * Pluck(T(i), 0.002, d) * o.Sine(f));
+            b[i] += float(amp * Pluck(T(i), 0.006 + 0.003 * p, d) * o.Sine(f));
     }
     return b;
 }
@@ -28,8 +30,10 @@ Buf FmChime(double hz, double seconds, double decay, double ratio = 3.5, double 
     Osc mod, car;
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = T(i);
-        const double m = index * std::exp(-t / (decay * 0.4)) * mod.Sine(hz * ratio);
-        b[i] = float(Pluck(t, 0.003, decay) * std::sin(kTwoPi * car.Phase() + m));
+        // the brightness (the index) swells in with the note, then decays
+        const double m =
+            index * Smooth(t / 0.01) * std::exp(-t / (decay * 0.4)) * mod.Sine(hz * ratio);
+        b[i] = float(Pluck(t, 0.01, decay) * std::sin(kTwoPi * car.Phase() + m));
         car.Sine(hz);
     }
     return b;
@@ -61,17 +65,20 @@ Buf BubbleBlip(double hz, double len, double rise = 1.8) {
     return b;
 }
 
-// A short soft tick: a burst of band-passed noise plus a small resonant ping.
+// A short soft tick: a burst of band-passed noise plus a small resonant ping, rounded off (a
+// 2 ms onset and a gentle low-pass) so a stream of them patters instead of crackling.
 Buf Tick(double hz, double len, uint64_t seed, double ping = 0.5) {
     Buf b = Silence(len * 4 + 0.01);
     Rng rng(seed);
     Biquad bp;
     bp.Set(Biquad::BP, hz, 4.0);
+    OnePole lp;
+    lp.SetLowpass(4500);
     Osc o;
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = T(i);
-        b[i] = float(Pluck(t, 0.0005, len * 0.3) * bp.Run(rng.Bi()) * 2.0 +
-                     ping * Pluck(t, 0.0005, len) * o.Sine(hz * 0.8));
+        b[i] = float(lp.Low(Pluck(t, 0.002, len * 0.3) * bp.Run(rng.Bi()) * 2.0 +
+                            ping * Pluck(t, 0.002, len) * o.Sine(hz * 0.8)));
     }
     return b;
 }
@@ -95,13 +102,14 @@ Sound ButtonClick() {
 }
 
 Sound ButtonClick2() {
-    // A lighter pick-up blip: a rising sine with a quiet octave.
+    // A lighter pick-up blip: a rising sine with a quiet octave, swelling in over 8 ms (a
+    // bright tone that jumps in from silence is a click).
     Buf b = Silence(0.16);
     Osc a, c;
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = T(i);
         const double f = 1100 + 700 * Smooth(t / 0.05);
-        b[i] = float(Pluck(t, 0.002, 0.045) * (a.Sine(f) + 0.2 * c.Sine(2 * f)));
+        b[i] = float(Pluck(t, 0.008, 0.045) * (a.Sine(f) + 0.2 * c.Sine(2 * f)));
     }
     return {b, {}};
 }
@@ -111,8 +119,8 @@ Sound PopUpShow() {
     Buf b = NoiseSweep(
         0.55, 21, 2.5, [](double t) { return 350 * std::pow(9.0, t / 0.4); },
         [](double t) { return Hump(t, 0.0, 0.45) * 0.5; });
-    Mix(b, FmChime(NoteHz(88), 0.6, 0.25, 3.0, 0.8), 0.22, 0.35);  // E6
-    Mix(b, FmChime(NoteHz(95), 0.6, 0.3, 3.0, 0.8), 0.3, 0.3);     // B6
+    Mix(b, FmChime(NoteHz(88), 0.6, 0.25, 3.0, 0.4), 0.22, 0.25);  // E6
+    Mix(b, FmChime(NoteHz(95), 0.6, 0.3, 3.0, 0.4), 0.3, 0.22);    // B6
     return {b, {}};
 }
 
@@ -171,7 +179,7 @@ Sound Coins() {
     Rng rng(41);
     double at = 0.0;
     for (int k = 0; k < 7; ++k) {
-        const Buf ping = FmChime(rng.Range(2000, 3200), 0.35, 0.09, 1.41, 1.5);
+        const Buf ping = FmChime(rng.Range(2000, 3200), 0.35, 0.09, 1.41, 1.0);
         Mix(b, ping, at, rng.Range(0.5, 1.0));
         at += rng.Range(0.04, 0.11);
     }
@@ -200,10 +208,13 @@ Sound Mosquito() {
     Buf b = Silence(1.0);
     Biquad bp;
     bp.Set(Biquad::BP, 900, 1.2);
+    OnePole lp, lp2;  // the saw's edges rounded: a buzz, not a crackle
+    lp.SetLowpass(2000);
+    lp2.SetLowpass(2000);
     Osc o, lfo;
     for (size_t i = 0; i < b.size(); ++i) {
         const double wob = lfo.Sine(6.0);
-        b[i] = float(0.35 * bp.Run(o.Saw(560 + 25 * wob)) * (0.8 + 0.2 * wob));
+        b[i] = float(0.35 * lp2.Low(lp.Low(bp.Run(o.Saw(560 + 25 * wob)))) * (0.8 + 0.2 * wob));
     }
     return {b, {}};
 }
@@ -355,14 +366,17 @@ Sound Liquid() {
 
 Sound Cereal() {
     // Cereal poured into a bowl: a stream of tiny dry ticks, denser in the middle.
-    Buf b = Silence(2.0);
+    // Under the ticks a sandy rustle of the grains sliding, so they patter rather than crackle.
+    Buf b = NoiseSweep(
+        2.0, 152, 0.9, [](double) { return 2600.0; },
+        [](double t) { return 0.22 * Adsr(t, 0.25, 0.3, 0.75, 0.5, 1.4); });
     Rng rng(151);
     for (int k = 0; k < 420; ++k) {
         const double at = rng.Range(0.0, 1.9);
         const double density = Adsr(at, 0.25, 0.3, 0.75, 0.5, 1.4);
         if (rng.Uni() > density) continue;
-        Mix(b, Tick(rng.Range(2200, 5500), rng.Range(0.004, 0.009), rng.Next(), 0.2), at,
-            rng.Range(0.2, 0.6));
+        Mix(b, Tick(rng.Range(1600, 3600), rng.Range(0.004, 0.009), rng.Next(), 0.2), at,
+            rng.Range(0.15, 0.4) * density);
     }
     b.resize(size_t(2.0 * kRate));
     return {b, {}};
@@ -379,8 +393,8 @@ Sound Blanket() {
 Sound LightSwitch() {
     // A small plastic click: two ticks, the second quieter.
     Buf b = Silence(0.15);
-    Mix(b, Tick(2800, 0.012, 171, 0.6), 0.005, 1.0);
-    Mix(b, Tick(2100, 0.01, 172, 0.4), 0.03, 0.45);
+    Mix(b, Tick(1200, 0.014, 171, 0.6), 0.005, 1.0);
+    Mix(b, Tick(1000, 0.012, 172, 0.4), 0.03, 0.45);
     b.resize(size_t(0.15 * kRate));
     return {b, {}};
 }
@@ -441,14 +455,23 @@ Sound Chimes() {
 
 Sound RattleToy() {
     // Three shakes of a bead rattle: each a burst of small bright clicks.
-    Buf b = Silence(1.0);
+    // Each shake has the hiss of the beads rolling under its clicks.
+    Buf b = NoiseSweep(
+        1.0, 212, 1.0, [](double) { return 3200.0; },
+        [](double t) {
+            double e = 0.0;
+            for (int shake = 0; shake < 3; ++shake) e += Hump(t, 0.01 + shake * 0.3, 0.25);
+            return 0.25 * e;
+        });
     Rng rng(211);
     for (int shake = 0; shake < 3; ++shake) {
-        const double start = 0.02 + shake * 0.3;
+        const double start = 0.05 + shake * 0.3;
         for (int k = 0; k < 28; ++k) {
             const double at = start + 0.15 * std::pow(rng.Uni(), 1.5);
-            Mix(b, Tick(rng.Range(2800, 5000), 0.008, rng.Next(), 0.4), at,
-                rng.Range(0.15, 0.45) * (1.0 - (at - start) * 3));
+            // the first beads of a shake come in softly, with the hiss
+            Mix(b, Tick(rng.Range(2200, 3800), 0.008, rng.Next(), 0.4), at,
+                rng.Range(0.12, 0.28) * (1.0 - (at - start) * 3) *
+                    Smooth((at - start) / 0.03 + 0.2));
         }
     }
     b.resize(size_t(1.0 * kRate));
@@ -478,6 +501,71 @@ Sound Triangle() {
     Buf b = Silence(2.4);
     Mix(b, Bell(1320, 2.4, 1.6, 0.9), 0.0, 0.8);
     Mix(b, Bell(1324, 2.0, 1.3, 0.9), 0.32, 0.45);
+    return {b, {}};
+}
+
+// The curtain's two halves sliding: a soft velvet swish whose band follows the halves, closing
+// (falling, ending on the small bump of the halves meeting) and opening (rising, airy). One
+// swish per channel, each of its own noise.
+template <class CentreFn>
+Sound Swish(double seconds, uint64_t seed, double len, double wobbleHz, CentreFn centre) {
+    Sound s{Buf{}, Buf{}};
+    for (int ch = 0; ch < 2; ++ch)
+        (ch ? s.right : s.left) = NoiseSweep(seconds, seed + ch, 1.4, centre, [=](double t) {
+            return 0.5 * Hump(t, 0.0, len) * (0.8 + 0.2 * std::sin(kTwoPi * wobbleHz * t));
+        });
+    return s;
+}
+
+Sound CurtainClose() {
+    Sound s = Swish(1.1, 231, 0.95, 3.0, [](double t) { return 2200 * std::pow(0.3, t / 0.9); });
+    for (Buf* b : {&s.left, &s.right}) {
+        Osc o;
+        for (size_t i = 0; i < b->size(); ++i) {  // the halves meet: a muffled bump
+            const double t = T(i);
+            (*b)[i] += float(0.35 * Pluck(t - 0.72, 0.008, 0.05) *
+                             o.Sine(140 - 40 * Smooth((t - 0.72) / 0.1)));
+        }
+    }
+    return s;
+}
+
+Sound CurtainOpen() {
+    Sound s = Swish(0.95, 241, 0.85, 2.5, [](double t) { return 700 * std::pow(3.2, t / 0.8); });
+    // a small bright lift as the scene shows
+    Mix(s.left, FmChime(NoteHz(84), 0.5, 0.18, 2.0, 0.3), 0.4, 0.1);
+    Mix(s.right, FmChime(NoteHz(91), 0.45, 0.18, 2.0, 0.3), 0.48, 0.1);
+    s.left.resize(size_t(0.95 * kRate));
+    s.right.resize(size_t(0.95 * kRate));
+    return s;
+}
+
+// Taking a toy, tool or item in hand: a soft, light lift (a rounded "pup" sliding up).
+Sound PickUp() {
+    Buf b = NoiseSweep(
+        0.16, 251, 0.8, [](double) { return 900.0; },
+        [](double t) { return 0.25 * Hump(t, 0.0, 0.05); });
+    Osc o;
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        b[i] += float(Pluck(t, 0.008, 0.04) * o.Sine(420 + 380 * Smooth(t / 0.06)));
+    }
+    return {b, {}};
+}
+
+// Putting it down where it lands: a soft, low, padded tap.
+Sound Drop() {
+    Buf b = Silence(0.2);
+    Osc o;
+    Rng rng(261);
+    Biquad lp;
+    lp.Set(Biquad::LP, 700, 0.7);
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        const double f = 180 + 200 * std::exp(-t / 0.02);
+        b[i] = float(Pluck(t, 0.006, 0.05) * o.Sine(f) +
+                     0.5 * Pluck(t, 0.004, 0.02) * lp.Run(rng.Bi()));
+    }
     return {b, {}};
 }
 

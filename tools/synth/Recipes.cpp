@@ -11,14 +11,14 @@ const std::vector<Recipe>& AllRecipes() {
         {"Record4", 1, true, Record4},
         {"Record5", 1, true, Record5},
         {"ButtonClick", 1, false, ButtonClick},
-        {"ButtonClick2", 1, false, ButtonClick2},
-        {"PopUpShow", 1, false, PopUpShow},
+        {"ButtonClick2", 2, false, ButtonClick2},
+        {"PopUpShow", 2, false, PopUpShow},
         {"PopUpHide", 1, false, PopUpHide},
-        {"ActionCompleted", 1, false, ActionCompleted},
-        {"MinigameCompleted", 1, false, MinigameCompleted},
-        {"Coins", 1, false, Coins},
+        {"ActionCompleted", 2, false, ActionCompleted},
+        {"MinigameCompleted", 2, false, MinigameCompleted},
+        {"Coins", 2, false, Coins},
         {"MoquitoSmack", 1, false, MoquitoSmack},
-        {"Mosquito", 1, true, Mosquito},
+        {"Mosquito", 3, true, Mosquito},
         {"CreamTube", 1, false, CreamTube},
         {"Baby1", 1, false, Baby1},
         {"Baby2", 1, false, Baby2},
@@ -30,18 +30,22 @@ const std::vector<Recipe>& AllRecipes() {
         {"NoseClean", 1, false, NoseClean},
         {"Teeth", 2, false, Teeth},
         {"Blender", 1, true, Blender},
-        {"BabyChew", 1, false, BabyChew},
+        {"BabyChew", 2, false, BabyChew},
         {"Liquid", 1, false, Liquid},
-        {"Cereal", 1, false, Cereal},
+        {"Cereal", 2, false, Cereal},
         {"BabyCry", 1, false, BabyCry},
         {"Blanket", 1, false, Blanket},
-        {"LightSwitch", 1, false, LightSwitch},
+        {"LightSwitch", 2, false, LightSwitch},
         {"CradleSwing", 1, false, CradleSwing},
-        {"ShowItem", 1, false, ShowItem},
-        {"Chimes", 1, false, Chimes},
-        {"RattleToy", 1, false, RattleToy},
-        {"MixingFood", 1, false, MixingFood},
-        {"Triangle", 1, false, Triangle},
+        {"ShowItem", 2, false, ShowItem},
+        {"Chimes", 2, false, Chimes},
+        {"RattleToy", 2, false, RattleToy},
+        {"MixingFood", 2, false, MixingFood},
+        {"Triangle", 2, false, Triangle},
+        {"CurtainClose", 1, false, CurtainClose},
+        {"CurtainOpen", 1, false, CurtainOpen},
+        {"PickUp", 1, false, PickUp},
+        {"Drop", 1, false, Drop},
     };
     return recipes;
 }
@@ -56,7 +60,7 @@ Sound Render(const Recipe& recipe) {
             OnePole dc;  // removes any offset the filters left (a 20 Hz high-pass)
             dc.SetLowpass(20);
             for (float& x : *ch) x = float(dc.High(x));
-            Fade(*ch, 0.002, 0.02);
+            Fade(*ch, 0.003, 0.02);
         }
         peak = std::max(peak, Peak(*ch));
     }

@@ -62,5 +62,9 @@ Sound Chimes();
 Sound RattleToy();
 Sound MixingFood();
 Sound Triangle();
+Sound CurtainClose();
+Sound CurtainOpen();
+Sound PickUp();
+Sound Drop();
 
 }  // namespace synth

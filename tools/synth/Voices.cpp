@@ -84,12 +84,14 @@ Sound BabyChew() {
         Buf chew = Silence(0.22);
         Biquad bp, lp;
         lp.Set(Biquad::LP, 900, 0.7);
+        OnePole wet;  // the wet click, rounded
+        wet.SetLowpass(3000);
         for (size_t i = 0; i < chew.size(); ++i) {
             const double t = T(i);
             bp.Set(Biquad::BP, 350 + 500 * Hump(t, 0.0, 0.2), 3.0);
             const double n = rng.Bi();
             chew[i] = float(Hump(t, 0.0, 0.2) * (bp.Run(n) * 1.5 + 0.5 * lp.Run(n)) +
-                            0.15 * Pluck(t - 0.03, 0.0005, 0.004) * n);
+                            0.1 * Pluck(t - 0.03, 0.002, 0.004) * wet.Low(n));
         }
         Mix(b, chew, at, rng.Range(0.7, 1.0));
     }

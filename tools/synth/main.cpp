@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Bump when something shared by every recipe changes (encoder settings, finishing).
-constexpr int kToolVersion = 1;
+constexpr int kToolVersion = 2;
 constexpr float kQuality = 0.4f;
 
 std::string Stamp(const synth::Recipe& r) {

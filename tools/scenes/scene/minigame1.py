@@ -9,12 +9,12 @@ from kit import button, camera, canvas, comp, image, background, instance, obj, 
 from laundry import (BABY_SCALE, FLOWER_ON_BASKET, SLOTS, basket as laundry_basket, catalogue_strip,
                      dirty_piece, flower as basket_flower)
 from night import STRIP_Y, item_pref
-from pieces import block_all, button_home, button_next, curtain, tutorial
+from pieces import block_all, button_home, button_next, curtain, tutorial, celebration
 
 NAME = "Minigame 1"
 
 BABY = (-170, -90)     # the baby's middle
-BASKET = (300, -300)
+BASKET = (270, -300)  # left of Next on a 4:3 screen
 RIGHT_MENU_X = -110    # from the right edge
 RMB_Y = [300, 125, -50, -225]  # the lowest clear of Next on a 4:3 screen
 ICONS = ["MenuItems/diaper/diaper_1", "MenuItems/Onesie/1", "MenuItems/diaper-2/icon_socks_1",
@@ -75,7 +75,7 @@ def build():
     progress = instance("ProgressBar")
     home = button_home(cam)
     nxt = button_next(cam)
-    particles = instance("Celebration")
+    particles = celebration("dressing")
     tap = [(RIGHT_MENU_X, y, (1, 0.5)) for y in RMB_Y]  # from the right edge, as the buttons
     first = (FIRST_ITEM_X, STRIP_Y)
     put = {m: on_baby(dict(PLACES)[MENU_PLACE[m]]) for m in (1, 2, 3, 4)}

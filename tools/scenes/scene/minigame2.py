@@ -9,7 +9,7 @@ from anim import clip, controller, curve
 from baby import baby_instance
 from kit import background, camera, canvas, comp, image, instance, invisible_hit_area, obj, rect
 from night import item_pref, strip_item, top_strip, STRIP_Y
-from pieces import block_all, button_home, button_next, curtain, tutorial
+from pieces import block_all, button_home, button_next, curtain, tutorial, celebration
 
 NAME = "Minigame 2"
 
@@ -18,13 +18,17 @@ BABY_SCALE = 0.6
 HEAD = (0, 62)          # the baby's head on the canvas
 TUB = (0, -250)
 WATER_UP, WATER_DOWN = -215, -330   # the water's middle, full and empty (hidden by the front)
-SHOWER = (-560, 190)    # the shower's rest, left of the strip
-SHOWER_WASH = (-110, 200)
+SHOWER = (-565, 110)    # the shower's rest, left of the tub and below the strip
+SHOWER_WASH = (-100, 125)  # over the baby's head, below the strip
+HOSE_AT = (20, 50)      # the hose's collar on the shower picture, from its middle
+HOSE_LEN = 200          # the hose picture's length
+TAP_OUTLET = (25, -45)  # where the hose goes into the tap, from the tap's middle
 TAP = (-600, -80)
-SHELF_X = 600  # the towel's right edge stays inside the middle 1440 (a 4:3 screen)
-SOAP, SHAMPOO, TOWEL = (SHELF_X, -80), (SHELF_X, 130), (SHELF_X, -245)
+SHELF_X = 560  # the shelf and the towel's right edge well inside a 4:3 screen
+SOAP, SHAMPOO, TOWEL = (SHELF_X, -95), (SHELF_X, 110), (SHELF_X, -245)  # the shampoo under the strip
 PLUG = (-390, -190)
-SHAMPOO_SPOT = (150, 230)
+SHAMPOO_SPOT = (150, 135)  # low enough that the tipped bottle stays under the strip's toys
+HEAD_MIDDLE = (0, 75)   # the middle of the baby's head as drawn (hair to chin, ear to ear)
 TOYS = [("Duck", "Toys/toy_duck"), ("Ball", "Toys/toy_ball"), ("Boat", "Toys/toy_rocket"),
         ("Teddy", "Toys/toy_teddy"), ("Car", "Toys/toy_car")]
 ITEM_X = {name: -255 + 170 * i for i, (name, _) in enumerate(TOYS)}
@@ -98,22 +102,40 @@ def drops(name, pos, rate, active=False):
         active=active)
 
 
+def hose_keys(keys):
+    """The hose's rotation and scale keys that keep it running from the shower head to the tap
+    while the shower moves through the position keys `keys` [(t, x, y)]."""
+    import math
+    tap = (TAP[0] + TAP_OUTLET[0], TAP[1] + TAP_OUTLET[1])
+    rot, scale = [], []
+    for t, x, y in keys:
+        vx, vy = tap[0] - (x + HOSE_AT[0]), tap[1] - (y + HOSE_AT[1])
+        rot.append((t, round(math.degrees(math.atan2(vy, vx)), 2)))
+        scale.append((t, round(math.hypot(vx, vy) / HOSE_LEN, 3), 1))
+    return [curve("Hose", "rotation", rot), curve("Hose", "scale", scale)]
+
+
 def shower():
     head = image("Head", "Bath/shower")
     stream = image("Stream", "Bath/stream", pos=(60, -250), color=[1, 1, 1, 0])
-    root = obj("Shower", rect(SHOWER, (260, 200)), [comp("Animator", controller="shower")], [stream, head])
+    # the hose hangs from the head's collar down to the tap, under the head
+    hose = image("Hose", "Bath/shower_hose", pos=HOSE_AT, size=(HOSE_LEN, 40))
+    hose["rect"]["pivot"] = [0, 0.5]
+    root = obj("Shower", rect(SHOWER, (260, 200)), [comp("Animator", controller="shower")], [hose, stream, head])
     rest, wash = list(SHOWER), list(SHOWER_WASH)
-    clip("shower_idle", 0.5, [curve("", "position", [(0, *rest)]), curve("Stream", "alpha", [(0, 0)])],
-         loop=True)
-    clip("shower_fill", 3.9, [curve("", "position", [(0, *rest)]),
-                              curve("Stream", "alpha", [(0, 0), (0.2, 1), (3.6, 1), (3.9, 0)])])
-    clip("shower_wash_start", 0.6, [curve("", "position", [(0, *rest), (0.6, *wash)]),
-                                    curve("Stream", "alpha", [(0, 0), (0.6, 1)])])
-    clip("shower_washing", 0.6, [curve("", "position", [(0, *wash), (0.3, wash[0] + 120, wash[1]),
-                                                        (0.6, *wash)]),
-                                 curve("Stream", "alpha", [(0, 1)])], loop=True)
-    clip("shower_wash_end", 0.6, [curve("", "position", [(0, *wash), (0.6, *rest)]),
-                                  curve("Stream", "alpha", [(0, 1), (0.3, 0)])])
+
+    def moving(keys):
+        return [curve("", "position", keys)] + hose_keys(keys)
+
+    clip("shower_idle", 0.5, moving([(0, *rest)]) + [curve("Stream", "alpha", [(0, 0)])], loop=True)
+    clip("shower_fill", 3.9, moving([(0, *rest)]) + [
+        curve("Stream", "alpha", [(0, 0), (0.2, 1), (3.6, 1), (3.9, 0)])])
+    clip("shower_wash_start", 0.6, moving([(0, *rest), (0.3, (rest[0] + wash[0]) / 2, (rest[1] + wash[1]) / 2),
+                                           (0.6, *wash)]) + [curve("Stream", "alpha", [(0, 0), (0.6, 1)])])
+    clip("shower_washing", 0.6, moving([(0, *wash), (0.3, wash[0] + 120, wash[1]), (0.6, *wash)]) + [
+        curve("Stream", "alpha", [(0, 1)])], loop=True)
+    clip("shower_wash_end", 0.6, moving([(0, *wash), (0.3, (rest[0] + wash[0]) / 2, (rest[1] + wash[1]) / 2),
+                                         (0.6, *rest)]) + [curve("Stream", "alpha", [(0, 1), (0.3, 0)])])
     controller("shower", [], [{"name": "Idle", "clip": "shower_idle"}, {"name": "FillWater", "clip": "shower_fill"},
                               {"name": "WashBabyStart", "clip": "shower_wash_start"},
                               {"name": "Washing", "clip": "shower_washing"},
@@ -159,8 +181,11 @@ def build():
     shapes = obj("BabyShapes", rect((0, 0), (0, 0)), children=[
         obj("SoapArea", rect((0, -90), (0, 0)), [comp("Collider2D", shape="box", size=[300, 200],
                                                       layer="Tool1Interact")]),
-        obj("ShampooSpot", rect(SHAMPOO_SPOT, (0, 0)), [comp("Collider2D", shape="circle", radius=80,
-                                                            layer="Tool2Interact")]),
+        # the bottle lands on its spot; it is let go anywhere on the head (or on the spot)
+        obj("ShampooSpot", rect(SHAMPOO_SPOT, (0, 0)), [
+            comp("Collider2D", shape="circle", radius=80, layer="Tool2Interact"),
+            comp("Collider2D", shape="circle", radius=125, layer="Tool2Interact",
+                 offset=[HEAD_MIDDLE[0] - SHAMPOO_SPOT[0], HEAD_MIDDLE[1] - SHAMPOO_SPOT[1]])]),
         obj("PlugHole", rect(PLUG, (0, 0)), [comp("Collider2D", shape="circle", radius=90,
                                                   layer="Tool3Interact")]),
         obj("TowelArea", rect((0, -20), (0, 0)), [comp("Collider2D", shape="box", size=[380, 330],
@@ -205,7 +230,7 @@ def build():
     progress = instance("ProgressBar")
     home = button_home(cam)
     nxt = button_next(cam)
-    particles = instance("Celebration")
+    particles = celebration("bath")
     head = (HEAD[0], HEAD[1] + 40)
     tut = tutorial(
         starts=[TAP, (ITEM_X["Duck"], STRIP_Y), (SOAP[0] - 380, -90), SHAMPOO, (head[0] - 100, head[1]),

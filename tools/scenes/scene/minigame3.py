@@ -5,7 +5,7 @@ rock the cradle until the baby sleeps."""
 from kit import background, camera, canvas, comp, instance, obj, rect
 from night import (CRADLE, LAMP, STRIP_Y, cradle, item_pref, lamp, mobile, sleep_particles,
                    strip_item, top_strip)
-from pieces import block_all, button_home, button_next, curtain, tutorial
+from pieces import block_all, button_home, button_next, curtain, tutorial, celebration
 
 NAME = "Minigame 3"
 
@@ -29,7 +29,7 @@ def build():
     progress = instance("ProgressBar")
     home = button_home(cam)
     nxt = button_next(cam)
-    particles = instance("Celebration")
+    particles = celebration("night")
     cx, cy = CRADLE
     baby_mouth = (cx, cy + 150 + 12)
     baby_hand = (cx + 126, cy + 150 + 44)

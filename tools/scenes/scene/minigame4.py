@@ -11,7 +11,7 @@ from kit import background, camera, canvas, comp, image, instance, invisible_hit
 from laundry import (BABY_SCALE, FLOWER_ON_BASKET, SLOTS, basket as laundry_basket, catalogue_strip,
                      dirty_piece, flower as basket_flower)
 from night import STRIP_Y, item_pref
-from pieces import block_all, button_home, button_next, curtain, tutorial
+from pieces import block_all, button_home, button_next, curtain, tutorial, celebration
 
 NAME = "Minigame 4"
 
@@ -175,7 +175,7 @@ def build():
     progress = instance("ProgressBar")
     home = button_home(cam)
     nxt = button_next(cam)
-    particles = instance("Celebration")
+    particles = celebration("care")
     mouth_at, body_at = on_baby(MOUTH), on_baby((0, -130))
     brush_button = obj("TP5FS", rect((RIGHT_MENU_X, BRUSH_Y), (0, 0), (1, 0.5)))  # the menu's, on every screen
     tut = tutorial(

@@ -11,6 +11,9 @@ NAME = "Minigame 5A"
 BLENDER_POS = (220, -30)
 BLENDER_AWAY = 1300        # where the blender waits off to the right before it slides in
 JUG_POS = (0, 60)          # below the blender
+LID_PIVOT = (214 / 240, 1 - 56 / 70)   # the hinge in the lid's picture (tools/art/kitchen.py)
+LID_HINGE = (-8 + (LID_PIVOT[0] - 0.5) * 240, 172 + (LID_PIVOT[1] - 0.5) * 70)  # on the jug
+LID_OPEN = -105            # degrees: stood up and leaning back over the handle
 DROP = (0, 150)            # the jug's mouth, below the jug: where the fruits fall in
 JUG_POUR = (-95, 120)      # where the jug goes to pour into the dish
 FRUITS = [("Fruit1", "Kitchen/fruit_apple", 400, (130, 130)),
@@ -29,10 +32,13 @@ def blender():
         chops.append(c)
     drop = obj("DropPoint", rect(DROP, (0, 0)))
     stream = image("PourStream", "Kitchen/pour_mash", pos=(-150, -120), size=(60, 220), active=False)
+    # the lid turns on its hinge, on the jug's rim above the handle
+    lid = image("Lid", "Kitchen/blender_lid", pos=LID_HINGE, size=(240, 70))
+    lid["rect"]["pivot"] = list(LID_PIVOT)
     tilt = obj("Tilt", rect((0, 0), (260, 320)), children=[
         obj("Chops", rect((0, 0), (260, 320)), children=chops),
         image("Glass", "Kitchen/blender_jug", size=(260, 320), raycast=True),
-        image("Lid", "Kitchen/blender_lid", pos=(-8, 172), size=(240, 70))])
+        lid])
     jug = obj("Jug", rect(JUG_POS, (260, 320)), [
         comp("Animator", controller="jug"),
         comp("DragItem", enabled=False, ItemNo=5, animationType="BlenderTop")],
@@ -93,7 +99,7 @@ def make_anims():
     x, y = BLENDER_POS
     away = x + BLENDER_AWAY
     lid = "Jug/Tilt/Lid"
-    lid_rest = (-8, 172)
+    lid_rest = LID_HINGE
 
     def at_rest(length):
         return [curve("", "position", [(0, x, y)]), curve("", "rotation", [(0, 0)]),
@@ -105,12 +111,13 @@ def make_anims():
                                curve("", "rotation", [(0, -6), (0.45, 4), (0.7, 0)])])
     clip("blender_idle", 0.5, at_rest(0.5) + [curve(lid, "position", [(0, *lid_rest)]),
                                               curve(lid, "rotation", [(0, 0)])], loop=True)
+    # the lid swings up on its hinge (a small overshoot), and back down with a little bump
     clip("blender_open", 0.25, at_rest(0.25) + [
-        curve(lid, "position", [(0, *lid_rest), (0.25, lid_rest[0] + 70, lid_rest[1] + 60)]),
-        curve(lid, "rotation", [(0, 0), (0.25, -35)])])
+        curve(lid, "position", [(0, *lid_rest)]),
+        curve(lid, "rotation", [(0, 0), (0.18, LID_OPEN - 8), (0.25, LID_OPEN)])])
     clip("blender_close", 0.25, at_rest(0.25) + [
-        curve(lid, "position", [(0, lid_rest[0] + 70, lid_rest[1] + 60), (0.25, *lid_rest)]),
-        curve(lid, "rotation", [(0, -35), (0.25, 0)])])
+        curve(lid, "position", [(0, *lid_rest)]),
+        curve(lid, "rotation", [(0, LID_OPEN), (0.2, 3), (0.25, 0)])])
     # four seconds of blending: the motor's sound starts and stops with the clip's events
     shake = [(round(i * 0.1, 2), x + (4 if i % 2 else -4), y) for i in range(40)] + [(4.0, x, y)]
     spin = [(round(i * 0.25, 2), i * 90) for i in range(17)]

@@ -10,10 +10,13 @@ NAME = "Minigame 5B"
 
 POUR = (-145, 95)  # where a container goes to pour into the bowl
 # front place first: the milk, the cereal box behind it, the fruit bowl last
-CONTAINERS = [("Milk", "Kitchen/milk", "Kitchen/stream_milk", (120, -105), (160, 270), "Milk"),
-              ("Cereal", "Kitchen/cereal_box", "Kitchen/stream_cereal", (340, -100), (200, 280),
+# each stands on the worktop (canvas y -240): its box's middle BOX_H / 2 above it
+BOX_H = 280
+SHELF_Y = -240 + BOX_H / 2
+CONTAINERS = [("Milk", "Kitchen/milk", "Kitchen/stream_milk", (120, SHELF_Y), (160, 270), "Milk"),
+              ("Cereal", "Kitchen/cereal_box", "Kitchen/stream_cereal", (340, SHELF_Y), (200, 280),
                "Cereal"),
-              ("FruitBowl", "Kitchen/fruit_bowl", "Kitchen/stream_fruit", (565, -160), (220, 160),
+              ("FruitBowl", "Kitchen/fruit_bowl", "Kitchen/stream_fruit", (565, SHELF_Y), (220, 160),
                "FruitBowl")]
 STREAM_AT = (-125, -110)  # below the spout of a container tipped over the bowl
 STAGES = 5
@@ -21,12 +24,15 @@ STIR = ((FOOD_POS[0] - 70, FOOD_POS[1]), (FOOD_POS[0] + 70, FOOD_POS[1]))
 
 
 def container(no, name, sprite, stream, pos, size, kind, pour_point):
-    node = obj(name, rect(pos, size), [
+    """One container. Every container's box is BOX_H high with its picture standing on the box's
+    bottom, so whichever slides to the front place stands on the worktop there."""
+    drop = (BOX_H - size[1]) / 2
+    node = obj(name, rect(pos, (size[0], BOX_H)), [
         comp("Animator", controller="pour"), comp("AnimationEvents"),
         comp("DragItem", ItemNo=no, animationType=kind, TargetPoint=[pour_point])],
-        [obj("Tilt", rect((0, 0), size), children=[image("Image", sprite, size=size, raycast=True)]),
-         image("Stream", stream, pos=STREAM_AT, size=(70, 220), active=False),
-         obj("TestPoint", rect((-size[0] / 2 + 20, size[1] / 2 - 20), (0, 0)))])
+        [obj("Tilt", rect((0, -drop), size), children=[image("Image", sprite, size=size, raycast=True)]),
+         image("Stream", stream, pos=(STREAM_AT[0], STREAM_AT[1] - drop), size=(70, 220), active=False),
+         obj("TestPoint", rect((-size[0] / 2 + 20, size[1] / 2 - 20 - drop), (0, 0)))])
     return kitchen.with_animator_of_self(node)
 
 
@@ -60,7 +66,7 @@ def build():
         # 4 feed (from the spoon to the bowl, then between bowl and mouth), 5 the tissue
         tut_starts=[front, front, front, STIR[0], FOOD_POS, TISSUE_POS],
         tut_ends=[POUR, POUR, POUR, STIR[1], MOUTH, FACE],
-        extra_markers=[obj("TP3FS", rect(spoon_at, (0, 0)))])
+        extra_markers=[obj("TP3FS", rect(spoon_at, (0, 0)))], theme="breakfast")
     cam["components"].append(comp(
         "Minigame5B", babyC=baby, animSpoon=spoon, Milk=containers[0], Cereal=containers[1],
         FruitBowl=containers[2], cgTissue=tissue, DishFood=stages, DishFoodEndPos=rest, **parts))

@@ -1,7 +1,7 @@
 """Minigame 6: toys on shelves. The child drags nine toys from the floor onto the three
 shelves of the cabinet, each toy onto the shelf that shows its kind."""
 from kit import STRETCH, background, camera, canvas, comp, image, instance, obj, rect
-from pieces import block_all, button_home, button_next, curtain, tutorial
+from pieces import block_all, button_home, button_next, curtain, tutorial, celebration
 
 NAME = "Minigame 6"
 
@@ -36,7 +36,7 @@ def build():
     progress = instance("ProgressBar")
     home = button_home(cam)
     nxt = button_next(cam)
-    particles = instance("Celebration")
+    particles = celebration("playroom")
     tut = tutorial(starts=[(-120, -320)], ends=[(SHELF_X + 95, SHELF_Y[1] + TOY_ON_PLANK)])
     cam["components"].append(comp(
         "Minigame6", progressBar=progress, ButtonNext=nxt, ButtonHome=home,

@@ -6,7 +6,7 @@ the lamp goes off and the baby sleeps."""
 from anim import clip, controller, curve
 from kit import STRETCH, background, camera, canvas, comp, image, instance, invisible_hit_area, obj, rect
 from night import CRADLE, LAMP, cradle, lamp, sleep_particles
-from pieces import block_all, button_home, button_next, curtain, tutorial
+from pieces import block_all, button_home, button_next, curtain, tutorial, celebration
 
 NAME = "Minigame 7"
 
@@ -150,7 +150,7 @@ def build():
     progress = instance("ProgressBar")
     home = button_home(cam)
     nxt = button_next(cam)
-    particles = instance("Celebration")
+    particles = celebration("night")
     cx, cy = CRADLE
     lamp_cord = (LAMP[0] + 95, LAMP[1] - 50)
     tut = tutorial(

@@ -7,11 +7,11 @@ from anim import clip, controller, curve
 from kit import button, background, camera, canvas, comp, image, instance, obj, rect
 from night import (CRADLE, LAMP, STRIP_Y, cradle, item_pref, lamp, sleep_particles, strip_item,
                    top_strip)
-from pieces import block_all, button_home, button_next, curtain, tutorial
+from pieces import block_all, button_home, button_next, curtain, tutorial, celebration
 
 NAME = "Minigame 8"
 
-GRAMOPHONE = (455, -250)
+GRAMOPHONE = (440, -200)  # its box above Next on a 4:3 screen
 RECORD_PLACE = (GRAMOPHONE[0] - 10, GRAMOPHONE[1] + 130)
 INSTRUMENTS = [("ButtonRattle", "Toys/toy_rattle", "ButtonRattleClicked", "RattleToy"),
                ("ButtonChymes", "Bedroom/chimes", "ButtonChymesClicked", "Chimes"),
@@ -62,7 +62,7 @@ def build():
     progress = instance("ProgressBar")
     home = button_home(cam)
     nxt = button_next(cam)
-    particles = instance("Celebration")
+    particles = celebration("night")
     tut = tutorial(starts=[(-255, STRIP_Y), (LAMP[0] + 95, LAMP[1] - 50)], ends=[RECORD_PLACE, (LAMP[0] + 95, LAMP[1] - 50)])
     cam["components"].append(comp(
         "Minigame8", topMenu=menu, progressBar=progress, ButtonNext=nxt, ButtonHome=home,
