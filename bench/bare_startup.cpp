@@ -1,11 +1,16 @@
 // The bare SDL program the game's start-up is measured against (bench/startup_bench.cpp): it
 // starts SDL, the offscreen software renderer and the loopback sound device the way the game
-// does headless, reads and decodes the very page files the game's first frame read (the
-// benchmark takes their list from the game's own log) into textures, the packed ones side by
-// side as the game does, draws each page once at its own size, presents once, renders one frame
-// of sound and quits. Nothing else: no scene, no scripts, no fonts, no sounds.
+// does headless, reads and decodes the very page files the game's first frame drew (the packed
+// ones side by side into their textures, as the game does), makes the same draw calls the game's
+// first frame made (the benchmark takes both from the game's own log: "first frame: ..." lines,
+// so they follow the art), presents once, renders one frame of sound and quits. Nothing else:
+// no scene, no scripts, no fonts, no sounds. A label's picture is a blank texture of its size.
 //
-//   nursery_bare_startup WxH PAGE...    (PAGE: a packed page, .zpx, or a PNG)
+//   nursery_bare_startup WxH CALLS
+//
+// CALLS holds one line a call: "draw PAGE sx sy sw sh dx dy dw dh angle flip r g b a blend"
+// (PAGE: a packed page, .zpx, or a PNG, by its path), "text w h dx dy dw dh angle r g b a",
+// "fill dx dy dw dh r g b a", "clear r g b".
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
@@ -14,10 +19,14 @@
 #include <zstd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -48,8 +57,24 @@ bool ReadAll(const char* file, std::vector<uint8_t>& out) {
 
 int main(int argc, char** argv) {
     int w = 0, h = 0;
-    if (argc < 3 || std::sscanf(argv[1], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-        std::fprintf(stderr, "usage: nursery_bare_startup WxH PAGE...\n");
+    if (argc != 3 || std::sscanf(argv[1], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+        std::fprintf(stderr, "usage: nursery_bare_startup WxH CALLS\n");
+        return 2;
+    }
+    std::vector<std::string> lines, files;
+    {
+        std::ifstream in(argv[2]);
+        for (std::string l; std::getline(in, l);) {
+            lines.push_back(l);
+            std::istringstream words(l);
+            std::string kind, file;
+            if (words >> kind >> file && kind == "draw" &&
+                std::find(files.begin(), files.end(), file) == files.end())
+                files.push_back(file);
+        }
+    }
+    if (lines.empty()) {
+        std::fprintf(stderr, "nursery_bare_startup: no calls in %s\n", argv[2]);
         return 2;
     }
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -86,10 +111,10 @@ int main(int argc, char** argv) {
 
     // packed pages: the 20-byte header ("ZPX1", w, h, row bytes, frame bytes), then one zstd
     // frame of ARGB8888 rows, decoded straight into a locked streaming texture
-    std::vector<Page> pages(size_t(argc - 2));
-    for (int i = 2; i < argc; ++i) {
-        Page& p = pages[size_t(i - 2)];
-        const std::string file = argv[i];
+    std::vector<Page> pages(files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        Page& p = pages[i];
+        const std::string& file = files[i];
         if (file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0) {
             SDL_Surface* s = IMG_Load(file.c_str());
             p.texture = s ? SDL_CreateTextureFromSurface(renderer, s) : nullptr;
@@ -128,19 +153,61 @@ int main(int argc, char** argv) {
         SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
         std::vector<uint8_t>().swap(p.bytes);
     }
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    for (Page& p : pages) {  // each page once at its own size, blended, as far as it shows
-        int pw = 0, ph = 0;
-        SDL_QueryTexture(p.texture, nullptr, nullptr, &pw, &ph);
-        const SDL_Rect shown = {0, 0, std::min(pw, w), std::min(ph, h)};
-        SDL_RenderCopy(renderer, p.texture, &shown, &shown);
+    std::map<std::string, SDL_Texture*> byFile;
+    for (size_t i = 0; i < files.size(); ++i) byFile[files[i]] = pages[i].texture;
+    std::vector<SDL_Texture*> texts;
+    for (const std::string& l : lines) {
+        std::istringstream in(l);
+        std::string kind;
+        in >> kind;
+        SDL_FRect d{};
+        int r = 0, g = 0, b = 0, a = 255;
+        if (kind == "clear") {
+            in >> r >> g >> b;
+            SDL_SetRenderDrawColor(renderer, Uint8(r), Uint8(g), Uint8(b), 255);
+            SDL_RenderClear(renderer);
+        } else if (kind == "fill") {
+            in >> d.x >> d.y >> d.w >> d.h >> r >> g >> b >> a;
+            SDL_SetRenderDrawColor(renderer, Uint8(r), Uint8(g), Uint8(b), Uint8(a));
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+            SDL_RenderFillRectF(renderer, &d);
+        } else if (kind == "text" || kind == "draw") {
+            SDL_Texture* t = nullptr;
+            SDL_Rect src{};
+            double angle = 0;
+            int flip = 0, blend = int(SDL_BLENDMODE_BLEND);
+            if (kind == "text") {
+                int tw = 0, th = 0;
+                in >> tw >> th >> d.x >> d.y >> d.w >> d.h >> angle >> r >> g >> b >> a;
+                t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STATIC, std::max(tw, 1), std::max(th, 1));
+                texts.push_back(t);
+            } else {
+                std::string file;
+                in >> file >> src.x >> src.y >> src.w >> src.h >> d.x >> d.y >> d.w >> d.h >>
+                    angle >> flip >> r >> g >> b >> a >> blend;
+                t = byFile[file];
+            }
+            if (!t || !in) {
+                std::fprintf(stderr, "nursery_bare_startup: bad call: %s\n", l.c_str());
+                return 1;
+            }
+            SDL_SetTextureColorMod(t, Uint8(r), Uint8(g), Uint8(b));
+            SDL_SetTextureAlphaMod(t, Uint8(a));
+            SDL_SetTextureBlendMode(t, SDL_BlendMode(blend));
+            const SDL_Rect* from = kind == "text" ? nullptr : &src;
+            if (std::fabs(angle) < 0.01 && flip == 0)
+                SDL_RenderCopyF(renderer, t, from, &d);
+            else
+                SDL_RenderCopyExF(renderer, t, from, &d, angle, nullptr, SDL_RendererFlip(flip));
+        }
     }
     SDL_RenderPresent(renderer);
     std::vector<float> frame(735 * 2);  // one frame of sound at 60 frames a second
     render(device, frame.data(), 735);
 
     for (Page& p : pages) SDL_DestroyTexture(p.texture);
+    for (SDL_Texture* t : texts) SDL_DestroyTexture(t);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context);
     alcCloseDevice(device);

@@ -1,8 +1,9 @@
 // Start-up benchmarks: the nursery binary from process start to its exit after the first home
 // frame, paired in each iteration with a bare SDL program (bench/bare_startup.cpp) doing the same
 // work by the shortest road: SDL, the offscreen renderer and the OpenAL loopback started the same
-// way, the same page files the game's first frame read (in the same format: the list is the
-// game's own "first frame: pages ..." log line, so it follows the art), one present. Both are
+// way, the same page files the game's first frame drew, in the same format, and the same draw
+// calls (both from the game's own "first frame: ..." log lines, so they follow the art), one
+// present. Both are
 // child processes, in alternating order; each one's CPU time (user + sys, every thread, from
 // wait4) and wall time are kept. Warm: the files are in the page cache. Cold: every file below
 // the asset roots is dropped from the page cache (posix_fadvise) before each run, the game's
@@ -107,31 +108,51 @@ std::vector<std::string> GameArgs(const std::string& bin) {
             "HomeScene", "--data-dir", (Scratch() / "data").string()};
 }
 
-// The page files the game's first home frame read, as absolute paths, from its own log line.
-std::vector<std::string> FirstFramePages(const std::string& gameBin, std::string* why) {
+// The game's first home frame as its log gives it, written as the bare program's call list with
+// each page's file found in the asset roots: the list's file, or "" (and why) when it fails.
+struct FirstFrame {
+    std::string callsFile;
+    int pages = 0, calls = 0;
+};
+
+FirstFrame FirstFrameCalls(const std::string& gameBin, std::string* why) {
     const std::string log = (Scratch() / "first.log").string();
     std::vector<std::string> args = GameArgs(gameBin);
     args.insert(args.end(), {"--log", log});
-    if (TimedRun(args).wallMs < 0) return *why = "the game failed", std::vector<std::string>{};
+    if (TimedRun(args).wallMs < 0) return *why = "the game failed", FirstFrame{};
     std::ifstream in(log);
-    std::string line;
-    const std::string tag = "first frame: pages";
-    std::vector<std::string> files;
-    while (std::getline(in, line)) {
-        if (line.rfind(tag, 0) != 0) continue;
+    FirstFrame f;
+    f.callsFile = (Scratch() / "first_calls.txt").string();
+    std::ofstream out(f.callsFile);
+    std::vector<std::string> pages;
+    const std::string tag = "first frame: ";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(tag, 0) != 0 || line.rfind(tag + "pages", 0) == 0) continue;
         std::istringstream words(line.substr(tag.size()));
-        for (std::string f; words >> f;)
-            if (auto found = rt::Assets::Find(f)) files.push_back(found->string());
+        std::string kind, rest;
+        words >> kind;
+        if (kind == "draw") {
+            std::string page;
+            words >> page;
+            auto found = rt::Assets::Find(page);
+            if (!found) return *why = "no page " + page, FirstFrame{};
+            if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+            kind += " " + found->string();
+        }
+        std::getline(words, rest);
+        out << kind << rest << "\n";
+        ++f.calls;
     }
-    if (files.empty()) *why = "the game's log names no page of its first frame";
-    return files;
+    f.pages = int(pages.size());
+    if (f.calls == 0) *why = "the game's log gives no call of its first frame";
+    return f;
 }
 
 // Start to exit after the first home frame at 1920x1080, drawn (not saved), with the shared
-// objects the splash would have made; against the bare program reading the same pages. The
+// objects the splash would have made; against the bare program drawing the same pages. The
 // iteration time is the game's wall time. Counters (medians over the iterations): game_cpu_ms,
 // bare_cpu_ms and cpu_ratio (the median of each iteration's game / bare: paired), the same for
-// wall time (game_ms, bare_ms, ratio), and pages. NURSERY_BIN=/path/to/another/nursery adds
+// wall time (game_ms, bare_ms, ratio), pages and calls. NURSERY_BIN=/path/to/another/nursery adds
 // that build as a third run of each iteration (other_cpu_ms, other_cpu_ratio against the same
 // bare runs): before and after figures in one run.
 void StartToFirstFrame(benchmark::State& st, bool cold) {
@@ -139,10 +160,10 @@ void StartToFirstFrame(benchmark::State& st, bool cold) {
     const std::string bare = (BinaryDir() / "nursery_bare_startup").string();
     if (!fs::exists(gameBin) || !fs::exists(bare)) return st.SkipWithError("no nursery binaries");
     std::string why;
-    const std::vector<std::string> pages = FirstFramePages(gameBin, &why);
-    if (pages.empty()) return st.SkipWithError(why.c_str());
+    const FirstFrame first = FirstFrameCalls(gameBin, &why);
+    if (first.calls == 0) return st.SkipWithError(why.c_str());
     std::vector<std::vector<std::string>> runs = {GameArgs(gameBin), {bare, kSize}};
-    runs[1].insert(runs[1].end(), pages.begin(), pages.end());
+    runs[1].push_back(first.callsFile);
     if (const char* other = std::getenv("NURSERY_BIN")) runs.push_back(GameArgs(other));
     const size_t n = runs.size();
     std::vector<std::vector<Timed>> t(n);
@@ -179,7 +200,8 @@ void StartToFirstFrame(benchmark::State& st, bool cold) {
         st.counters["other_cpu_ms"] = Median(column(2, &Timed::cpuMs));
         st.counters["other_cpu_ratio"] = pairedRatio(2, &Timed::cpuMs);
     }
-    st.counters["pages"] = double(pages.size());
+    st.counters["pages"] = first.pages;
+    st.counters["calls"] = first.calls;
 }
 
 void BM_Process_StartToFirstFrame(benchmark::State& st) { StartToFirstFrame(st, false); }

@@ -16,6 +16,9 @@ namespace {
 // highest pitch (16) takes two buffers.
 constexpr int kStreamBuffers = 6;
 constexpr size_t kStreamFrames = 8192;
+// Filled at once up to this many (a rendered chunk at the highest pitch and one more), the rest
+// one a refill: a stream's start decodes 0.56 s, not all 1.1 s, in its first frame.
+constexpr size_t kStreamAtOnce = 3;
 }  // namespace
 
 Voice::Voice() { AudioEngine::Get().RegisterVoice(this); }
@@ -100,7 +103,8 @@ void Voice::Feed() {
     }
     const int channels = clip_->Channels();
     chunk_.resize(kStreamFrames * size_t(channels));
-    while (!freeBuffers_.empty() && !streamEnded_) {
+    for (int filled = 0; !freeBuffers_.empty() && !streamEnded_; ++filled) {
+        if (queuedFrames_.size() >= kStreamAtOnce && filled > 0) break;
         const size_t n = stream_->Read(chunk_.data(), kStreamFrames, loop_);
         if (n < kStreamFrames) streamEnded_ = true;  // the end of a pass that does not loop
         if (n == 0) break;

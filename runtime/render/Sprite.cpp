@@ -838,6 +838,13 @@ std::vector<std::string> SpriteLibrary::ResidentFiles() const {
     return files;
 }
 
+std::string SpriteLibrary::FileOfTexture(const SDL_Texture* t) const {
+    for (auto& [id, s] : sheets_)
+        for (auto& p : s->pages)
+            if (t && p.texture == t) return p.fromPacked ? p.packedFile : p.file;
+    return "";
+}
+
 SDL_Texture* Sprite::Texture(SDL_Renderer* r) const {
     if (!sheet || page >= int(sheet->pages.size())) return nullptr;
     SheetPage& p = sheet->pages[page];

@@ -148,6 +148,7 @@ class SpriteLibrary {
     PageStats Stats() const;
     std::vector<std::string> ResidentPages() const;  // files of pages holding pixels or a texture
     std::vector<std::string> ResidentFiles() const;  // ... the file each one's pixels came from
+    std::string FileOfTexture(const SDL_Texture* t) const;  // its page's file; "" for no page's
     int LoadedSheetCount() const { return int(sheets_.size()); }
     void LoadPixels(Sheet& s);          // every page of the sheet
     void LoadPage(Sheet& s, int page);  // one page; a failure is logged once
