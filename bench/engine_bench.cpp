@@ -625,8 +625,13 @@ int main(int argc, char** argv) {
     for (auto [start, what] :
          {std::pair{"BM_Process_StartToFirstFrame", "process start to first home frame, CPU"},
           {"BM_Process_StartToFirstFrameCold", "  the same, asset files cold"}})
-        Line(what, rep.Counter(start, "game_cpu_ms"), rep.Counter(start, "bare_cpu_ms"), "ms",
-             std::string_view(start).ends_with("Cold") ? "ratio <= 1.5" : "ratio <= 1.3");
+    {
+        const char* goal = std::string_view(start).ends_with("Cold") ? "ratio <= 1.5" : "ratio <= 1.3";
+        Line(what, rep.Counter(start, "game_cpu_ms"), rep.Counter(start, "bare_cpu_ms"), "ms", goal);
+        if (rep.Counter(start, "other_cpu_ms") > 0)  // NURSERY_BIN's build, the same bare runs
+            Line("    NURSERY_BIN's build", rep.Counter(start, "other_cpu_ms"),
+                 rep.Counter(start, "bare_cpu_ms"), "ms", goal);
+    }
     for (const char* size : {"960/540", "1920/1080"}) {
         const std::string name = std::string("BM_Play60s/") + size;
         std::string what = std::string("60 s of play at ") + size;
