@@ -30,31 +30,39 @@ namespace {
 // Both page formats (ARGB8888, ABGR8888) hold alpha in the top byte of a little-endian pixel.
 void KeepAlpha(SheetPage& p) {
     const SDL_Surface* surf = p.surface;
-    auto alphaOfRow = [&](int y, uint8_t* out) {  // the AND of the row's alpha; copied to out
-        Uint32 px[256];  // a few pixels at a time, copied: rows need not be 4-byte aligned
-        const Uint8* row = static_cast<const Uint8*>(surf->pixels) + size_t(y) * surf->pitch;
-        uint8_t all = 0xff;
-        for (int x = 0; x < p.w; x += 256) {
-            const int n = std::min(256, p.w - x);
-            std::memcpy(px, row + size_t(x) * 4, size_t(n) * 4);
-            for (int i = 0; i < n; ++i) {
-                const uint8_t a = uint8_t(px[i] >> 24);
-                all &= a;
-                if (out) out[x + i] = a;
-            }
+    // locals, not p's fields: a byte written through a pointer could be any of them, and the
+    // loops would read them again at every pixel instead of being vectorised
+    const int w = p.w, h = p.h, pitch = surf->pitch;
+    const Uint8* pixels = static_cast<const Uint8*>(surf->pixels);
+    auto opaqueRow = [=](int y) {  // every alpha of the row 0xff (rows need not be aligned)
+        const Uint8* row = pixels + size_t(y) * pitch;
+        Uint32 all = 0xff000000u;
+        for (int x = 0; x < w; ++x) {
+            Uint32 v;
+            std::memcpy(&v, row + size_t(x) * 4, 4);
+            all &= v;
         }
-        return all;
+        return all == 0xff000000u;
     };
     p.decoded = true;
     int y = 0;
-    while (y < p.h && alphaOfRow(y, nullptr) == 0xff) ++y;
-    p.opaque = y == p.h;
+    while (y < h && opaqueRow(y)) ++y;
+    p.opaque = y == h;
     if (p.opaque) {
         std::vector<uint8_t>().swap(p.alpha);
         return;
     }
-    p.alpha.assign(size_t(p.w) * p.h, 0xff);  // the rows above y are opaque
-    for (; y < p.h; ++y) alphaOfRow(y, p.alpha.data() + size_t(y) * p.w);
+    p.alpha.assign(size_t(w) * h, 0xff);  // the rows above y are opaque
+    uint8_t* alpha = p.alpha.data();
+    for (; y < h; ++y) {
+        const Uint8* row = pixels + size_t(y) * pitch;
+        uint8_t* out = alpha + size_t(y) * w;
+        for (int x = 0; x < w; ++x) {
+            Uint32 v;
+            std::memcpy(&v, row + size_t(x) * 4, 4);
+            out[x] = uint8_t(v >> 24);
+        }
+    }
 }
 
 constexpr int kMaxIndexSide = 16384;  // what an index may claim; pages themselves are smaller
