@@ -641,6 +641,16 @@ int main(int argc, char** argv) {
         Line(("  of which drawing, " + what).c_str(), rep.Counter(name, "draw_ms"),
              rep.Counter(name, "bare_ms"), "ms", "ratio <= 1.1");
     }
+    for (const char* scene :
+         {"Splash", "HomeScene", "SelectMinigame", "Minigame 1", "Minigame 2", "Minigame 3",
+          "Minigame 4", "Minigame 5A", "Minigame 5B", "Minigame 6", "Minigame 7", "Minigame 8",
+          "BreakTime"}) {
+        const std::string name = std::string("BM_SceneFrame/") + scene;
+        Line(("busy frame, " + std::string(scene)).c_str(), rep.Counter(name, "game_ms"),
+             rep.Counter(name, "bare_ms"), "ms", "ratio <= 1.1");
+        Line("  of which drawing", rep.Counter(name, "draw_ms"), rep.Counter(name, "bare_ms"),
+             "ms", "");
+    }
     const char* idle = "BM_Window_HomeIdle";
     Line("home idle in a window, CPU per frame", rep.Ms(idle), rep.Counter(idle, "bare_cpu_ms"),
          "ms", "ratio <= 1.1");
