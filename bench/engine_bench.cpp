@@ -657,7 +657,7 @@ int main(int argc, char** argv) {
     Line("  against the frame as one picture", rep.Ms(idle), rep.Counter(idle, "picture_cpu_ms"),
          "ms", "(the least a window can do)");
     Line("  main thread only (a real GPU)", rep.Counter(idle, "main_ms"),
-         rep.Counter(idle, "bare_main_ms"), "ms", "ratio <= 1.5");
+         rep.Counter(idle, "bare_main_ms"), "ms", "ratio <= 1.2");
     benchmark::Shutdown();
     rt::E().Reset();
     rt::Renderer::Get().Shutdown();

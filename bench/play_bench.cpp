@@ -324,7 +324,7 @@ const int kScenesRegistered = [] {
 // which paces itself to the display: the CPU time of the whole process (every thread, the GL
 // driver's too) per frame over 10 s, against the same window then redrawing the frames the game
 // drew, call for call, at the same rate, with nothing of the engine in between: a bare SDL loop
-// of replay, present and wait.
+// of events read, replay, present and wait.
 constexpr int kIdleFrames = 600;
 
 struct IdleRun {
@@ -399,7 +399,10 @@ bool IdleHere(IdleRun& run, std::string& why) {
     m0 = CpuNs(CLOCK_THREAD_CPUTIME_ID);
     w0 = Clock::now();
     auto next = w0;
+    SDL_Event ev;
     for (int i = 0; i < kIdleFrames; ++i) {
+        while (SDL_PollEvent(&ev)) {  // any window program reads its events every frame
+        }
         if (drew[size_t(i)]) {
             frame.assign(calls.begin() + ptrdiff_t(begin(i)),
                          calls.begin() + ptrdiff_t(ends[size_t(i)]));
@@ -426,6 +429,8 @@ bool IdleHere(IdleRun& run, std::string& why) {
     w0 = Clock::now();
     next = w0;
     for (int i = 0; i < kIdleFrames; ++i) {
+        while (SDL_PollEvent(&ev)) {
+        }
         if (drew[size_t(i)]) {
             SDL_RenderCopy(r.Sdl(), picture, nullptr, nullptr);
             SDL_RenderPresent(r.Sdl());

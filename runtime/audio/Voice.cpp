@@ -121,6 +121,8 @@ void Voice::Feed() {
         alSourceQueueBuffers(source_, 1, &b);
         queuedFrames_.push_back(n);
     }
+    // the start is queued: from now on each chunk is decoded ahead, off this thread
+    if (queuedFrames_.size() >= kStreamAtOnce) stream_->DecodeAhead();
     ALint state = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) return;
