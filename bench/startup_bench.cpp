@@ -34,13 +34,20 @@ namespace fs = std::filesystem;
 
 fs::path BinaryDir() { return rt::Assets::FindRoots().front().parent_path(); }
 
-fs::path Scratch() {
-    static fs::path dir = [] {
+fs::path Scratch() {  // removed when the benchmark process ends
+    struct Dir {
+        fs::path path;
+        ~Dir() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    };
+    static Dir dir = [] {
         fs::path d = fs::temp_directory_path() / ("nursery_startup_" + std::to_string(::getpid()));
         fs::create_directories(d);
-        return d;
+        return Dir{d};
     }();
-    return dir;
+    return dir.path;
 }
 
 struct Timed {
