@@ -622,13 +622,16 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     std::printf("\n");
-    const char* start = "BM_Process_StartToFirstFrame";
-    Line("process start to first home frame", rep.Counter(start, "game_ms"),
-         rep.Counter(start, "bare_ms"), "ms", "ratio <= 1.3");
-    Line("  against the page read raw", rep.Counter(start, "game_ms"),
-         rep.Counter(start, "bare_raw_ms"), "ms", "(the floor)");
-    Line("  against the finished frame as one PNG", rep.Counter(start, "game_ms"),
-         rep.Counter(start, "bare_frame_ms"), "ms", "ratio <= 1.3");
+    for (auto [start, what] :
+         {std::pair{"BM_Process_StartToFirstFrame", "process start to first home frame, CPU"},
+          {"BM_Process_StartToFirstFrameCold", "  the same, asset files cold"}})
+    {
+        const char* goal = std::string_view(start).ends_with("Cold") ? "ratio <= 1.5" : "ratio <= 1.3";
+        Line(what, rep.Counter(start, "game_cpu_ms"), rep.Counter(start, "bare_cpu_ms"), "ms", goal);
+        if (rep.Counter(start, "other_cpu_ms") > 0)  // NURSERY_BIN's build, the same bare runs
+            Line("    NURSERY_BIN's build", rep.Counter(start, "other_cpu_ms"),
+                 rep.Counter(start, "bare_cpu_ms"), "ms", goal);
+    }
     for (const char* size : {"960/540", "1920/1080"}) {
         const std::string name = std::string("BM_Play60s/") + size;
         std::string what = std::string("60 s of play at ") + size;
@@ -638,13 +641,23 @@ int main(int argc, char** argv) {
         Line(("  of which drawing, " + what).c_str(), rep.Counter(name, "draw_ms"),
              rep.Counter(name, "bare_ms"), "ms", "ratio <= 1.1");
     }
+    for (const char* scene :
+         {"Splash", "HomeScene", "SelectMinigame", "Minigame 1", "Minigame 2", "Minigame 3",
+          "Minigame 4", "Minigame 5A", "Minigame 5B", "Minigame 6", "Minigame 7", "Minigame 8",
+          "BreakTime"}) {
+        const std::string name = std::string("BM_SceneFrame/") + scene;
+        Line(("busy frame, " + std::string(scene)).c_str(), rep.Counter(name, "game_ms"),
+             rep.Counter(name, "bare_ms"), "ms", "ratio <= 1.1");
+        Line("  of which drawing", rep.Counter(name, "draw_ms"), rep.Counter(name, "bare_ms"),
+             "ms", "");
+    }
     const char* idle = "BM_Window_HomeIdle";
     Line("home idle in a window, CPU per frame", rep.Ms(idle), rep.Counter(idle, "bare_cpu_ms"),
          "ms", "ratio <= 1.1");
     Line("  against the frame as one picture", rep.Ms(idle), rep.Counter(idle, "picture_cpu_ms"),
          "ms", "(the least a window can do)");
     Line("  main thread only (a real GPU)", rep.Counter(idle, "main_ms"),
-         rep.Counter(idle, "bare_main_ms"), "ms", "ratio <= 1.5");
+         rep.Counter(idle, "bare_main_ms"), "ms", "ratio <= 1.2");
     benchmark::Shutdown();
     rt::E().Reset();
     rt::Renderer::Get().Shutdown();

@@ -206,12 +206,125 @@ BENCHMARK(BM_Play60s)
     ->Iterations(1)
     ->UseManualTime();
 
+// ---- a busy frame of each scene ---------------------------------------------------------------
+// Each shipped scene from its start, played by the autoplay for 2 s at 1920x1080 headless, then
+// 90 frames timed, three times: the game's whole frame (logic, draw list, drawing, sound) against the bare
+// replay of its calls. Both draws of a frame come after an identical drawing of it: the hook
+// draws the frame (untimed: it warms the caches and records the calls), replays it (timed), then
+// the game draws it again (timed), so neither is favoured by going second. The game's frame is
+// the step without the hook's untimed draw and replay.
+struct SceneRun {
+    double stepNs = 0, firstDrawNs = 0, drawNs = 0, bareNs = 0;
+    int frames = 0;
+    size_t calls = 0;
+    char scene[64] = "";  // the scene active while timed
+    char why[200] = "";
+};
+SceneRun* gScene = nullptr;
+
+void DrawReplayDraw() {
+    if (!gScene) return;
+    rt::Renderer& r = rt::Renderer::Get();
+    gCalls.clear();
+    auto t0 = Clock::now();
+    r.RecordCalls(&gCalls);
+    r.Invalidate();
+    r.Draw();
+    SDL_RenderFlush(r.Sdl());
+    r.RecordCalls(nullptr);
+    gScene->firstDrawNs += Ns(t0);
+    auto t1 = Clock::now();
+    bench::ReplayCalls(r.Sdl(), gCalls);
+    gScene->bareNs += Ns(t1);
+    auto t2 = Clock::now();
+    r.Invalidate();
+    r.Draw();
+    SDL_RenderFlush(r.Sdl());
+    gScene->drawNs += Ns(t2);
+    gScene->calls += gCalls.size();
+}
+
+bool SceneHere(const std::string& scene, SceneRun& run, std::string& why) {
+    if (!StartGame({"--headless", "--autoplay", "--scene", scene, "--size", "1920x1080"}, why))
+        return false;
+    rt::E().AddSystem(rt::Engine::Phase::Render, DrawReplayDraw, 1);
+    const char* warm = std::getenv("NURSERY_SCENE_WARMUP");  // frames before the timed ones
+    const int before = warm ? std::atoi(warm) : 120;
+    for (int i = 0; i < before && !rt::Device::QuitRequested(); ++i) rt::StepFrame();
+    std::snprintf(run.scene, sizeof run.scene, "%s", rt::E().ActiveSceneName().c_str());
+    gScene = &run;
+    for (int i = 0; i < 90 && !rt::Device::QuitRequested(); ++i) {
+        auto t0 = Clock::now();
+        rt::StepFrame();
+        run.stepNs += Ns(t0);
+        ++run.frames;
+    }
+    gScene = nullptr;
+    StopGame();
+    if (run.frames < 90) why = "the game stopped";
+    return why.empty();
+}
+
+double MedianOf(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Three runs, each a fresh game in its own process; the counters are the medians.
+void BM_SceneFrame(benchmark::State& st, const std::string& scene) {
+    std::vector<double> gameMs, bare, draw, ratio, drawRatio, firstRatio, calls;
+    for (auto _ : st) {
+        SceneRun run;
+        std::string why;
+        if (!InChild(run, why, [&](SceneRun& mine, std::string& failed) {
+                return SceneHere(scene, mine, failed);
+            })) {
+            st.SkipWithError(why.c_str());
+            return;
+        }
+        const double game = run.stepNs - run.firstDrawNs - run.bareNs;  // logic + the second draw
+        st.SetIterationTime(game / run.frames / 1e9);
+        gameMs.push_back(game / run.frames / 1e6);
+        bare.push_back(run.bareNs / run.frames / 1e6);
+        draw.push_back(run.drawNs / run.frames / 1e6);
+        ratio.push_back(game / run.bareNs);
+        drawRatio.push_back(run.drawNs / run.bareNs);
+        // the game's draw going first, before the replay, with the calls recorded: what a
+        // draw-then-replay pairing measures
+        firstRatio.push_back(run.firstDrawNs / run.bareNs);
+        calls.push_back(double(run.calls) / run.frames);
+        if (std::string(run.scene) != scene) st.SetLabel(std::string("left for ") + run.scene);
+    }
+    st.counters["game_ms"] = MedianOf(gameMs);
+    st.counters["bare_ms"] = MedianOf(bare);
+    st.counters["draw_ms"] = MedianOf(draw);
+    st.counters["ratio"] = MedianOf(ratio);
+    st.counters["draw_ratio"] = MedianOf(drawRatio);
+    st.counters["first_ratio"] = MedianOf(firstRatio);
+    st.counters["calls"] = MedianOf(calls);
+}
+
+const int kScenesRegistered = [] {
+    for (const char* scene :
+         {"Splash", "HomeScene", "SelectMinigame", "Minigame 1", "Minigame 2", "Minigame 3",
+          "Minigame 4", "Minigame 5A", "Minigame 5B", "Minigame 6", "Minigame 7", "Minigame 8",
+          "BreakTime"})
+        benchmark::RegisterBenchmark(("BM_SceneFrame/" + std::string(scene)).c_str(),
+                                     [s = std::string(scene)](benchmark::State& st) {
+                                         BM_SceneFrame(st, s);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseManualTime();
+    return 0;
+}();
+
 // ---- the home scene idle in a window ------------------------------------------------------------
 // The home scene in a real window (it needs a display; Xvfb will do) on the game's own loop,
 // which paces itself to the display: the CPU time of the whole process (every thread, the GL
 // driver's too) per frame over 10 s, against the same window then redrawing the frames the game
 // drew, call for call, at the same rate, with nothing of the engine in between: a bare SDL loop
-// of replay, present and wait.
+// of events read, replay, present and wait.
 constexpr int kIdleFrames = 600;
 
 struct IdleRun {
@@ -286,7 +399,10 @@ bool IdleHere(IdleRun& run, std::string& why) {
     m0 = CpuNs(CLOCK_THREAD_CPUTIME_ID);
     w0 = Clock::now();
     auto next = w0;
+    SDL_Event ev;
     for (int i = 0; i < kIdleFrames; ++i) {
+        while (SDL_PollEvent(&ev)) {  // any window program reads its events every frame
+        }
         if (drew[size_t(i)]) {
             frame.assign(calls.begin() + ptrdiff_t(begin(i)),
                          calls.begin() + ptrdiff_t(ends[size_t(i)]));
@@ -313,6 +429,8 @@ bool IdleHere(IdleRun& run, std::string& why) {
     w0 = Clock::now();
     next = w0;
     for (int i = 0; i < kIdleFrames; ++i) {
+        while (SDL_PollEvent(&ev)) {
+        }
         if (drew[size_t(i)]) {
             SDL_RenderCopy(r.Sdl(), picture, nullptr, nullptr);
             SDL_RenderPresent(r.Sdl());

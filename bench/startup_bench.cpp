@@ -1,12 +1,17 @@
-// Start-up benchmarks: the nursery binary from process start to its first home frame, paired in
-// the same run with a bare SDL program (bench/bare_startup.cpp) that starts SDL, the renderer
-// and the sound device the same way, decodes one picture of the size of the home scene's first
-// page, draws it and quits. Both are child processes timed in real time, in alternating order;
-// the medians and their ratio are the counters. /bin/true shows what starting any process costs.
-#include <SDL_image.h>
+// Start-up benchmarks: the nursery binary from process start to its exit after the first home
+// frame, paired in each iteration with a bare SDL program (bench/bare_startup.cpp) doing the same
+// work by the shortest road: SDL, the offscreen renderer and the OpenAL loopback started the same
+// way, the same page files the game's first frame drew, in the same format, and the same draw
+// calls (both from the game's own "first frame: ..." log lines, so they follow the art), one
+// present. Both are
+// child processes, in alternating order; each one's CPU time (user + sys, every thread, from
+// wait4) and wall time are kept. Warm: the files are in the page cache. Cold: every file below
+// the asset roots is dropped from the page cache (posix_fadvise) before each run, the game's
+// and the bare program's alike. /bin/true shows what starting any process costs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,17 +34,28 @@ namespace fs = std::filesystem;
 
 fs::path BinaryDir() { return rt::Assets::FindRoots().front().parent_path(); }
 
-fs::path Scratch() {
-    static fs::path dir = [] {
+fs::path Scratch() {  // removed when the benchmark process ends
+    struct Dir {
+        fs::path path;
+        ~Dir() {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    };
+    static Dir dir = [] {
         fs::path d = fs::temp_directory_path() / ("nursery_startup_" + std::to_string(::getpid()));
         fs::create_directories(d);
-        return d;
+        return Dir{d};
     }();
-    return dir;
+    return dir.path;
 }
 
-// Runs a child with its output thrown away; its wall time in ms, or -1 when it failed.
-double TimedRun(const std::vector<std::string>& args) {
+struct Timed {
+    double wallMs = -1, cpuMs = -1;  // -1: the run failed
+};
+
+// Runs a child with its output thrown away.
+Timed TimedRun(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -51,162 +67,159 @@ double TimedRun(const std::vector<std::string>& args) {
     pid_t pid = -1;
     const int err = posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&io);
-    if (err != 0) return -1;
+    if (err != 0) return {};
     int status = 0;
-    waitpid(pid, &status, 0);
-    const double ms =
+    rusage ru{};
+    wait4(pid, &status, 0, &ru);
+    Timed t;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return t;
+    t.wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+    auto ms = [](const timeval& v) { return v.tv_sec * 1000.0 + v.tv_usec / 1000.0; };
+    t.cpuMs = ms(ru.ru_utime) + ms(ru.ru_stime);
+    return t;
 }
 
-// The first picture the home scene names, its sheet and the page it lies on: the page's size and
-// its cooked PNG (or, when the sheet has none, a PNG of that size made here).
-struct Page {
-    std::string png, raw;  // the page as PNG, and as raw RGBA rows
-    int w = 0, h = 0;
-};
-
-std::string FirstSprite(const nlohmann::ordered_json& j) {
-    if (j.is_object()) {
-        for (auto& [k, v] : j.items()) {
-            if (k == "sprite" && v.is_string() && !v.get<std::string>().empty()) return v;
-            if (std::string s = FirstSprite(v); !s.empty()) return s;
+// Every file below the asset roots out of the page cache, as on a first run or after the system
+// reclaimed them.
+void DropAssetFiles() {
+    for (const fs::path& root : rt::Assets::FindRoots()) {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(root, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            const int fd = ::open(it->path().c_str(), O_RDONLY);
+            if (fd < 0) continue;
+            ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            ::close(fd);
         }
-    } else if (j.is_array()) {
-        for (auto& v : j)
-            if (std::string s = FirstSprite(v); !s.empty()) return s;
     }
-    return "";
 }
 
-Page HomeFirstPage(std::string* why) {
-    auto fail = [&](std::string what) {
-        *why = std::move(what);
-        return Page{};
-    };
-    auto scene = rt::Assets::ReadText("scenes/HomeScene.json");
-    if (!scene) return fail("no scenes/HomeScene.json");
-    const std::string sprite = FirstSprite(nlohmann::ordered_json::parse(*scene, nullptr, false));
-    const size_t slash = sprite.rfind('/');
-    if (slash == std::string::npos) return fail("the home scene names no sprite");
-    const std::string sheet = "sheets/" + sprite.substr(0, slash);
-    auto text = rt::Assets::ReadText(sheet + ".json");
-    nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    if (!j.is_object()) return fail("no " + sheet + ".json");
-    size_t page = 0;
-    for (auto& s : j.value("sprites", nlohmann::json::array()))
-        if (s.value("name", "") == sprite.substr(slash + 1)) page = s.value("page", size_t(0));
-    Page p;
-    auto sizes = j.value("sizes", nlohmann::json::array());
-    if (page >= sizes.size()) return fail(sheet + ".json gives no page size");
-    p.w = sizes[page][0];
-    p.h = sizes[page][1];
-    auto pages = j.value("pages", nlohmann::json::array());
-    const fs::path dir = fs::path(sheet).parent_path();
-    if (page < pages.size())
-        if (auto f = rt::Assets::Find((dir / pages[page].get<std::string>()).string());
-            f && f->extension() == ".png")
-            p.png = f->string();
-    if (p.png.empty()) {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.w, p.h, 32, SDL_PIXELFORMAT_RGBA32);
-        auto* px = static_cast<uint32_t*>(s->pixels);
-        for (int y = 0; y < p.h; ++y)
-            for (int x = 0; x < p.w; ++x)
-                px[y * (s->pitch / 4) + x] = 0xFF000000u | uint32_t(x * 255 / p.w) << 16 |
-                                             uint32_t(y * 255 / p.h) << 8 |
-                                             uint32_t((x * 7 + y * 13) & 0xFF);
-        p.png = (Scratch() / "page.png").string();
-        IMG_SavePNG(s, p.png.c_str());
-        SDL_FreeSurface(s);
-    }
-    SDL_Surface* loaded = IMG_Load(p.png.c_str());
-    SDL_Surface* rgba =
-        loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-    if (!rgba) return fail("cannot read " + p.png);
-    p.raw = (Scratch() / "page.rgba").string();
-    std::ofstream out(p.raw, std::ios::binary);
-    for (int y = 0; y < rgba->h; ++y)
-        out.write(static_cast<const char*>(rgba->pixels) + y * rgba->pitch, rgba->w * 4);
-    SDL_FreeSurface(rgba);
-    SDL_FreeSurface(loaded);
-    return p;
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 void BM_Process_Baseline(benchmark::State& st) {
     for (auto _ : st)
-        if (TimedRun({"/bin/true"}) < 0) st.SkipWithError("/bin/true failed");
+        if (TimedRun({"/bin/true"}).wallMs < 0) st.SkipWithError("/bin/true failed");
 }
 BENCHMARK(BM_Process_Baseline)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
-// Start to the first home frame at 1920x1080, drawn (not saved), with the shared objects the
-// splash would have made; against the bare program at the same size, decoding the PNG of the
-// home scene's first page, reading that page raw, and decoding the finished home frame itself
-// (a 1920x1080 PNG the game saved at set-up: the same picture, of the screen's size). The
-// iteration time is the game's; game_ms, bare_ms (first page, PNG), bare_raw_ms,
-// bare_frame_ms (medians) and ratio, ratio_raw, ratio_frame (game / each) are the figures.
-void BM_Process_StartToFirstFrame(benchmark::State& st) {
-    const char* other = std::getenv("NURSERY_BIN");  // another build of the game, to compare
-    const std::string gameBin = other ? other : (BinaryDir() / "nursery").string();
+const std::string kSize = "1920x1080";
+
+std::vector<std::string> GameArgs(const std::string& bin) {
+    return {bin,       "--headless", "--size",    kSize,
+            "--seconds", "0.001",    "--render-all", "--scene",
+            "HomeScene", "--data-dir", (Scratch() / "data").string()};
+}
+
+// The game's first home frame as its log gives it, written as the bare program's call list with
+// each page's file found in the asset roots: the list's file, or "" (and why) when it fails.
+struct FirstFrame {
+    std::string callsFile;
+    int pages = 0, calls = 0;
+};
+
+FirstFrame FirstFrameCalls(const std::string& gameBin, std::string* why) {
+    const std::string log = (Scratch() / "first.log").string();
+    std::vector<std::string> args = GameArgs(gameBin);
+    args.insert(args.end(), {"--log", log});
+    if (TimedRun(args).wallMs < 0) return *why = "the game failed", FirstFrame{};
+    std::ifstream in(log);
+    FirstFrame f;
+    f.callsFile = (Scratch() / "first_calls.txt").string();
+    std::ofstream out(f.callsFile);
+    std::vector<std::string> pages;
+    const std::string tag = "first frame: ";
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind(tag, 0) != 0 || line.rfind(tag + "pages", 0) == 0) continue;
+        std::istringstream words(line.substr(tag.size()));
+        std::string kind, rest;
+        words >> kind;
+        if (kind == "draw") {
+            std::string page;
+            words >> page;
+            auto found = rt::Assets::Find(page);
+            if (!found) return *why = "no page " + page, FirstFrame{};
+            if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+            kind += " " + found->string();
+        }
+        std::getline(words, rest);
+        out << kind << rest << "\n";
+        ++f.calls;
+    }
+    f.pages = int(pages.size());
+    if (f.calls == 0) *why = "the game's log gives no call of its first frame";
+    return f;
+}
+
+// Start to exit after the first home frame at 1920x1080, drawn (not saved), with the shared
+// objects the splash would have made; against the bare program drawing the same pages. The
+// iteration time is the game's wall time. Counters (medians over the iterations): game_cpu_ms,
+// bare_cpu_ms and cpu_ratio (the median of each iteration's game / bare: paired), the same for
+// wall time (game_ms, bare_ms, ratio), pages and calls. NURSERY_BIN=/path/to/another/nursery adds
+// that build as a third run of each iteration (other_cpu_ms, other_cpu_ratio against the same
+// bare runs): before and after figures in one run.
+void StartToFirstFrame(benchmark::State& st, bool cold) {
+    const std::string gameBin = (BinaryDir() / "nursery").string();
     const std::string bare = (BinaryDir() / "nursery_bare_startup").string();
     if (!fs::exists(gameBin) || !fs::exists(bare)) return st.SkipWithError("no nursery binaries");
     std::string why;
-    const Page page = HomeFirstPage(&why);
-    if (page.png.empty()) return st.SkipWithError(why.c_str());
-    const std::string size = "1920x1080";
-    const std::vector<std::string> gameArgs = {gameBin,
-                                               "--headless",
-                                               "--size",
-                                               size,
-                                               "--seconds",
-                                               "0.001",
-                                               "--render-all",
-                                               "--scene",
-                                               "HomeScene",
-                                               "--data-dir",
-                                               (Scratch() / "data").string()};
-    // the finished first frame, as the game draws it, saved once as a PNG of the screen's size
-    const std::string frame = (Scratch() / "home_frame.png").string();
-    std::vector<std::string> shot = gameArgs;
-    shot.insert(shot.end(), {"--screenshot", "0:" + frame});
-    if (TimedRun(shot) < 0 || !fs::exists(frame))
-        return st.SkipWithError("the game did not save its first frame");
-    constexpr int kRuns = 4;
-    const std::vector<std::string> runs[kRuns] = {
-        gameArgs,
-        {bare, page.png, size},
-        {bare, page.raw, size, std::to_string(page.w) + "x" + std::to_string(page.h)},
-        {bare, frame, size}};
-    std::vector<double> ms[kRuns];
+    const FirstFrame first = FirstFrameCalls(gameBin, &why);
+    if (first.calls == 0) return st.SkipWithError(why.c_str());
+    std::vector<std::vector<std::string>> runs = {GameArgs(gameBin), {bare, kSize}};
+    runs[1].push_back(first.callsFile);
+    if (const char* other = std::getenv("NURSERY_BIN")) runs.push_back(GameArgs(other));
+    const size_t n = runs.size();
+    std::vector<std::vector<Timed>> t(n);
     int turn = 0;
     for (auto _ : st) {
-        for (int i = 0; i < kRuns; ++i) {  // each goes first in turn
-            const int r = (turn + i) % kRuns;
-            const double t = TimedRun(runs[r]);
-            if (t < 0) return st.SkipWithError(r == 0 ? "the game failed" : "bare failed");
-            ms[r].push_back(t);
-            if (r == 0) st.SetIterationTime(t / 1000.0);
+        for (size_t i = 0; i < n; ++i) {  // each goes first in turn
+            const size_t r = (turn + i) % n;
+            if (cold) DropAssetFiles();
+            const Timed got = TimedRun(runs[r]);
+            if (got.wallMs < 0) return st.SkipWithError(r == 1 ? "bare failed" : "the game failed");
+            t[r].push_back(got);
+            if (r == 0) st.SetIterationTime(got.wallMs / 1000.0);
         }
         ++turn;
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
+    auto column = [&](size_t r, double Timed::*f) {
+        std::vector<double> v;
+        for (const Timed& x : t[r]) v.push_back(x.*f);
+        return v;
     };
-    const double game = median(ms[0]), png = median(ms[1]), raw = median(ms[2]),
-                 whole = median(ms[3]);
-    st.counters["game_ms"] = game;
-    st.counters["bare_ms"] = png;
-    st.counters["bare_raw_ms"] = raw;
-    st.counters["ratio"] = png > 0 ? game / png : 0;
-    st.counters["ratio_raw"] = raw > 0 ? game / raw : 0;
-    st.counters["bare_frame_ms"] = whole;
-    st.counters["ratio_frame"] = whole > 0 ? game / whole : 0;
-    st.counters["page_w"] = page.w;
-    st.counters["page_h"] = page.h;
+    auto pairedRatio = [&](size_t r, double Timed::*f) {
+        std::vector<double> v;
+        for (size_t i = 0; i < t[r].size() && i < t[1].size(); ++i)
+            if (t[1][i].*f > 0) v.push_back(t[r][i].*f / (t[1][i].*f));
+        return Median(v);
+    };
+    st.counters["game_cpu_ms"] = Median(column(0, &Timed::cpuMs));
+    st.counters["bare_cpu_ms"] = Median(column(1, &Timed::cpuMs));
+    st.counters["cpu_ratio"] = pairedRatio(0, &Timed::cpuMs);
+    st.counters["game_ms"] = Median(column(0, &Timed::wallMs));
+    st.counters["bare_ms"] = Median(column(1, &Timed::wallMs));
+    st.counters["ratio"] = pairedRatio(0, &Timed::wallMs);
+    if (n > 2) {
+        st.counters["other_cpu_ms"] = Median(column(2, &Timed::cpuMs));
+        st.counters["other_cpu_ratio"] = pairedRatio(2, &Timed::cpuMs);
+    }
+    st.counters["pages"] = first.pages;
+    st.counters["calls"] = first.calls;
 }
+
+void BM_Process_StartToFirstFrame(benchmark::State& st) { StartToFirstFrame(st, false); }
+void BM_Process_StartToFirstFrameCold(benchmark::State& st) { StartToFirstFrame(st, true); }
 BENCHMARK(BM_Process_StartToFirstFrame)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(12)
+    ->Iterations(9)
+    ->UseManualTime();
+BENCHMARK(BM_Process_StartToFirstFrameCold)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9)
     ->UseManualTime();
 
 }  // namespace

@@ -426,7 +426,35 @@ void AudioClip::ReleaseBuffer() {
 ClipStream::ClipStream(std::shared_ptr<AudioClip> clip) : clip_(std::move(clip)) {}
 
 ClipStream::~ClipStream() {
+    if (thread_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();  // within the chunk it is on
+    }
     if (vorbis_) stb_vorbis_close(static_cast<stb_vorbis*>(vorbis_));
+}
+
+void ClipStream::AheadLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [this] { return stop_ || wanted_; });
+        if (stop_) return;
+        wanted_ = false;
+        busy_ = true;
+        const size_t frames = wantFrames_;
+        const bool loop = wantLoop_;
+        next_.resize(frames * size_t(clip_->Channels()));
+        lock.unlock();
+        const size_t got = ReadNow(next_.data(), frames, loop);
+        lock.lock();
+        gotFrames_ = got;
+        busy_ = false;
+        ready_ = true;
+        changed_.notify_all();
+    }
 }
 
 bool ClipStream::OpenDecoder() {
@@ -445,18 +473,60 @@ bool ClipStream::OpenDecoder() {
 }
 
 void ClipStream::Rewind() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_; });
+    wanted_ = ready_ = false;
+    RewindNow();
+}
+
+void ClipStream::RewindNow() {
     pos_ = 0;
     if (vorbis_) stb_vorbis_seek_start(static_cast<stb_vorbis*>(vorbis_));
 }
 
+bool ClipStream::AtEnd() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !busy_ && !wanted_; });
+    return pos_ >= clip_->Frames();
+}
+
 size_t ClipStream::Read(int16_t* out, size_t frames, bool loop) {
+    size_t got = 0;
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [this] { return !busy_ && !wanted_; });
+        if (ready_ && wantFrames_ == frames) {
+            ready_ = false;
+            got = gotFrames_;
+            std::copy(next_.begin(), next_.begin() + ptrdiff_t(got * size_t(clip_->Channels())),
+                      out);
+        } else {
+            ready_ = false;
+            lock.unlock();
+            got = ReadNow(out, frames, loop);
+        }
+    }
+    if (ahead_ && got == frames) {  // the stream goes on: its next chunk while this one plays
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            wanted_ = true;
+            wantFrames_ = frames;
+            wantLoop_ = loop;
+        }
+        if (!thread_.joinable()) thread_ = std::thread([this] { AheadLoop(); });
+        changed_.notify_all();
+    }
+    return got;
+}
+
+size_t ClipStream::ReadNow(int16_t* out, size_t frames, bool loop) {
     const int channels = clip_->Channels();
     const uint64_t length = clip_->Frames();
     size_t done = 0;
     while (done < frames) {
         if (pos_ >= length) {
             if (!loop) break;
-            Rewind();
+            RewindNow();
         }
         const size_t want = static_cast<size_t>(std::min<uint64_t>(frames - done, length - pos_));
         int16_t* to = out + done * size_t(channels);

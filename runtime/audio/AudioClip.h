@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rt {
@@ -93,7 +94,9 @@ class AudioClip {
 
 // One playing pass through a streamed clip: decodes it in order, chunk by chunk, exactly as the
 // whole decode would (the same samples, the same length), going round to the start without a
-// gap when looping. Main thread.
+// gap when looping. Main thread; once DecodeAhead is called, each chunk read has the next one
+// decoded on a thread of the stream's own while it plays, and the next read takes it (or waits
+// for it): the samples and their order are the same.
 class ClipStream {
   public:
     explicit ClipStream(std::shared_ptr<AudioClip> clip);
@@ -104,16 +107,28 @@ class ClipStream {
     // Writes up to `frames` frames into out (Channels() samples each) and returns how many; fewer
     // only at the end of a clip that does not loop. A broken stream reads as silence.
     size_t Read(int16_t* out, size_t frames, bool loop);
+    void DecodeAhead() { ahead_ = true; }
     void Rewind();
-    bool AtEnd() const { return pos_ >= clip_->Frames(); }
-    uint64_t Position() const { return pos_; }  // frames read since the (last) start
+    bool AtEnd();  // the decoder is past the clip's end (a chunk decoded ahead counts)
 
   private:
     bool OpenDecoder();
+    size_t ReadNow(int16_t* out, size_t frames, bool loop);  // whoever holds the decoder
+    void RewindNow();
+    void AheadLoop();
     std::shared_ptr<AudioClip> clip_;
     void* vorbis_ = nullptr;  // stb_vorbis
     bool broken_ = false;
     uint64_t pos_ = 0;
+    // the chunk after the last one read, decoded on `thread_`
+    bool ahead_ = false;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool wanted_ = false, busy_ = false, ready_ = false, stop_ = false;
+    size_t wantFrames_ = 0, gotFrames_ = 0;
+    bool wantLoop_ = false;
+    std::vector<int16_t> next_;
 };
 
 }  // namespace rt

@@ -250,6 +250,8 @@ void AudioEngine::Shutdown() {
     for (Voice* v : voices_) v->ReleaseSource();
     cache_.clear();
     order_.clear();
+    later_.clear();
+    laterNext_ = 0;
     failed_.clear();
     for (AudioClip* c : clips_) c->ReleaseBuffer();
     CloseAl();
@@ -322,6 +324,10 @@ std::shared_ptr<AudioClip> AudioEngine::LoadClip(const std::string& path) {
         workReady_.notify_one();
     }
     return clip;
+}
+
+void AudioEngine::LoadClipLater(const std::string& path) {
+    if (!cache_.count(path) && !failed_.count(path)) later_.push_back(path);
 }
 
 void AudioEngine::CountDecode() {
@@ -414,6 +420,14 @@ void AudioEngine::Advance(double seconds) {
     level_ = {};
     if (paused_) return;
     StartDueVoices();
+    // clips held for later, opened once the first frame showed: two a frame, off the first
+    // frame's way and ready for the decode worker before they are played
+    if (worker_.joinable())
+        for (int n = 0; n < 2 && laterNext_ < later_.size(); ++n) LoadClip(later_[laterNext_++]);
+    if (laterNext_ == later_.size() && laterNext_ > 0) {
+        later_.clear();
+        laterNext_ = 0;
+    }
     // the output device mixes on its own thread: streams get a second of sound ahead each frame
     if (backend_ == AudioBackend::Device) FeedStreams();
     if (!(seconds > 0.0) || !std::isfinite(seconds)) return;

@@ -145,6 +145,9 @@ class AudioEngine {
     // .ogg or .wav, cached by path for the session, headers read but not decoded. nullptr and
     // one log line naming the file when it cannot be loaded (once per file and session).
     std::shared_ptr<AudioClip> LoadClip(const std::string& path);
+    // A clip a source holds but has not played yet: opened once the first frame is on screen,
+    // a few a frame (Advance), unless something asks for it first (LoadClip).
+    void LoadClipLater(const std::string& path);
 
     // The first frame is on screen: the decode worker starts and decodes every loaded clip that
     // is not streamed, in the order they were loaded, then each clip loaded later, one at a
@@ -247,6 +250,8 @@ class AudioEngine {
     std::vector<AudioClip*> clips_;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> cache_;
     std::vector<std::shared_ptr<AudioClip>> order_;  // the cache in the order clips were loaded
+    std::vector<std::string> later_;  // LoadClipLater's clips not opened yet, oldest first
+    size_t laterNext_ = 0;
     std::unordered_set<std::string> failed_;
     bool warnedSources_ = false;
     bool paused_ = false;

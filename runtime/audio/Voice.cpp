@@ -16,6 +16,10 @@ namespace {
 // highest pitch (16) takes two buffers.
 constexpr int kStreamBuffers = 6;
 constexpr size_t kStreamFrames = 8192;
+// Filled at once up to this many (a rendered chunk at the highest pitch and one more); past that
+// the queue grows by one as each buffer is played out: a stream's start decodes 0.56 s in its
+// first frame, not all 1.1 s, and the queue is whole after its first half second.
+constexpr size_t kStreamAtOnce = 3;
 }  // namespace
 
 Voice::Voice() { AudioEngine::Get().RegisterVoice(this); }
@@ -91,6 +95,7 @@ void Voice::StartStream() {
 void Voice::Feed() {
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+    bool grow = processed > 0;
     for (; processed > 0 && !queuedFrames_.empty(); --processed) {
         ALuint b = 0;
         alSourceUnqueueBuffers(source_, 1, &b);
@@ -101,6 +106,10 @@ void Voice::Feed() {
     const int channels = clip_->Channels();
     chunk_.resize(kStreamFrames * size_t(channels));
     while (!freeBuffers_.empty() && !streamEnded_) {
+        if (queuedFrames_.size() >= kStreamAtOnce) {
+            if (!grow) break;
+            grow = false;
+        }
         const size_t n = stream_->Read(chunk_.data(), kStreamFrames, loop_);
         if (n < kStreamFrames) streamEnded_ = true;  // the end of a pass that does not loop
         if (n == 0) break;
@@ -112,6 +121,8 @@ void Voice::Feed() {
         alSourceQueueBuffers(source_, 1, &b);
         queuedFrames_.push_back(n);
     }
+    // the start is queued: from now on each chunk is decoded ahead, off this thread
+    if (queuedFrames_.size() >= kStreamAtOnce) stream_->DecodeAhead();
     ALint state = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) return;

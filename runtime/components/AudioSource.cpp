@@ -23,41 +23,69 @@ void AudioSource::EnsureVoice() {
     voice_->SetMute(mute);
 }
 
+namespace {
+std::string ClipFile(const std::string& name) {
+    for (const char* ext : {".ogg", ".wav"})
+        if (Assets::Exists(name + ext)) return name + ext;
+    return "";
+}
+}  // namespace
+
 void AudioSource::SetClip(const std::string& name) {
     clipName = name;
+    pending_.clear();
     EnsureVoice();
     if (name.empty()) {
         voice_->SetClip(nullptr);
         return;
     }
-    std::shared_ptr<AudioClip> clip;
-    for (const char* ext : {".ogg", ".wav"})
-        if (Assets::Exists(name + ext)) {
-            clip = AudioEngine::Get().LoadClip(name + ext);
-            break;
-        }
-    if (!clip) Log("sound missing: " + name + " (on " + gameObject()->Path() + ")");
+    const std::string file = ClipFile(name);
+    std::shared_ptr<AudioClip> clip = file.empty() ? nullptr : AudioEngine::Get().LoadClip(file);
+    if (file.empty()) Log("sound missing: " + name + " (on " + gameObject()->Path() + ")");
     voice_->SetClip(clip);
 }
 
+// The clip's file is opened when the source first plays or is asked whether it has a clip, or
+// once the first frame is on screen, whichever comes first: a scene's many sources cost its
+// first frame nothing.
 void AudioSource::Awake() {
     EnsureVoice();
-    if (!clipName.empty()) SetClip(clipName);
-    if (playOnAwake && HasClip()) Play();
+    if (clipName.empty()) return;
+    if (playOnAwake) {
+        SetClip(clipName);
+        if (HasClip()) Play();
+        return;
+    }
+    voice_->SetClip(nullptr);
+    pending_ = ClipFile(clipName);
+    if (pending_.empty())
+        Log("sound missing: " + clipName + " (on " + gameObject()->Path() + ")");
+    else
+        AudioEngine::Get().LoadClipLater(pending_);
+}
+
+void AudioSource::OpenPending() const {
+    if (pending_.empty() || !voice_) return;
+    const std::string file = std::move(pending_);
+    pending_.clear();
+    voice_->SetClip(AudioEngine::Get().LoadClip(file));
 }
 
 void AudioSource::OnDestroy() { voice_.reset(); }
 
 void AudioSource::Play() {
     EnsureVoice();
+    OpenPending();
     voice_->Play();
 }
 void AudioSource::PlayDelayed(float s) {
     EnsureVoice();
+    OpenPending();
     voice_->PlayDelayed(s);
 }
 void AudioSource::PlayScheduledSamples(uint64_t n) {
     EnsureVoice();
+    OpenPending();
     voice_->PlayDelayedSamples(n);
 }
 void AudioSource::Stop(double fadeSeconds) {

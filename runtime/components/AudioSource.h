@@ -17,7 +17,10 @@ class AudioSource : public Component {
 
     void Awake() override;
     void OnDestroy() override;
-    bool HasClip() const { return voice_ && voice_->HasClip(); }
+    bool HasClip() const {
+        OpenPending();
+        return voice_ && voice_->HasClip();
+    }
     void SetClip(const std::string& name);
     void Play();
     void PlayDelayed(float seconds);
@@ -44,7 +47,9 @@ class AudioSource : public Component {
 
   private:
     void EnsureVoice();
+    void OpenPending() const;  // the clip Awake found but left unopened, when first needed
     std::unique_ptr<Voice> voice_;
+    mutable std::string pending_;  // that clip's file, "" once opened
 };
 
 }  // namespace rt

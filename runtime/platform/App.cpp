@@ -249,6 +249,39 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
     return true;
 }
 
+// The first frame's pages and drawing, one call a line: "first frame: draw PAGE sx sy sw sh dx dy
+// dw dh angle flip r g b a blend", "text w h dx dy dw dh angle r g b a" (a label's picture),
+// "fill dx dy dw dh r g b a" and "clear r g b"; then "first frame: pages" and every page read.
+void LogFirstFrameCalls(const std::vector<DrawCall>& calls) {
+    char line[512];
+    for (const DrawCall& c : calls) {
+        const SDL_FRect& d = c.dst;
+        const SDL_Color& k = c.color;
+        if (c.kind == DrawCall::Clear) {
+            std::snprintf(line, sizeof line, "clear %d %d %d", k.r, k.g, k.b);
+        } else if (c.kind == DrawCall::Fill) {
+            std::snprintf(line, sizeof line, "fill %.3f %.3f %.3f %.3f %d %d %d %d", d.x, d.y, d.w,
+                          d.h, k.r, k.g, k.b, k.a);
+        } else if (c.wholeTexture) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h);
+            std::snprintf(line, sizeof line, "text %d %d %.3f %.3f %.3f %.3f %.4f %d %d %d %d", w, h,
+                          d.x, d.y, d.w, d.h, c.angle, k.r, k.g, k.b, k.a);
+        } else {
+            const std::string page = SpriteLibrary::Get().FileOfTexture(c.texture);
+            if (page.empty()) continue;
+            std::snprintf(line, sizeof line,
+                          "draw %s %d %d %d %d %.3f %.3f %.3f %.3f %.4f %d %d %d %d %d %d",
+                          page.c_str(), c.src.x, c.src.y, c.src.w, c.src.h, d.x, d.y, d.w, d.h,
+                          c.angle, int(c.flip), k.r, k.g, k.b, k.a, int(c.blend));
+        }
+        Log(std::string("first frame: ") + line);
+    }
+    std::string files;
+    for (const std::string& f : SpriteLibrary::Get().ResidentFiles()) files += " " + f;
+    Log("first frame: pages" + files);
+}
+
 bool ReplayFinished() { return gOpt.replay && gReplayFrame >= gOpt.replay->frames.size(); }
 
 void StepFrame() {
@@ -283,7 +316,16 @@ void StepFrame() {
         gRecorder.Frame(dt, QueuedEvents(lastW, lastH));
     }
     gScreenshotDue = !gShots.empty() && gShots.front().first <= next + 1e-9;
+    // with a log, the first frame's drawing is written down: the start-up benchmark's bare twin
+    // makes the very same calls on the very same pages
+    std::vector<DrawCall> firstCalls;
+    const bool noteFirst = e.time.frameCount == 0 && !gOpt.logPath.empty();
+    if (noteFirst) Renderer::Get().RecordCalls(&firstCalls);
     e.Frame(dt);
+    if (noteFirst) {
+        Renderer::Get().RecordCalls(nullptr);
+        LogFirstFrameCalls(firstCalls);
+    }
     while (!gShots.empty() && gShots.front().first <= e.time.time + 1e-9) {
         Renderer::Get().SavePng(gShots.front().second);
         gShots.erase(gShots.begin());
@@ -291,7 +333,9 @@ void StepFrame() {
     if (backend::Windowed()) backend::Present();
     // Sound follows the frame on screen: delayed starts, streams refilled, loopback rendered.
     // Nothing is decoded before the first frame shows; then the decode worker starts.
-    if (e.time.frameCount == 1) AudioEngine::Get().StartDecodeWorker();
+    if (e.time.frameCount == 1) {
+        AudioEngine::Get().StartDecodeWorker();
+    }
     AudioEngine::Get().Advance(dt);
     backend::FinishLeaving();  // gone to the background: the sound stops after this frame's
 }

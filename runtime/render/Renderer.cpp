@@ -285,11 +285,18 @@ void DrawSprite(SDL_Renderer* r, SpriteRef s, const Affine& world, Rect local, f
     if (a <= 0.002f) return;
     Placement p = Place(s, world, local, fill);
     if (!p.visible) return;
-    if (!tex) {
-        SDL_SetRenderDrawColor(r, U8(c.r), U8(c.g), U8(c.b), U8(a));
+    // No picture, or a one-colour one unrotated (a shade over the screen): its rectangle filled
+    // with the picture's colour tinted, the same pixels as the scaled copy without its scaling.
+    const bool flat = s && s->flat && std::fabs(p.angle) < 0.01;
+    if (!tex || flat) {
+        const SDL_Color k = flat ? s->flatColor : SDL_Color{255, 255, 255, 255};
+        const SDL_Color fillColor = {U8(c.r * k.r / 255.0f), U8(c.g * k.g / 255.0f),
+                                     U8(c.b * k.b / 255.0f), U8(a * k.a / 255.0f)};
+        if (fillColor.a == 0) return;
+        SDL_SetRenderDrawColor(r, fillColor.r, fillColor.g, fillColor.b, fillColor.a);
         SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
         SDL_RenderFillRectF(r, &p.dst);
-        Note({.kind = DrawCall::Fill, .dst = p.dst, .color = {U8(c.r), U8(c.g), U8(c.b), U8(a)}});
+        Note({.kind = DrawCall::Fill, .dst = p.dst, .color = fillColor});
         ++calls;
         return;
     }

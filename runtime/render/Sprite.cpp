@@ -30,31 +30,39 @@ namespace {
 // Both page formats (ARGB8888, ABGR8888) hold alpha in the top byte of a little-endian pixel.
 void KeepAlpha(SheetPage& p) {
     const SDL_Surface* surf = p.surface;
-    auto alphaOfRow = [&](int y, uint8_t* out) {  // the AND of the row's alpha; copied to out
-        Uint32 px[256];  // a few pixels at a time, copied: rows need not be 4-byte aligned
-        const Uint8* row = static_cast<const Uint8*>(surf->pixels) + size_t(y) * surf->pitch;
-        uint8_t all = 0xff;
-        for (int x = 0; x < p.w; x += 256) {
-            const int n = std::min(256, p.w - x);
-            std::memcpy(px, row + size_t(x) * 4, size_t(n) * 4);
-            for (int i = 0; i < n; ++i) {
-                const uint8_t a = uint8_t(px[i] >> 24);
-                all &= a;
-                if (out) out[x + i] = a;
-            }
+    // locals, not p's fields: a byte written through a pointer could be any of them, and the
+    // loops would read them again at every pixel instead of being vectorised
+    const int w = p.w, h = p.h, pitch = surf->pitch;
+    const Uint8* pixels = static_cast<const Uint8*>(surf->pixels);
+    auto opaqueRow = [=](int y) {  // every alpha of the row 0xff (rows need not be aligned)
+        const Uint8* row = pixels + size_t(y) * pitch;
+        Uint32 all = 0xff000000u;
+        for (int x = 0; x < w; ++x) {
+            Uint32 v;
+            std::memcpy(&v, row + size_t(x) * 4, 4);
+            all &= v;
         }
-        return all;
+        return all == 0xff000000u;
     };
     p.decoded = true;
     int y = 0;
-    while (y < p.h && alphaOfRow(y, nullptr) == 0xff) ++y;
-    p.opaque = y == p.h;
+    while (y < h && opaqueRow(y)) ++y;
+    p.opaque = y == h;
     if (p.opaque) {
         std::vector<uint8_t>().swap(p.alpha);
         return;
     }
-    p.alpha.assign(size_t(p.w) * p.h, 0xff);  // the rows above y are opaque
-    for (; y < p.h; ++y) alphaOfRow(y, p.alpha.data() + size_t(y) * p.w);
+    p.alpha.assign(size_t(w) * h, 0xff);  // the rows above y are opaque
+    uint8_t* alpha = p.alpha.data();
+    for (; y < h; ++y) {
+        const Uint8* row = pixels + size_t(y) * pitch;
+        uint8_t* out = alpha + size_t(y) * w;
+        for (int x = 0; x < w; ++x) {
+            Uint32 v;
+            std::memcpy(&v, row + size_t(x) * 4, 4);
+            out[x] = uint8_t(v >> 24);
+        }
+    }
 }
 
 constexpr int kMaxIndexSide = 16384;  // what an index may claim; pages themselves are smaller
@@ -550,7 +558,11 @@ void SpriteLibrary::LoadPage(Sheet& s, int page, const std::string* packedResult
             auto packed = Assets::Map(p.packedFile);
             bad = packed ? DecodePackedPixels(*packed, p) : "missing";
         }
-        if (bad.empty()) return CheckPage(s, page);
+        if (bad.empty()) {
+            p.fromPacked = true;
+            FindFlatSprites(s, page);
+            return CheckPage(s, page);
+        }
         if (!Assets::Exists(p.file)) {  // the app ships each page once: its packed copy
             Log(p.packedFile + ": " + bad + "; its pictures are left out");
             return;
@@ -567,7 +579,40 @@ void SpriteLibrary::LoadPage(Sheet& s, int page, const std::string* packedResult
         return;
     }
     if (!packedBad.empty()) Log(packedBad + "decoded " + p.file + " instead");
+    p.fromPacked = false;
+    FindFlatSprites(s, page);
     CheckPage(s, page);
+}
+
+void SpriteLibrary::FindFlatSprites(Sheet& s, int page) {
+    SheetPage& p = s.pages[size_t(page)];
+    const SDL_Surface* surf = p.surface;
+    if (p.flatChecked || !surf) return;
+    p.flatChecked = true;
+    // A one-colour picture needs no more pixels than its scaled edges show: the cooker's are
+    // 64 x 64 at most. Bigger pictures are not looked at (a whole page's worth at start-up).
+    constexpr int kMaxFlatPixels = 64 * 64;
+    auto list = sprites_.find(s.id);
+    if (list == sprites_.end()) return;
+    for (auto& sp : list->second) {
+        const SDL_Rect& r = sp->rect;
+        if (sp->page != page || r.w <= 0 || r.h <= 0 || r.w * r.h > kMaxFlatPixels ||
+            r.x + r.w > surf->w || r.y + r.h > surf->h)
+            continue;
+        auto at = [&](int x, int y) {
+            Uint32 v;
+            std::memcpy(&v, static_cast<const Uint8*>(surf->pixels) + size_t(y) * surf->pitch +
+                                size_t(x) * 4, 4);
+            return v;
+        };
+        const Uint32 first = at(r.x, r.y);
+        bool same = true;
+        for (int y = r.y; same && y < r.y + r.h; ++y)
+            for (int x = r.x; same && x < r.x + r.w; ++x) same = at(x, y) == first;
+        sp->flat = same;
+        if (same) SDL_GetRGBA(first, surf->format, &sp->flatColor.r, &sp->flatColor.g,
+                              &sp->flatColor.b, &sp->flatColor.a);
+    }
 }
 
 void SpriteLibrary::CheckPage(Sheet& s, int page) {
@@ -769,6 +814,7 @@ int SpriteLibrary::DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& p
         if (j.texture) {  // decoded into its texture: nothing to copy, the pixels were never apart
             SDL_UnlockTexture(j.texture);
             if (j.bad.empty()) {
+                FindFlatSprites(*j.sheet, j.page);  // while the surface still wraps the pixels
                 SDL_FreeSurface(p.surface);  // the texture's own memory: only the wrapper goes
                 p.surface = nullptr;
                 if (p.texture) SDL_DestroyTexture(p.texture);  // another renderer's, as Texture()
@@ -837,6 +883,23 @@ std::vector<std::string> SpriteLibrary::ResidentPages() const {
             if (p.texture || p.surface || p.decoded) files.push_back(p.file);
     std::sort(files.begin(), files.end());
     return files;
+}
+
+std::vector<std::string> SpriteLibrary::ResidentFiles() const {
+    std::vector<std::string> files;
+    for (auto& [id, s] : sheets_)
+        for (auto& p : s->pages)
+            if (p.texture || p.surface || p.decoded)
+                files.push_back(p.fromPacked ? p.packedFile : p.file);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string SpriteLibrary::FileOfTexture(const SDL_Texture* t) const {
+    for (auto& [id, s] : sheets_)
+        for (auto& p : s->pages)
+            if (t && p.texture == t) return p.fromPacked ? p.packedFile : p.file;
+    return "";
 }
 
 SDL_Texture* Sprite::Texture(SDL_Renderer* r) const {

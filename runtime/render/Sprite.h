@@ -32,8 +32,10 @@ struct SheetPage {
     int indexW = 0, indexH = 0;      // the size the index gives ("sizes"), 0 when it gives none
     bool tried = false;              // loading was attempted (once per renderer for PNG pages)
     bool checked = false;            // checked against the index (once, not at every reload)
+    bool flatChecked = false;        // its sprites looked at for one-colour pictures (once)
     bool opaque = false;             // every pixel fully opaque (found as the page is decoded)
     bool decoded = false;            // its pixels were read (kept in surface, texture, alpha)
+    bool fromPacked = false;         // ... from packedFile rather than the PNG
     uint32_t wanted = 0;             // the scene (SpriteLibrary::Scene()) that last asked for it
     uint32_t shown = 0;              // the scene that showed it as it came in
     SDL_Texture* texture = nullptr;  // for the current renderer
@@ -53,6 +55,11 @@ struct Sprite {
     SDL_Rect rect{};  // pixels in the page
     Vec2 size;        // canvas units
     Vec2 pivot{0.5f, 0.5f};
+    // Its picture is one colour, every pixel alike (a shade stretched over the screen): the
+    // renderer fills its rectangle instead of scaling the picture. Found when its page is first
+    // decoded, for small pictures only (a flat one is cooked small).
+    bool flat = false;
+    SDL_Color flatColor{};
     SDL_Texture* Texture(SDL_Renderer* r) const;
     float AlphaAt(float u, float v) const;  // u,v in 0..1 of the sprite, v up; 1 if unknown
     bool OnOpaquePage() const;              // its page was decoded and has no transparent pixel
@@ -147,6 +154,8 @@ class SpriteLibrary {
                 size_t limit = SIZE_MAX);
     PageStats Stats() const;
     std::vector<std::string> ResidentPages() const;  // files of pages holding pixels or a texture
+    std::vector<std::string> ResidentFiles() const;  // ... the file each one's pixels came from
+    std::string FileOfTexture(const SDL_Texture* t) const;  // its page's file; "" for no page's
     int LoadedSheetCount() const { return int(sheets_.size()); }
     void LoadPixels(Sheet& s);          // every page of the sheet
     void LoadPage(Sheet& s, int page);  // one page; a failure is logged once
@@ -160,6 +169,7 @@ class SpriteLibrary {
     int DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& pages, SDL_Renderer* r);
     Sheet* LoadSheet(const std::string& id);
     void CheckPage(Sheet& s, int page);  // the loaded page against the index, once
+    void FindFlatSprites(Sheet& s, int page);  // from its decoded surface, once
     std::unordered_map<std::string, std::unique_ptr<Sheet>> sheets_;
     std::unordered_map<std::string, std::vector<std::unique_ptr<Sprite>>> sprites_;
     std::unordered_map<std::string, bool> missing_;

@@ -391,15 +391,26 @@ TEST_F(AudioClipTest, LongClipsStreamTheWholeDecodeSampleForSampleAndLoopWithout
     const std::vector<int16_t>& all = whole->Samples();
     ASSERT_EQ(all.size(), clip->Frames() * 2);
 
-    // read in odd chunks across two and a half passes: each pass is the whole decode
-    rt::ClipStream stream(clip);
-    std::vector<int16_t> heard, chunk(3001 * 2);
-    while (heard.size() < all.size() * 5 / 2) {
+    // read in odd chunks across two and a half passes: each pass is the whole decode, read
+    // here or each next chunk decoded ahead on the stream's thread
+    std::vector<int16_t> chunk(3001 * 2);
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "decoded ahead" : "decoded as read");
+        rt::ClipStream stream(clip);
+        if (ahead) stream.DecodeAhead();
+        std::vector<int16_t> heard;
+        while (heard.size() < all.size() * 5 / 2) {
+            ASSERT_EQ(stream.Read(chunk.data(), 3001, true), 3001u);
+            heard.insert(heard.end(), chunk.begin(), chunk.end());
+        }
+        for (size_t i = 0; i < heard.size(); ++i)
+            if (heard[i] != all[i % all.size()]) FAIL() << "sample " << i << " differs";
+        // rewound with a chunk decoded ahead: the pass starts again from the first frame
+        stream.Rewind();
         ASSERT_EQ(stream.Read(chunk.data(), 3001, true), 3001u);
-        heard.insert(heard.end(), chunk.begin(), chunk.end());
+        EXPECT_TRUE(std::equal(chunk.begin(), chunk.end(), all.begin()));
     }
-    for (size_t i = 0; i < heard.size(); ++i)
-        if (heard[i] != all[i % all.size()]) FAIL() << "sample " << i << " differs";
+    rt::ClipStream stream(clip);
     // without a loop the pass ends on the clip's last frame
     stream.Rewind();
     uint64_t frames = 0;
