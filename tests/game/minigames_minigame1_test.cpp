@@ -188,6 +188,77 @@ TEST_F(Dressing, HintsFollowTheCountAndTheSelectedCategoryAndTheBabySmilesWhenDr
     EXPECT_TRUE(nursery::GameData::bCompletedMinigame) << "the completion started";
 }
 
+// The dressing on the shipped scene through real pointer events: a category's clothes can be
+// taken only on its turn (category 2 with the count at 2 stays in the strip), put on then they
+// count, and another item of a dressed category replaces the one worn and is just worn.
+class DressingTurns : public tst::EngineTest {};
+
+TEST_F(DressingTurns, ACategoryOpensOnItsTurnAndCountsOnceAndALaterItemIsJustWorn) {
+    UseShippedScenes();
+    ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 1"));
+    rt::DrawList::Build(true);
+    Frames(120);
+    auto* mg = rt::E().FindObjectOfType<MiniGame1>();
+    ASSERT_NE(mg, nullptr);
+    MiniGame1::CompletedActionNo = 1;
+    mg->DirtyClothesInBasket(1);  // both pieces off: category 1 is listed
+    Frames(60);
+    rt::GameObject* content = rt::E().Find("Canvas/TopMenu/View/Content");
+    ASSERT_NE(content, nullptr);
+    auto screen = [](rt::Vec3 w) {
+        const rt::Vec3 s = rt::Camera::Main()->WorldToScreenPoint({w.x, w.y, 0});
+        return rt::Vec2{s.x, s.y};
+    };
+    auto putOn = [&](size_t button, const char* place) {
+        ASSERT_GT(content->ChildCount(), button);
+        const rt::Vec2 from = screen(content->Child(button)->Position());
+        const rt::Vec2 to = screen(rt::E().Find(place)->Position());
+        rt::Input::Get().Push({rt::RawInput::Down, from});
+        Frames(1);
+        for (int i = 1; i <= 10; ++i) {
+            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (i / 10.0f)});
+            Frames(1);
+        }
+        Frames(30);
+        rt::Input::Get().Push({rt::RawInput::Up, to});
+        Frames(60);
+    };
+    auto worn = [](const char* place) {
+        std::vector<std::string> on;
+        rt::GameObject* p = rt::E().Find(place);
+        for (size_t i = 0; i < p->ChildCount(); ++i)
+            if (p->Child(i)->Name().rfind("M0", 0) == 0) on.push_back(p->Child(i)->Name());
+        return on;
+    };
+    const char* diaper = "Canvas/Baby/DiaperPlace";
+    const char* clothes = "Canvas/Baby/ClothesPlace";
+    const std::vector<std::string> none;
+
+    mg->RightMenuButtonClicked(2);  // category 2 a step before its turn
+    Frames(2);
+    const std::string second = content->Child(0)->Name();
+    putOn(0, clothes);
+    EXPECT_EQ(worn(clothes), none) << "not taken before its turn";
+    EXPECT_EQ(MiniGame1::CompletedActionNo, 2);
+
+    mg->RightMenuButtonClicked(1);
+    Frames(2);
+    const std::string first = content->Child(0)->Name(), other = content->Child(1)->Name();
+    putOn(0, diaper);
+    EXPECT_EQ(worn(diaper), std::vector<std::string>{first});
+    EXPECT_EQ(MiniGame1::CompletedActionNo, 3) << "on its turn it counts";
+
+    putOn(1, diaper);  // a change of mind on the dressed category
+    EXPECT_EQ(worn(diaper), std::vector<std::string>{other}) << "the new one replaces the old";
+    EXPECT_EQ(MiniGame1::CompletedActionNo, 3) << "just worn, not counted";
+
+    mg->RightMenuButtonClicked(2);  // now it is category 2's turn
+    Frames(2);
+    putOn(0, clothes);
+    EXPECT_EQ(worn(clothes), std::vector<std::string>{second});
+    EXPECT_EQ(MiniGame1::CompletedActionNo, 4);
+}
+
 // The shipped scene on narrow and wide screens: the right-hand menu keeps to the right edge, and
 // so do the hints that point at its buttons (they pointed past the buttons on a wide phone and
 // off the screen on a 4:3 tablet).
