@@ -1,7 +1,8 @@
 // Undressing and dressing on a small scene with the real blocker, transition, sounds and
 // tutorial, driven by real pointer events: the two dirty pieces come off in turn into the
 // basket (the catch radius strict, a piece let go elsewhere gliding back at 10 units a second,
-// no pick-up during the return), the right-hand menu only clicks until both are off, the hints
+// no pick-up during the return; the flower stays after the first piece's return and fades after
+// the second's), the right-hand menu only clicks until both are off, the hints
 // follow the count and the selected category, the top strip's categories open one after the
 // other, and the baby smiles from the first dressed category on.
 #include <gtest/gtest.h>
@@ -163,6 +164,19 @@ TEST_F(Dressing, APieceLetGoAwayFromTheBasketGlidesBackAtTenUnitsASecond) {
         << "the first piece's flower stays after it comes back";
     Drag(Screen(0, 0), Screen(5.9f, 0.2f));  // and afterwards it can be taken again
     EXPECT_TRUE(onesie_->bSnapToTarget);
+}
+
+// The flower shown while a piece is held: the first piece's stays after it comes back (above),
+// the second piece's fades out once that piece is back.
+TEST_F(Dressing, TheSecondPiecesFlowerFadesOutOnceItIsBack) {
+    auto* flower = rt::E().Find("Canvas/Flower")->GetComponent<rt::Image>();
+    MiniGame1::CompletedActionNo = 1;  // the onesie is off: the diaper's turn
+    Drag(Screen(0, -2), Screen(-3, -2), 20);
+    EXPECT_EQ(flower->color.a, 1.0f) << "shown while held";
+    Frames(50);
+    EXPECT_NEAR(diaper_->gameObject()->Position().x, 0, 1e-4f) << "back on the baby";
+    Frames(20);
+    EXPECT_EQ(flower->color.a, 0.0f) << "faded out";
 }
 
 TEST_F(Dressing, HintsFollowTheCountAndTheSelectedCategoryAndTheBabySmilesWhenDressed) {

@@ -191,10 +191,13 @@ TEST_F(Care, TheCareSequenceKeepsItsOrderAndToolsOutOfTurnDoNothing) {
     // the dirty diaper let go away from the basket glides back onto the baby
     DirtyClothes* dirty = Diaper();
     const rt::Vec3 onBaby = dirty->gameObject()->Position();
+    auto* flowerPic = Find("Flower")->GetComponent<rt::Image>();
     DragScreen(Screen(onBaby), {300, 300}, 0.2, 0.1);
+    EXPECT_EQ(flowerPic->color.a, 1.0f) << "the flower shows while the piece is held";
     Seconds(1.5);
     EXPECT_NEAR(dirty->gameObject()->Position().x, onBaby.x, 1e-4f);
     EXPECT_NEAR(dirty->gameObject()->Position().y, onBaby.y, 1e-4f);
+    EXPECT_EQ(flowerPic->color.a, 0.0f) << "and fades out once it is back";
     EXPECT_EQ(Minigame4::CompletedActionNo, 0);
     Drag(dirty->gameObject(), dirty->TargetPoint.Get(), 0.3, 0.3);
     Seconds(1.2);
