@@ -106,12 +106,7 @@ class BathTools : public tst::EngineTest {
     void DragOnto(CleaningTool* t, rt::Vec2 to, int hold, bool wiggle = false) {
         rt::Vec3 p = t->gameObject()->Position();
         rt::Vec2 from = Screen(p.x, p.y);
-        rt::Input::Get().Push({rt::RawInput::Down, from});
-        Frames(1);
-        for (int i = 1; i <= 12; ++i) {
-            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (i / 12.0f)});
-            Frames(1);
-        }
+        tst::Drag(from, to, {.moves = 12, .release = false});
         for (int i = 0; i < hold; ++i) {
             if (wiggle)
                 rt::Input::Get().Push({rt::RawInput::Move, to + rt::Vec2{float(i % 2 * 4), 0}});

@@ -68,13 +68,7 @@ class ToyOnShelf : public tst::EngineTest {
     // Press on the toy, move to `to` over 12 frames and rest there `holdFrames` frames (the toy
     // trails the finger). The release is left to Release().
     void DragTo(rt::Vec2 from, rt::Vec2 to, int holdFrames = 60) {
-        rt::Input::Get().Push({rt::RawInput::Down, from});
-        Frames(1);
-        for (int i = 1; i <= 12; ++i) {
-            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (i / 12.0f)});
-            Frames(1);
-        }
-        Frames(holdFrames);
+        tst::Drag(from, to, {.moves = 12, .hold = holdFrames, .release = false});
         last_ = to;
     }
     void Release() {

@@ -74,15 +74,7 @@ class Dressing : public tst::MinigameTest {
     }
     // Press at `from`, move to `to` over 12 frames, rest `hold` frames, let go.
     static void Drag(rt::Vec2 from, rt::Vec2 to, int hold = 40) {
-        rt::Input::Get().Push({rt::RawInput::Down, from});
-        Frames(1);
-        for (int i = 1; i <= 12; ++i) {
-            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (i / 12.0f)});
-            Frames(1);
-        }
-        Frames(hold);
-        rt::Input::Get().Push({rt::RawInput::Up, to});
-        Frames(1);
+        tst::Drag(from, to, {.moves = 12, .hold = hold});
     }
     static int Hint() { return nursery::Tutorial::Instance->phase; }
     static rt::SpriteRef Pic(const char* path) { return rt::SpriteLibrary::Get().Find(path); }
@@ -226,16 +218,8 @@ TEST_F(DressingTurns, ACategoryOpensOnItsTurnAndCountsOnceAndALaterItemIsJustWor
     auto putOn = [&](size_t button, const char* place) {
         ASSERT_GT(content->ChildCount(), button);
         const rt::Vec2 from = screen(content->Child(button)->Position());
-        const rt::Vec2 to = screen(rt::E().Find(place)->Position());
-        rt::Input::Get().Push({rt::RawInput::Down, from});
-        Frames(1);
-        for (int i = 1; i <= 10; ++i) {
-            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (i / 10.0f)});
-            Frames(1);
-        }
-        Frames(30);
-        rt::Input::Get().Push({rt::RawInput::Up, to});
-        Frames(60);
+        tst::Drag(from, screen(rt::E().Find(place)->Position()), {.moves = 10, .hold = 30});
+        Frames(59);
     };
     auto worn = [](const char* place) {
         std::vector<std::string> on;

@@ -66,16 +66,8 @@ class Care : public tst::MinigameTest {
     static void Seconds(double s) { Frames(int(s * 60 + 0.5)); }
     // A press on `from`, a glide to `to` over `seconds`, a rest of `hold` seconds, the release.
     static void DragScreen(rt::Vec2 from, rt::Vec2 to, double seconds, double hold) {
-        rt::Input::Get().Push({rt::RawInput::Down, from});
-        Frames(1);
-        const int steps = std::max(1, int(seconds * 60));
-        for (int i = 1; i <= steps; ++i) {
-            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (float(i) / steps)});
-            Frames(1);
-        }
-        Seconds(hold);
-        rt::Input::Get().Push({rt::RawInput::Up, to});
-        Frames(1);
+        tst::Drag(from, to,
+                  {.moves = std::max(1, int(seconds * 60)), .hold = int(hold * 60 + 0.5)});
     }
     static void Drag(rt::GameObject* what, rt::GameObject* to, double seconds, double hold) {
         DragScreen(Screen(what->Position()), Screen(to->Position()), seconds, hold);

@@ -1,6 +1,6 @@
 // Scripts and helpers used only by the engine tests: a trace every probe writes its hooks to,
-// probes for routines, messages, references and pointer handlers, and a throw-away assets root
-// with small files written on the fly. Registration is by inline variables, so every test file
+// probes for routines, messages, references and pointer handlers, one finger's drags, and a
+// throw-away assets root with small files written on the fly. Registration is by inline variables, so every test file
 // can include this header.
 #pragma once
 #include <gtest/gtest.h>
@@ -66,6 +66,32 @@ class EngineTest : public ::testing::Test {
         };
     }
 };
+
+// One finger on the screen, through the input queue as the platform delivers it: a press, then
+// `moves` even moves from `from` to `to` spread over `frames` frames (several in one frame when
+// there are more moves than frames: a brisk drag on a slow phone, or a touch screen sampling
+// faster than the frames are drawn), `hold` frames held still, and the release in a frame of
+// its own (unless `release` is false). Without `frames`, one move a frame.
+struct Stroke {
+    int moves = 15;
+    int frames = 0;
+    int hold = 0;
+    bool release = true;
+};
+inline void Drag(rt::Vec2 from, rt::Vec2 to, Stroke s = {}) {
+    const int frames = s.frames > 0 ? s.frames : s.moves;
+    auto frame = [] { rt::E().Frame(1.0 / 60); };
+    rt::Input::Get().Push({rt::RawInput::Down, from});
+    frame();
+    for (int i = 1; i <= s.moves; ++i) {
+        rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (float(i) / s.moves)});
+        if (i * frames % s.moves == 0) frame();
+    }
+    for (int i = 0; i < s.hold; ++i) frame();
+    if (!s.release) return;
+    rt::Input::Get().Push({rt::RawInput::Up, to});
+    frame();
+}
 
 // A temporary assets root; the previous roots come back when it goes away.
 class TempAssets {
