@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ inline std::vector<std::string>& Trace() {
 }
 inline void Note(const std::string& s) { Trace().push_back(s); }
 
+// What the game keeps for the whole process (its static state: the minigames' counts, the drag
+// gates, the rotation, the sound switches), set back to how a fresh process has it. The game's
+// tests fill it in (tests/game/process_reset.cpp); every EngineTest calls it before and after.
+inline std::function<void()>& ProcessReset() {
+    static std::function<void()> reset;
+    return reset;
+}
+
 // A fresh engine for every test, with the 1/60 clock the game runs on.
 class EngineTest : public ::testing::Test {
   protected:
@@ -35,12 +44,14 @@ class EngineTest : public ::testing::Test {
         rt::E().Reset();
         rt::E().sceneFactory = nullptr;
         rt::Input::Get().Reset();
+        if (ProcessReset()) ProcessReset()();
         Trace().clear();
     }
     void TearDown() override {
         rt::E().Reset();
         rt::E().sceneFactory = nullptr;
         rt::Input::Get().Reset();
+        if (ProcessReset()) ProcessReset()();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) rt::E().Frame(1.0 / 60);
