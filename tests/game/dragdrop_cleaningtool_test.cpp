@@ -87,12 +87,7 @@ class BathTools : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, SceneJson(), "bath_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(SceneJson(), "bath_fixture.json");
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 2"));
         rt::DrawList::Build(true);
         Frames(10);  // start-up: places taken after 0.1 s

@@ -51,12 +51,7 @@ class ToyOnShelf : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, kToyScene, "toy_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(kToyScene, "toy_fixture.json");
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 6"));
         rt::DrawList::Build(true);  // lay the canvas out as the first drawn frame would
         Frames(10);                 // the start-up routine takes its places after 0.1 s

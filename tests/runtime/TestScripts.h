@@ -29,6 +29,17 @@ inline std::vector<std::string>& Trace() {
 }
 inline void Note(const std::string& s) { Trace().push_back(s); }
 
+// Every scene loads from this one scene file's text (named `file` in its errors); each load
+// error fails the test.
+inline void UseSceneText(std::string json, std::string file = "fixture.json") {
+    rt::E().sceneFactory = [json = std::move(json), file = std::move(file)](const std::string& name) {
+        rt::LoadReport report;
+        auto s = rt::BuildScene(name, json, file, report);
+        for (const std::string& e : report.errors) ADD_FAILURE() << e;
+        return s;
+    };
+}
+
 // What the game keeps for the whole process (its static state: the minigames' counts, the drag
 // gates, the rotation, the sound switches), set back to how a fresh process has it. The game's
 // tests fill it in (tests/game/process_reset.cpp); every EngineTest calls it before and after.
@@ -56,15 +67,9 @@ class EngineTest : public ::testing::Test {
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) rt::E().Frame(1.0 / 60);
     }
-    // Every scene loads from this one scene file's text ("fixture.json"); a load error fails
-    // the test. The text must outlive the test (a string literal).
-    static void UseSceneText(const char* json) {
-        rt::E().sceneFactory = [json](const std::string& name) {
-            rt::LoadReport report;
-            auto s = rt::BuildScene(name, json, "fixture.json", report);
-            EXPECT_TRUE(report.errors.empty()) << report.errors.front();
-            return s;
-        };
+    // Every scene loads from this one scene file's text (tst::UseSceneText).
+    static void UseSceneText(std::string json, std::string file = "fixture.json") {
+        tst::UseSceneText(std::move(json), std::move(file));
     }
     // Scenes come from the game's own asset roots, as shipped; a load error fails the test.
     static void UseShippedScenes() {
