@@ -9,10 +9,12 @@
 
 #include "app/GameData.h"
 #include "app/ParentSettings.h"
+#include "dragdrop/CleaningTool.h"
 #include "dragdrop/DirtyClothes.h"
 #include "dragdrop/DragItem.h"
 #include "dragdrop/MoveToy.h"
 #include "dragdrop/Spoon.h"
+#include "menus/ItemAction.h"
 #include "menus/RightMenuItem.h"
 #include "menus/TopMenuItem.h"
 #include "runtime/core/Engine.h"
@@ -181,14 +183,23 @@ bool Autoplay::Tap(rt::GameObject* go) {
 }
 
 namespace {
-// Whether a drag from `from` would take one of the carried tools that assist mode places by
-// tapping (a cleaning tool still rubs, so it is dragged).
+// Whether a drag from `from` would take one of the carried tools, which assist mode places by
+// tapping (the ones that work while held, the soap, the towel, the toothbrush, the stirring
+// spoon, stay where they are tapped down and work there).
 bool CarriedToolAt(rt::Vec2 from) {
     rt::GameObject* go = rt::HandlerObject(rt::Input::Get().Raycast(from), rt::kBeginDrag);
     return go && (go->GetComponent<DragItem>() || go->GetComponent<MoveToy>() ||
-                  go->GetComponent<DirtyClothes>() ||
+                  go->GetComponent<DirtyClothes>() || go->GetComponent<CleaningTool>() ||
                   go->GetComponent<Spoon>() || go->GetComponent<TopMenuItem>() ||
                   go->GetComponent<RightMenuItem>());
+}
+
+// Whether a drag from `from` would start one of the scene's drag actions (rubbing the head or
+// the cream, the blanket, the cradle), which assist mode does on a tap.
+bool DragActionAt(rt::Vec2 from) {
+    rt::GameObject* go = rt::HandlerObject(rt::Input::Get().Raycast(from), rt::kDrag);
+    auto* a = go ? go->GetComponent<ItemAction>() : nullptr;
+    return a && a->bDragForAction && a->bEnabled;
 }
 
 void StartGesture(rt::Vec2 from, rt::Vec2 to, double seconds, double hold, float circle) {
@@ -200,9 +211,15 @@ void StartGesture(rt::Vec2 from, rt::Vec2 to, double seconds, double hold, float
     g.moveEnd = g.start + seconds;
     g.holdEnd = g.moveEnd + hold;
     g.circle = circle;
-    // assist mode places a carried tool with two taps, as a child would there; stirring,
-    // rubbing and the scene's own drag actions (a blanket pulled up) are dragged all the same
-    g.taps = ParentSettings::AssistMode() && circle == 0 && CarriedToolAt(from);
+    // assist mode places a carried tool with two taps, as a child would there, and does a drag
+    // action with one tap on it: nothing is dragged
+    const bool inPlace = from.x == to.x && from.y == to.y && circle == 0;  // a press and release
+    if (ParentSettings::AssistMode() && !CarriedToolAt(from) && (inPlace || DragActionAt(from))) {
+        TapPoint(from);
+        g.active = false;
+        return;
+    }
+    g.taps = ParentSettings::AssistMode() && CarriedToolAt(from);
     if (g.taps)
         TapPoint(from);
     else

@@ -13,6 +13,10 @@ if(ANDROID)
     endif()
   endforeach()
   set(BUILD_SHARED_LIBS OFF)
+  # libSDL2.so and libmain.so load on phones with 16 KB memory pages (which the store requires
+  # of apps that target Android 15 or later) as on those with 4 KB: NDK r25c links for 4 KB
+  # unless told otherwise.
+  add_link_options("LINKER:-z,max-page-size=16384")
   # SDL itself is a shared library: SDL's Java activity loads libSDL2.so before libmain.so.
   set(SDL_SHARED ON CACHE BOOL "" FORCE)
   set(SDL_STATIC OFF CACHE BOOL "" FORCE)

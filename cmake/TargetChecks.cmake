@@ -105,6 +105,17 @@ if(NOT NURSERY_SANITIZE)
                    -P ${CMAKE_SOURCE_DIR}/tests/tools/play_and_compare.cmake)
   set_tests_properties(android_assets_play_like_the_tree PROPERTIES
                        FIXTURES_REQUIRED android_assets ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+  # and from the start, every scene on the way: boot, splash, home, the selection, two
+  # minigames (the JSON of the staged tree is written compact)
+  add_test(NAME android_assets_play_from_boot_like_the_tree
+           COMMAND ${CMAKE_COMMAND} "-DREFERENCE=$<TARGET_FILE:nursery>"
+                   "-DCANDIDATE=$<TARGET_FILE:nursery>|--assets|${_staged}"
+                   "-DGAME=--headless|--autoplay|--seed|5|--seconds|60"
+                   -DWORK=${CMAKE_BINARY_DIR}/check-android-assets-boot
+                   "-DEXPECT=insert 选择关卡" -DSCREENSHOT=50
+                   -P ${CMAKE_SOURCE_DIR}/tests/tools/play_and_compare.cmake)
+  set_tests_properties(android_assets_play_from_boot_like_the_tree PROPERTIES
+                       FIXTURES_REQUIRED android_assets ENVIRONMENT "SDL_AUDIODRIVER=dummy")
   # the Gradle files parse as Groovy (Gradle itself cannot be had here; tools/setup.sh test
   # installs Groovy where it can)
   find_program(NURSERY_GROOVY groovy)
@@ -116,7 +127,7 @@ if(NOT NURSERY_SANITIZE)
                      ${CMAKE_SOURCE_DIR}/android/app/build.gradle)
     set_tests_properties(android_gradle_files_parse PROPERTIES ENVIRONMENT "JAVA_HOME=${_jdk}")
     # and the app's build script, run against a stand-in for the Gradle and Android plugin calls
-    # it makes, gives CMake String arguments, asks for the pinned CMake, targets API 35, rates
+    # it makes, gives CMake String arguments, asks for the pinned CMake, targets API 36, rates
     # the game 3+ and stops a release build that has no privacy-policy address
     add_test(NAME android_gradle_build_gives_what_it_should
              COMMAND ${NURSERY_GROOVY} ${CMAKE_SOURCE_DIR}/tests/tools/gradle_build_check.groovy

@@ -104,7 +104,7 @@ void CleaningTool::Released() {
 
 bool CleaningTool::PointerStill() const {
     return toolBehavior == ToolBehavior::AnimateOnlyWhenMovingOverObject &&
-           !rt::Input::Get().MovedThisFrame();
+           !rt::Input::Get().MovedThisFrame() && !contract.Rubbing();
 }
 
 std::vector<rt::GameObject*> CleaningTool::Touching(rt::Vec3 lag) const {
@@ -118,6 +118,13 @@ std::vector<rt::GameObject*> CleaningTool::Touching(rt::Vec3 lag) const {
         if (!out.empty() || (lag.x == 0 && lag.y == 0)) break;
     }
     return out;
+}
+
+// The soap, the towel and the plug work while held over their shape; the shampoo bottle jumps
+// onto its spot at the release itself.
+bool CleaningTool::WorksHere() const {
+    if (toolType == ToolType::shampoo || toolType == ToolType::spray) return false;
+    return !Touching(contract.Lag()).empty();
 }
 
 void CleaningTool::TestClean() { Touch({}, bDrag); }

@@ -131,6 +131,7 @@ class CleaningTool : public rt::Script {
     void HomeStep(float p);  // shrinks back from 1.4 to 1 (the plug keeps its size)
     void Home();             // the cover back on, the towel folded
     void Deliver(rt::GameObject* target);
+    bool WorksHere() const;  // assist mode: placed by a tap, it stays and works there
 
     DragContract<CleaningTool> contract{*this,
                                         {.gate = &CleaningTool::Gate,
@@ -141,6 +142,7 @@ class CleaningTool : public rt::Script {
                                          .homeStep = &CleaningTool::HomeStep,
                                          .home = &CleaningTool::Home,
                                          .deliver = &CleaningTool::Deliver,
+                                         .worksHere = &CleaningTool::WorksHere,
                                          .repeatingTest = "TestClean"}};
 };
 

@@ -42,16 +42,23 @@
 // on a tool that could be dragged now lifts it as a drag start would, with its test point
 // under the finger; the next press anywhere, once let go, is its release there, judged and
 // delivered exactly as a drag let go at that point (the same messages, counts, flights and
-// sounds). A tool forwards its OnPointerClick to Tapped(); dragging works as before.
+// sounds). A tool forwards its OnPointerClick to Tapped(); dragging works as before. A tool
+// that works while it is held at its target (the soap and the towel rubbing, the plug, the
+// toothbrush brushing, the spoon stirring) names that test as `worksHere`: placed by a tap where
+// it works, it stays held there, rubbing in a small circle as a finger would, until its work
+// lets it go (or the next tap takes it away there).
 #pragma once
+#include <cmath>
 #include <functional>
 
 #include "app/ParentSettings.h"
 #include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
+#include "runtime/core/Engine.h"
 #include "runtime/core/Routine.h"
 #include "runtime/core/Script.h"
 #include "runtime/platform/Input.h"
+#include "runtime/ui/Camera.h"
 
 namespace nursery {
 
@@ -83,6 +90,9 @@ struct DragHooks {
     void (T::*homeStep)(float p) = nullptr;
     Step home = nullptr;
     void (T::*deliver)(rt::GameObject* target) = nullptr;
+    // assist mode, at the tap that places the tool (Lag() is where it would rest under that
+    // finger): whether it works there, held, rather than being let go
+    bool (T::*worksHere)() const = nullptr;
     const char* repeatingTest = nullptr;  // the tool's test repeated while held, by name
     bool retakeHome = false;    // StartPosition taken again at each lift
     bool moveHolder = false;    // the holder moved onto the tool's parent before the lift
@@ -95,6 +105,8 @@ namespace drag {
 // The tool lifted by a tap and waiting for the tap that places it (one at a time).
 inline rt::Handle<rt::Script> tapLifted;
 constexpr float kAssistRadius = 1.5f;  // every drop radius, in assist mode
+constexpr float kRubRadius = 20;       // a tap-placed tool's rubbing circle, reference pixels
+constexpr float kRubTurns = 1.5f;      // its turns a second
 }  // namespace drag
 
 template <class T>
@@ -151,15 +163,20 @@ class DragContract {
             WaitForPlacingTap();
             return;
         }
+        if (working_ && !KeepWorking()) return;
         if (!c_.bDrag) return;
         if constexpr (requires { c_.bEnableDrag; })
             if (!c_.bEnableDrag) return;
         if (hooks_.follows && !(c_.*hooks_.follows)()) return;
         rt::GameObject* go = Carried();
         if (!go) return;
-        const rt::Vec3 m = rt::Input::Get().MousePosition();
-        c_.x = m.x;
-        c_.y = m.y;
+        rt::Vec2 at = working_ ? RubPoint() : rt::Vec2{0, 0};
+        if (!working_) {
+            const rt::Vec3 m = rt::Input::Get().MousePosition();
+            at = {m.x, m.y};
+        }
+        c_.x = at.x;
+        c_.y = at.y;
         const rt::Vec3 to = Aim({c_.x, c_.y});
         if (hooks_.firstFollowRate > 0) drag::Follow(*go, to, hooks_.firstFollowRate);
         drag::Follow(*go, to, FollowRate());
@@ -208,6 +225,9 @@ class DragContract {
         drag::tapLifted = rt::Handle<rt::Script>(&c_);
     }
     bool WaitsForPlacingTap() const { return tapLifted_; }
+    // Placed by a tap where it works, and held there rubbing: the tool counts it as a finger
+    // moving it.
+    bool Rubbing() const { return working_; }
 
     // Focus change: regained after it was lost while the tool was held, the drag ends there.
     void FocusChanged(bool focus) {
@@ -302,11 +322,50 @@ class DragContract {
         if (in.GetMouseButtonDown()) placingPress_ = true;
         if (!placingPress_ || !in.GetMouseButtonUp()) return;
         EndTapLift();
+        const rt::Vec3 m = in.MousePosition();
+        if (hooks_.worksHere) {
+            if (const rt::GameObject* go = Carried()) {
+                lag_ = Aim({m.x, m.y}) - go->Position();
+                lag_.z = 0;
+            }
+            const bool works = (c_.*hooks_.worksHere)();
+            lag_ = {};
+            if (works) {
+                working_ = true;
+                placingPress_ = false;
+                workAt_ = {m.x, m.y};
+                workStart_ = rt::GameTime();
+                return;
+            }
+        }
+        rt::PointerEvent place;
+        place.position = place.pressPosition = {m.x, m.y};
+        place.dragging = true;
+        c_.OnEndDrag(place);
+    }
+    // Held at the tapped point while the tool works: its work letting it go ends that; so does
+    // the next tap, which lets it go there as a finger lifted there would. False: not held now.
+    bool KeepWorking() {
+        if (!c_.bDrag) {
+            working_ = false;
+            return false;
+        }
+        const rt::Input& in = rt::Input::Get();
+        if (in.GetMouseButtonDown()) placingPress_ = true;
+        if (!placingPress_ || !in.GetMouseButtonUp()) return true;
+        working_ = false;
         rt::PointerEvent place;
         const rt::Vec3 m = in.MousePosition();
         place.position = place.pressPosition = {m.x, m.y};
         place.dragging = true;
         c_.OnEndDrag(place);
+        return false;
+    }
+    // Where the finger would be now, rubbing round the tapped point.
+    rt::Vec2 RubPoint() const {
+        const double a = 2 * 3.14159265358979 * drag::kRubTurns * (rt::GameTime() - workStart_);
+        const float r = drag::kRubRadius * rt::Screen::CanvasScale();
+        return {workAt_.x + r * float(std::cos(a)), workAt_.y + r * float(std::sin(a))};
     }
     void EndTapLift() {
         tapLifted_ = false;
@@ -380,7 +439,10 @@ class DragContract {
     rt::Vec3 lag_{};     // how far it trailed the finger at release
     bool hadFocus_ = true;  // for a tool without appFoucs
     bool tapLifted_ = false;     // lifted by a tap, waiting for the tap that places it
-    bool placingPress_ = false;  // that tap has pressed
+    bool placingPress_ = false;  // that tap (or, while it works, the next one) has pressed
+    bool working_ = false;       // placed by a tap where it works, held there
+    rt::Vec2 workAt_{};          // where that tap was, screen pixels
+    double workStart_ = 0;       // when, game time
 };
 
 }  // namespace nursery

@@ -3,7 +3,8 @@
 // it there in a quarter of a second while it swings ("Smack"), and at the swing's hit
 // (AnimSmackEnd, relayed from the child) every mosquito within `testDistance` of the head's
 // `TestPoint` is swatted. Nothing is swatted above "TopMovementLimit": a tap there sends the
-// swatter to the limit's height. One swat at a time; `Hide` takes it away for good.
+// swatter to the limit's height, and a tap at the screen's edge sends it only as far as it stays
+// whole on the screen. One swat at a time; `Hide` takes it away for good.
 #pragma once
 #include "runtime/components/Animator.h"
 #include "runtime/core/Script.h"

@@ -26,6 +26,11 @@ void Spoon::Awake() {
 void Spoon::Update() {
     const float dt = rt::DeltaTime();
     contract.Follow();
+    // placed in the bowl by a tap (assist mode), it stirs there as a finger would
+    if (bMixingFood && contract.Rubbing() && NearBowl({})) {
+        bMixingFoodStarted = true;
+        timeNotMove = 0;
+    }
     if (!bMixingFoodStarted) return;
     if (bMixingFood && !rt::Input::Get().MovedThisFrame() && timeNotMove > 0.5f) {
         bMixingFoodStarted = false;  // held still: the stirring pauses
@@ -71,12 +76,16 @@ void Spoon::Lifted(rt::PointerEvent&) {
 void Spoon::OnDrag(rt::PointerEvent& e) {
     if (!bMixingFood) return;
     if (e.delta.x == 0 && e.delta.y == 0) return;
-    rt::GameObject* bowl = Target(0);
-    rt::GameObject* test = TestPoint.Get() ? TestPoint.Get() : gameObject();
-    if (bowl && drag::PlanarDistance(test->Position(), bowl->Position()) < 0.8f) {
+    if (NearBowl({})) {
         bMixingFoodStarted = true;
         timeNotMove = 0;
     }
+}
+
+bool Spoon::NearBowl(rt::Vec3 lag) const {
+    const rt::GameObject* bowl = Target(0);
+    const rt::GameObject* test = TestPoint.Get() ? TestPoint.Get() : gameObject();
+    return bowl && drag::PlanarDistance(test->Position() + lag, bowl->Position()) < 0.8f;
 }
 
 void Spoon::Released() {

@@ -99,11 +99,14 @@ class Spoon : public rt::Script {
     bool Gate(rt::PointerEvent& e);
     void Lifted(rt::PointerEvent&);
     void Released();
+    bool NearBowl(rt::Vec3 lag) const;  // the test point (moved by `lag`) over the bowl, to stir
+    bool WorksHere() const { return bMixingFood && NearBowl(contract.Lag()); }
 
     DragContract<Spoon> contract{*this,
                                  {.gate = &Spoon::Gate,
                                   .lifted = &Spoon::Lifted,
                                   .released = &Spoon::Released,
+                                  .worksHere = &Spoon::WorksHere,
                                   .repeatingTest = "TestTarget",
                                   .retakeHome = true,
                                   .moveHolder = true}};

@@ -7,6 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto dir = fuzz::Scratch() / "data";
+    std::filesystem::remove_all(dir);  // a damaged file kept aside by the last input goes too
     fuzz::WriteScratch("data/settings.json", fuzz::Bytes(data, size));
     rt::SettingsStore store;
     store.Open(dir);

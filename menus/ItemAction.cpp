@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/GameData.h"
+#include "app/ParentSettings.h"
 #include "audio/SoundManager.h"
 #include "dragdrop/DragSupport.h"
 #include "guidance/SceneRules.h"
@@ -54,6 +55,7 @@ void ItemAction::Start() {
 void ItemAction::OnPointerClick(rt::PointerEvent& e) {
     // a tap it cannot act on (not a tap target, not yet or no longer enabled) is not lost: it
     // goes to what lies beneath (in the mosquito room, the swatter's area)
+    if (ParentSettings::AssistMode() && AssistTap()) return;
     if (!bClickForAction || !bEnabled) return drag::PassTapBeneath(*gameObject(), e);
     const std::string& kind = gamePhaseState;
     if (kind == "ShowerTap") {
@@ -97,6 +99,62 @@ void ItemAction::OnPointerClick(rt::PointerEvent& e) {
     if (SceneRulesNow().tapsStopHint &&
         (kind == "Krema" || kind == "Curtains" || kind == "LampHandle"))
         StopHint();
+}
+
+bool ItemAction::AssistTap() {
+    if (!bDragForAction || !bEnabled) return false;
+    const std::string& kind = gamePhaseState;
+    if (kind == "ShampooHead" || kind == "RubCream") {
+        if (!rubbing_) StartCoroutine("RubByTap");
+        return true;
+    }
+    if (kind == "Blanket") {
+        if (bBlanketUp) {
+            if (rt::GameObject* p = gameObject()->Parent())
+                if (auto* cradle = p->GetComponent<ItemAction>();
+                    cradle && cradle->gamePhaseState == "Cradle")
+                    cradle->StartCoroutine("SwingByTap");
+        } else if (!GameData::bCompletedMinigame) {
+            StopCoroutine("MoveBlanket");
+            StartCoroutine("MoveBlanket");
+        }
+        return true;
+    }
+    if (kind == "Cradle") {
+        StartCoroutine("SwingByTap");
+        return true;
+    }
+    return false;
+}
+
+rt::Routine ItemAction::RubByTap() {
+    rubbing_ = true;
+    const bool head = gamePhaseState == "ShampooHead";
+    // as OnDrag rubs, once a frame, while the rubbing still counts
+    while (bDragForAction && bEnabled && gameObject()->ActiveInHierarchy()) {
+        if (head) {
+            dragProgres += 9 * rt::DeltaTime();
+            if (dragProgres > targertProgres) CreateBubbles();
+        } else {
+            StopHint();
+            dragProgres += rt::DeltaTime();
+            if (dragProgres > 1) {
+                Report();
+                break;
+            }
+        }
+        co_await rt::NextFrame();
+    }
+    rubbing_ = false;
+}
+
+rt::Routine ItemAction::SwingByTap() {
+    if (moveCredle == 1 || moveCredle == 2) co_return;  // already swinging
+    const int side = tapSide_ == 1 ? 2 : 1;
+    tapSide_ = side;
+    SwingTo(side);
+    co_await rt::WaitForSeconds(0.5);
+    if (moveCredle == side) SwingTo(3);
 }
 
 void ItemAction::SwingTo(int side) {

@@ -2,6 +2,11 @@
 // shower tap, the lamp switch, the blender button, the curtains, the cream tube, the head being
 // shampooed, the cream being rubbed in, the blanket and the cradle. `gamePhaseState` names the
 // kind of action and the phase name reported to the controller on the main camera's object.
+//
+// Assist mode: what is done by dragging here is done by a tap as well, exactly as the drag that
+// does it: a tap on the head being shampooed or on the cream rubs it in over the time that
+// rubbing takes; a tap on the blanket pulls it up; a tap on the cradle (or on the blanket once
+// it is up) swings it once to the other side and lets it come back.
 #pragma once
 #include <string>
 
@@ -48,6 +53,8 @@ class ItemAction : public rt::Script {
     rt::Routine WaitEnable(float timeE);
     rt::Routine MoveBlanket();
     void CreateBubbles();
+    rt::Routine RubByTap();  // assist mode: rubbing, as a finger on it would, until it is done
+    rt::Routine SwingByTap();  // assist mode: one swing of the cradle, let go after a while
 
     static void Reflect(rt::ClassBuilder<ItemAction>& b) {
         b.Field("bEnabled", &ItemAction::bEnabled)
@@ -77,7 +84,9 @@ class ItemAction : public rt::Script {
             .Method("AnimCurtainsEnd", &ItemAction::AnimCurtainsEnd)
             .Method("WaitEnable", &ItemAction::WaitEnable)
             .Method("MoveBlanket", &ItemAction::MoveBlanket)
-            .Method("CreateBubbles", &ItemAction::CreateBubbles);
+            .Method("CreateBubbles", &ItemAction::CreateBubbles)
+            .Method("RubByTap", &ItemAction::RubByTap)
+            .Method("SwingByTap", &ItemAction::SwingByTap);
     }
 
   private:
@@ -85,6 +94,9 @@ class ItemAction : public rt::Script {
     void Report();         // NextPhase(gamePhaseState)
     void TakeBack();       // UndoPhase(gamePhaseState)
     void SwingTo(int side);
+    bool AssistTap();  // a tap in assist mode doing what a drag does; false: none here
+    bool rubbing_ = false;  // RubByTap under way
+    int tapSide_ = 0;       // the side the last tapped swing went to
 };
 
 }  // namespace nursery

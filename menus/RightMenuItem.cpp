@@ -85,6 +85,13 @@ void RightMenuItem::Released() {
     }
 }
 
+bool RightMenuItem::WorksHere() const {
+    const rt::GameObject* img = ActiveItem.Get();
+    const rt::GameObject* target = TargetPoint.Get();
+    return !bSnapToTarget && animationName == "Toothbrush" && img && target &&
+           contract.Reaches(*img, *target);
+}
+
 void RightMenuItem::StopBrush() {
     if (auto* p = psToothbrush.Get()) p->SetEmission(false);
     if (auto* p = psToothbrush2.Get()) p->SetEmission(false);

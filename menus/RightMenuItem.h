@@ -101,6 +101,7 @@ class RightMenuItem : public rt::Script {
     void LetGo();  // a drag cut short by a focus loss: as if let go where it is
     void Deliver(rt::GameObject*) { StartCoroutine("SnapToTarget"); }
     void StopBrush();  // foam off, brush at rest
+    bool WorksHere() const;  // assist mode: the toothbrush placed by a tap brushes there
     void SetOpacity(float a);
     float Opacity() const;
     static void Fade(const rt::Handle<rt::Image>& img, float alpha);
@@ -113,6 +114,7 @@ class RightMenuItem : public rt::Script {
                                           .released = &RightMenuItem::Released,
                                           .focusLost = &RightMenuItem::LetGo,
                                           .deliver = &RightMenuItem::Deliver,
+                                          .worksHere = &RightMenuItem::WorksHere,
                                           .repeatingTest = "TestDistance"}};
 };
 

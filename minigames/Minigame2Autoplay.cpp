@@ -4,6 +4,7 @@
 // pulls the plug, dries the baby with the towel, and taps Next once it shows. It follows the
 // controller's phase and the tool gate, and waits while a tool moves or a step is under way.
 #include "app/Autoplay.h"
+#include "app/ParentSettings.h"
 #include "dragdrop/CleaningTool.h"
 #include "menus/ItemAction.h"
 #include "menus/TopMenuItem.h"
@@ -39,6 +40,10 @@ bool DragFrom(const char* what, rt::Vec2 to, double seconds, double hold, const 
     rt::GameObject* go = Named(what);
     rt::Vec2 from;
     if (!go || !Autoplay::ScreenOf(go, from)) return false;
+    // in assist mode the toy is tapped, and a tap lands on the screen: the strip's toys slide
+    // in from above it, so the tap waits until they are there
+    if (ParentSettings::AssistMode() && (from.y < 0 || from.y > float(rt::Screen::height)))
+        return false;
     int& tries = Autoplay::Tries(go->Id());
     if (tries >= kMaxTries) return false;
     ++tries;

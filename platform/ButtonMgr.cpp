@@ -86,16 +86,17 @@ void ButtonMgr::Start() {
 void ButtonMgr::clickReward() {
     Constant::Get()->openVideo([] { rt::Log("激励回调成功"); });
 }
-// The pages that leave the game (privacy policy, more games) and the age notice wait behind the
-// grown-up's task; a scene without the gate lets nothing out. Leaving the app asks no task (on a
-// phone its own layer asks whether to leave).
+// What leaves the game waits behind the grown-up's task; a scene without the gate lets
+// nothing out.
 void ButtonMgr::more() {
     ParentalGate::Ask([] { Constant::Get()->moreGame(); });
 }
 void ButtonMgr::clickYS() {
     ParentalGate::Ask([] { Constant::Get()->clickYS(); });
 }
-void ButtonMgr::exit() { Constant::Get()->exit(); }
+void ButtonMgr::exit() {
+    ParentalGate::Ask([] { Constant::Get()->exit(); });
+}
 void ButtonMgr::ClickAge() {
     ParentalGate::Ask([] { Constant::Get()->clickAge(); });
 }

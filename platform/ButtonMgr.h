@@ -1,7 +1,7 @@
 // A service button of the home scene (exit, privacy, age, more games, customer service,
 // language, clear data, rewarded video): shows itself only on the channels and ages its kind
-// applies to, and forwards its click to the native bridge or the language table. Privacy, age
-// and more games go to the bridge only once the grown-up's gate is passed.
+// applies to, and forwards its click to the native bridge or the language table. Exit, privacy,
+// age and more games go to the bridge only once the grown-up's gate is passed.
 #pragma once
 #include "runtime/core/Script.h"
 

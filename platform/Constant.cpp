@@ -66,6 +66,21 @@ void Constant::Awake() {
             Layer() = release ? DesktopNativeLayer::Release(opt.channel, opt.age)
                               : std::make_unique<DesktopNativeLayer>(opt.channel, opt.age);
     }
+    // An installed release is a platform of its own, not a stand-in for a phone's layer: its
+    // answers are known when the bridge wakes (each scene's bridge, so a new scene's starts
+    // from them too) and the queries answer them from the cache, asking nothing, so no line
+    // shows a phone's channel or age before the desktop's. Commands still go to its layer.
+    if (release && !isTest) {
+        if (auto* own = dynamic_cast<DesktopNativeLayer*>(Layer().get())) {
+            ownAnswers_ = true;
+            sChannel = own->Channel();
+            nAge = own->Age();
+            bReward = false;
+            bAdProj = false;
+            nStatus = 0;
+            nPlan = 0;
+        }
+    }
 #else
     // the Android app talks to its activity: test mode is for desktops and tests
     isTest = false;
@@ -79,11 +94,12 @@ void Constant::OnDestroy() {
 }
 
 NativeBridge* Constant::Native() const { return isTest ? nullptr : Layer().get(); }
+NativeBridge* Constant::QueryLayer() const { return ownAnswers_ ? nullptr : Native(); }
 
 std::string Constant::getChannel() {
     rt::Log("getChannel：" + sChannel);
     if (isTest) return "none";
-    if (NativeBridge* n = Native())
+    if (NativeBridge* n = QueryLayer())
         if (auto v = n->CallString("getChannel")) sChannel = *v;
     return sChannel;
 }
@@ -91,7 +107,7 @@ std::string Constant::getChannel() {
 int Constant::getAge() {
     rt::Log("getAge：" + std::to_string(nAge));
     if (isTest) return 18;
-    if (NativeBridge* n = Native())
+    if (NativeBridge* n = QueryLayer())
         if (auto v = n->CallInt("getAge")) nAge = *v;
     return nAge;
 }
@@ -99,7 +115,7 @@ int Constant::getAge() {
 bool Constant::getReward() {
     rt::Log(std::string("getReward：") + B(bReward));
     if (isTest) return false;
-    if (NativeBridge* n = Native())
+    if (NativeBridge* n = QueryLayer())
         if (auto v = n->CallBool("getReward")) bReward = *v;
     return bReward;
 }
@@ -107,7 +123,7 @@ bool Constant::getReward() {
 int Constant::getStatus() {
     rt::Log("getStatus" + std::to_string(nStatus));
     if (isTest) return 0;
-    if (NativeBridge* n = Native())
+    if (NativeBridge* n = QueryLayer())
         if (auto v = n->CallInt("getStatus")) nStatus = *v;
     return nStatus;
 }
@@ -115,7 +131,7 @@ int Constant::getStatus() {
 bool Constant::getAdProj() {
     rt::Log(std::string("getAdProj") + B(bAdProj));
     if (isTest) return false;
-    if (NativeBridge* n = Native())
+    if (NativeBridge* n = QueryLayer())
         if (auto v = n->CallBool("getAdProj")) bAdProj = *v;
     return bAdProj;
 }
@@ -123,7 +139,7 @@ bool Constant::getAdProj() {
 int Constant::getPlan() {
     rt::Log("getPlan" + std::to_string(nPlan));
     if (isTest) return 0;
-    if (NativeBridge* n = Native())
+    if (NativeBridge* n = QueryLayer())
         if (auto v = n->CallInt("getPlan")) nPlan = *v;
     return nPlan;
 }

@@ -59,6 +59,9 @@ class Constant : public rt::Script {
 
   private:
     NativeBridge* Native() const;  // nullptr in test mode or without a native layer
+    // what the queries ask: nullptr where the desktop release answers from the cache
+    NativeBridge* QueryLayer() const;
+    bool ownAnswers_ = false;  // an installed desktop release: the cache holds its answers
 };
 
 }  // namespace nursery

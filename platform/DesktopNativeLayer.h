@@ -5,7 +5,9 @@
 // toddler age band (3), and its exit ends the game; --channel and --age still choose the
 // answers. Either way there are no rewards / status / plan, each call is logged as
 // "native: <name>(<arg>)", and openVideo is answered by calling RewardSuccess on the RewardNode
-// object at the next frame.
+// object at the next frame. A release's answers are taken into the bridge's cache when the
+// bridge wakes (Constant::Awake), and its queries answer from there: only the commands (exit,
+// openVideo, ...) reach the release's layer.
 #pragma once
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
-// The grown-up's task, drawn by the game: before the pages that leave the game (the privacy
-// policy, more games) and the age notice, before the parents' corner and to end the break
-// screen. Four digits are named in words ("seven, two, nine, four") and must be
+// The grown-up's task, drawn by the game: before anything that leaves the game (the privacy
+// policy, the age rating, more games, leaving the app), before the parents' corner and to end
+// the break screen. Four digits are named in words ("seven, two, nine, four") and must be
 // tapped in that order on a pad of the digits 1 to 9. A wrong digit closes the gate, and so
 // does a press held longer than a tap: a child who presses and holds, or taps at random, is
 // let through about once in 6,561 openings.

@@ -178,7 +178,6 @@ set(CMAKE_SYSTEM_PROCESSOR aarch64)
 set(ANDROID TRUE)
 set(ANDROID_ABI arm64-v8a)
 set(ANDROID_PLATFORM android-19)
-set(ANDROID_STL c++_shared)
 set(ANDROID_NDK "$ndk")
 set(CMAKE_FIND_ROOT_PATH "$root")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
@@ -225,5 +224,14 @@ fi
 for target in main SDL2 SDL2_image SDL2_ttf OpenAL box2d nursery_zstd; do
   grep -qE "^build [^:]*(lib${target}\.(so|a)|lib${target,,}\.(so|a))" "$build/build.ninja" ||
     { echo "the configured tree has no target $target"; exit 1; }
+done
+# the two libraries the app loads are linked for 16 KB memory pages
+for lib in libmain.so libSDL2.so; do
+  # the variables of the statement that links it (SDL names its file libSDL2.so.<version>)
+  link=$(awk -v lib="$lib" '$1 == "build" && $3 ~ /SHARED_LIBRARY_LINKER/ && $2 ~ ("(^|/)" lib) {
+                              on = 1; next }
+                            on && /^[^ ]/ { exit } on' "$build/build.ninja")
+  grep -q -- "-z,max-page-size=16384" <<<"$link" ||
+    { echo "$lib is not linked for 16 KB pages (-z max-page-size=16384)"; exit 1; }
 done
 echo "the Android dependency tree configures with its find roots confined to an empty root"

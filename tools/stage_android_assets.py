@@ -7,7 +7,9 @@ The folder is the repository's source assets (scenes, prefabs, animations, texts
 SVG art, which is cooked on the build machine) and the cooked sheets and sounds of DIR (the host
 build's build/host/assets, or any build's own assets folder). Each sheet page goes in once: a
 page that has a packed copy (.zpx, what the game decodes) ships without its PNG. A build tree's
-roots.txt names folders of the build machine and stays out.
+roots.txt names folders of the build machine and stays out. The JSON files go in without the
+indentation they are written with (the same values, keys in the same order, numbers written
+back to the same doubles): the game parses them the same, and a phone holds less.
 
 The Gradle build (android/app/build.gradle, task stageAssets) runs this script; the test suite
 runs it on its own and checks the folder. It prints one line: how many files, their bytes, and
@@ -61,8 +63,37 @@ def packed_pngs(cooked):
     return out
 
 
+def _no_duplicate_keys(pairs):
+    keys = [k for k, _ in pairs]
+    if len(keys) != len(set(keys)):
+        dup = sorted({k for k in keys if keys.count(k) > 1})[0]
+        raise ValueError(f"the key {dup!r} appears twice in one object")
+    return dict(pairs)
+
+
+def _no_constant(name):
+    raise ValueError(f"{name} is not a JSON number")
+
+
+def compact_json(path):
+    """The text of a JSON file without its indentation and line breaks, as UTF-8 bytes.
+
+    Only the white space between tokens goes: strings stay as they are (non-ASCII as UTF-8),
+    keys in their order, every number as the same integer or the same double. What a JSON parser
+    would not read the same (a key twice in one object, NaN, a string that is not Unicode) stops
+    the staging with the file's name."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            value = json.load(f, object_pairs_hook=_no_duplicate_keys, parse_constant=_no_constant)
+        return json.dumps(value, ensure_ascii=False, separators=(",", ":"),
+                          allow_nan=False).encode("utf-8")
+    except (OSError, ValueError) as e:
+        sys.exit(f"{path}: not staged: {e}")
+
+
 def copy_tree(src, out, rel, left_out):
-    """Copies the files below src/rel into out/rel, but not those whose path is in left_out."""
+    """Copies the files below src/rel into out/rel, but not those whose path is in left_out; a
+    JSON file goes in compact."""
     copied = []
     for folder, dirs, files in os.walk(os.path.join(src, rel)):
         dirs.sort()
@@ -73,7 +104,11 @@ def copy_tree(src, out, rel, left_out):
                 continue
             dest = os.path.join(out, r)
             os.makedirs(os.path.dirname(dest), exist_ok=True)
-            shutil.copyfile(path, dest)
+            if name.endswith(".json"):
+                with open(dest, "wb") as f:
+                    f.write(compact_json(path))
+            else:
+                shutil.copyfile(path, dest)
             copied.append(r)
     return copied
 

@@ -60,7 +60,7 @@ struct AudioDecodeStats {
 // next update.
 struct MixBus {
     static constexpr float kHeadroom = 0.8f;        // -1.9 dB under every master volume
-    static constexpr double kStopFade = 0.010;      // a one-shot stopped or restarted
+    static constexpr double kStopFade = 0.050;      // a one-shot stopped or restarted
     static constexpr double kLoopStopFade = 0.060;  // a loop or stream stopped or played out
     static constexpr double kFadeIn = 0.005;        // a one-shot that does not start at rest
     static constexpr double kLoopFadeIn = 0.020;    // a loop or a stream

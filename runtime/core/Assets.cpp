@@ -71,8 +71,9 @@ constexpr size_t kMaxRoots = 16;
 constexpr size_t kMaxRootsFileBytes = 64 * 1024;
 
 // The lines of a root's roots.txt: only a regular file is read (a named pipe would hold the
-// start), and only its first kMaxRootsFileBytes bytes.
-std::vector<std::string> ReadRootsList(const fs::path& file) {
+// start), and only its first kMaxRootsFileBytes bytes (`cut` says when there was more).
+std::vector<std::string> ReadRootsList(const fs::path& file, bool& cut) {
+    cut = false;
     std::vector<std::string> lines;
     std::string text;
 #ifndef __ANDROID__
@@ -101,8 +102,7 @@ std::vector<std::string> ReadRootsList(const fs::path& file) {
     text.resize(size_t(in.gcount()));
 #endif
     if (text.size() > kMaxRootsFileBytes) {
-        Log(file.string() + ": longer than " + std::to_string(kMaxRootsFileBytes / 1024) +
-            " KB; only its start is read");
+        cut = true;
         text.resize(kMaxRootsFileBytes);
         text.erase(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n'));  // whole lines
     }
@@ -137,24 +137,29 @@ std::vector<fs::path> Assets::FindRoots(const std::string& assetsDir, const fs::
     bool full = false;
     // a root, then what its roots.txt names (relative lines are relative to the root)
     auto add = [&](auto&& self, const fs::path& root) -> void {
-        if (out.size() >= kMaxRoots) {
-            if (!full) Log("assets: more than " + std::to_string(kMaxRoots) +
-                           " asset folders are named; " + root.string() + " and any after it "
-                           "are not searched");
-            full = true;
-            return;
-        }
         std::error_code ec;
         fs::path key = fs::weakly_canonical(root, ec);
         if (!seen.insert(ec ? root : key).second) return;
         out.push_back(root);
-        for (std::string line : ReadRootsList(root / "roots.txt")) {
-            if (full) return;
+        bool cut = false;
+        const fs::path list = root / "roots.txt";
+        for (std::string line : ReadRootsList(list, cut)) {
+            if (full) return;  // said once, and it says what is left out
             while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
             if (line.empty() || line[0] == '#') continue;
             fs::path more = fs::path(line).is_absolute() ? fs::path(line) : root / line;
+            if (out.size() >= kMaxRoots) {
+                Log(list.string() + ": more than " + std::to_string(kMaxRoots) +
+                    " asset folders are named; " + more.string() +
+                    " and any after it are not searched");
+                full = true;
+                return;
+            }
             self(self, more);
         }
+        if (cut && !full)
+            Log(list.string() + ": longer than " + std::to_string(kMaxRootsFileBytes / 1024) +
+                " KB; only its start is read");
     };
     if (!assetsDir.empty()) {
         add(add, assetsDir);
@@ -227,11 +232,17 @@ std::unique_ptr<AssetBytes> Assets::Map(const std::string& relative) {
     WithFirst(relative, [&](const fs::path& root, const fs::path& file) {
 #ifndef __ANDROID__
         if (!IsPackage(root)) {
-            int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            // never blocking, and only a regular file: the guard found one there, but a named
+            // pipe put in its place since would hold the game
+            int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
             if (fd < 0) return false;
             struct stat st {};
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                ::close(fd);
+                return false;
+            }
             void* m = MAP_FAILED;
-            if (::fstat(fd, &st) == 0 && st.st_size > 0)
+            if (st.st_size > 0)
                 m = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
             ::close(fd);
             bytes.reset(new AssetBytes());

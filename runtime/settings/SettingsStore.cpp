@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -21,6 +22,10 @@
 
 #include "runtime/core/JsonParse.h"
 #include "runtime/core/Log.h"
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE 1  // renameat2: fail when the new name is taken
+#endif
 
 namespace rt {
 namespace fs = std::filesystem;
@@ -122,7 +127,9 @@ bool HoldFolder(const fs::path& dir) {
     std::lock_guard lock(l.m);
     if (l.fds.count(k)) return true;
     const fs::path file = dir / "settings.lock";
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    // open for reading only: a lock needs no more, and a file held open for writing would keep
+    // the folder's file system from being made read-only while the game runs
+    int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) return true;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -153,6 +160,31 @@ void RemoveLeftoverTemps(const fs::path& dir) {
             ::unlinkat(::dirfd(d), e->d_name, 0);
     }
     ::closedir(d);
+}
+
+// Renames `file` to a name beside it that nothing has: <file>.bad, else <file>.bad.2 to .bad.9.
+// Never replaces what is there. 0 and the name used, or the error of the last try.
+int PutAside(const fs::path& file, std::string& name) {
+    int err = EEXIST;
+    for (int n = 1; n <= 9 && err == EEXIST; ++n) {
+        fs::path to = file;
+        to += n == 1 ? std::string(".bad") : ".bad." + std::to_string(n);
+        name = to.filename().string();
+        if (::syscall(SYS_renameat2, AT_FDCWD, file.c_str(), AT_FDCWD, to.c_str(),
+                      RENAME_NOREPLACE) == 0)
+            return 0;
+        err = errno;
+        if (err == EINVAL || err == ENOSYS) {
+            // a file system or kernel without the no-replace rename: a new link fails when the
+            // name is taken, and only then is the old name dropped
+            if (::link(file.c_str(), to.c_str()) == 0) {
+                ::unlink(file.c_str());
+                return 0;
+            }
+            err = errno;
+        }
+    }
+    return err;
 }
 
 json FloatToJson(float f) {
@@ -308,16 +340,23 @@ void SettingsStore::Open(const fs::path& dir) {
         }
     }
 
-    // Keep the damaged file for a human to look at; the next Save writes a fresh one. The
-    // rename replaces an older kept file; whatever else has that name (a folder) stays, and
-    // so does the damaged file then. A second copy of the game leaves both alone.
-    fs::path bad = file_;
-    bad += ".bad";
-    std::string kept = "kept as " + bad.filename().string();
+    // Keep the damaged file for a human to look at; the next Save writes a fresh one. It is
+    // put aside under a name nothing has yet (whatever has the name stays as it is, a file kept
+    // before or anything else); when no such name is free it is left in place and this run
+    // saves nothing, so that no save replaces it. A second copy of the game leaves it alone.
+    std::string kept;
     if (readOnly_) {
         kept = "left as it is";
-    } else if (::rename(file_.c_str(), bad.c_str()) != 0) {
-        kept = "could not keep it as " + bad.filename().string() + " (" + ErrnoText(errno) + ")";
+    } else {
+        std::string name;
+        const int err = PutAside(file_, name);
+        if (err == 0) {
+            kept = "kept as " + name;
+        } else {
+            readOnly_ = true;
+            kept = "could not keep it as " + name + " (" + ErrnoText(err) +
+                   "); it is left as it is and this run saves nothing";
+        }
     }
     Log("settings: " + file_.string() + ": " + why + "; starting from defaults; " + kept);
 }

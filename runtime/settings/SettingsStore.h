@@ -1,7 +1,8 @@
 // Player settings and small saved progress (volume, last outfit, unlocked rooms): typed keys kept
 // in <data folder>/settings.json. Saving writes a temporary file of its own (created new, never
 // through a link) and renames it over the file, so the file is always whole; a damaged file is
-// put aside as settings.json.bad so the game starts from defaults instead of from garbage.
+// put aside as settings.json.bad (or .bad.2 to .bad.9 when that name is taken: nothing there is
+// ever replaced) so the game starts from defaults instead of from garbage.
 #pragma once
 #include <filesystem>
 #include <map>
@@ -24,7 +25,8 @@ class SettingsStore {
 
     // Uses dir/"settings.json" (creating dir if needed) and loads it, replacing all values held.
     // Missing file: empty store. Damaged file (or anything but a regular file): empty store, one
-    // log line, file kept as .bad. On desktop one running game holds a folder (a lock on
+    // log line, file kept as .bad (the first free of .bad, .bad.2 to .bad.9; with none free it is
+    // left in place and nothing is saved). On desktop one running game holds a folder (a lock on
     // dir/settings.lock): a second copy on the same folder reads the settings, says so in one
     // line and saves nothing. Temporary files a killed save left behind are removed.
     void Open(const std::filesystem::path& dir);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -112,31 +113,103 @@ TEST_P(E2eAllNine, EveryMinigameIsOfferedOpenedAndFinished) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, E2eAllNine, ::testing::Values(1, 2, 3, 4));
 
-// A settings file as the build before the corner wrote it: every value is kept and the new keys
-// stay absent (the defaults): the five are dealt, no break comes.
-TEST(E2eParents, ASettingsFileOfBeforeLoadsWithEveryValueKept) {
+// With all nine, a finished slot takes the oldest waiting number and the finished number waits
+// at the back: the slots and the queue just before each pick, from runs of the same seed cut
+// there, each the one before with that rotation of the slot picked before.
+TEST(E2eParents, WithAllNineAFinishedSlotTakesTheOldestWaitingNumber) {
     TempDir dir;
-    const std::string before =
-        R"({"floats":{},"ints":{"MusicOn":0,"SoundOn":1,"alreadyRated":1,"appStartedNumber":3,"music":1},)"
-        R"("strings":{"lang":"zh"},"version":1})";
-    RunResult r = RunGame(dir, {.seconds = 700, .dataDir = SeedSettings(dir, before),
+    const std::string all = Ints(R"("AllMinigames":1)");
+    RunResult r = RunGame(dir, {.seconds = 500, .seed = 6, .dataDir = SeedSettings(dir, all),
                                 .extra = {"--autoplay"}},
+                          120);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    std::vector<std::pair<size_t, double>> picks;  // slot, time of its tap
+    std::istringstream lines(r.log);
+    const std::string tap = "autoplay: tap Canvas/Slots/Slot";
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(tap, 0) == 0)
+            picks.push_back({size_t(std::stoi(line.substr(tap.size()))),
+                             std::stod(line.substr(line.rfind(" at ") + 4))});
+    ASSERT_GE(picks.size(), 8u) << r.log;
+    picks.resize(8);
+    struct State {
+        std::vector<int> slots;
+        std::deque<int> queue;
+    };
+    std::vector<State> before;
+    for (auto& [slot, at] : picks) {
+        TempDir cut;
+        RunResult c = RunGame(cut, {.seconds = at - 0.5, .seed = 6, .dataDir = SeedSettings(cut, all),
+                                    .extra = {"--autoplay"}});
+        ASSERT_TRUE(c.dump.is_object()) << c.dumpError;
+        ASSERT_EQ(c.dump["scene"], "SelectMinigame") << at;
+        before.push_back({c.dump["game"]["activeMinigames"].get<std::vector<int>>(),
+                          c.dump["game"]["minigamesQueye"].get<std::deque<int>>()});
+    }
+    for (size_t k = 1; k < before.size(); ++k) {
+        SCOPED_TRACE("pick " + std::to_string(k));
+        State want = before[k - 1];
+        const size_t slot = picks[k - 1].first;
+        const int finished = want.slots[slot];
+        want.slots[slot] = want.queue.front();
+        want.queue.pop_front();
+        want.queue.push_back(finished);
+        EXPECT_EQ(before[k].slots, want.slots);
+        EXPECT_EQ(before[k].queue, want.queue);
+    }
+}
+
+// A settings file the game wrote before the corner existed (kept in
+// tests/e2e/fixtures/settings_before_corner.json, written by that build: sound and music
+// switched off with the home scene's button, English on the overseas channel, a daily reward's
+// day). Loaded by today's game, every value is kept and means what it meant (silence, the
+// sound button off) and the corner's keys stay absent, so they mean their defaults: the five
+// are dealt and played, and no break comes.
+TEST(E2eParents, ASettingsFileOfBeforeLoadsWithEveryValueKept) {
+    const std::string before = ReadText(std::string(NURSERY_SOURCE_ASSETS) +
+                                        "/../tests/e2e/fixtures/settings_before_corner.json");
+    ASSERT_FALSE(before.empty());
+    const json was = json::parse(before);
+    ASSERT_EQ(was["ints"].value("SoundOn", -1), 0);
+    ASSERT_EQ(was["strings"].value("lang", ""), "en");
+
+    TempDir look;
+    const std::vector<std::string> overseas = {"--channel", "overseas"};
+    std::vector<std::string> extra = overseas;
+    extra.insert(extra.end(), {"--audio-out", look.File("a.wav")});
+    RunResult l = RunGame(look, {.seconds = 4, .seed = 3, .dataDir = SeedSettings(look, before),
+                                 .extra = extra});
+    ASSERT_EQ(l.exitCode, 0) << l.log;
+    EXPECT_EQ(l.SettingsFile(), was) << "every key and value as it was, nothing added";
+    ASSERT_TRUE(l.dump.is_object()) << l.dumpError;
+    EXPECT_TRUE(Active(l.dump, "Canvas/SoundBtn/Off")) << "the sound button shows it off";
+    auto wav = ReadWav(look.File("a.wav"));
+    ASSERT_TRUE(wav);
+    EXPECT_LT(wav->Rms(0.5, 4), 1e-4) << "no sound and no music";
+
+    TempDir dir;
+    RunResult r = RunGame(dir, {.seconds = 700, .dataDir = SeedSettings(dir, before),
+                                .extra = {"--autoplay", "--channel", "overseas"}},
                           120);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     ASSERT_TRUE(r.dump.is_object()) << r.dumpError;
     json st = r.SettingsFile();
-    for (auto& [key, value] : json::parse(before)["ints"].items())
-        EXPECT_EQ(st["ints"].value(key, -1), value) << key;
+    // (a daily reward the player collects on a later day moves its day on)
+    for (auto& [key, value] : was["ints"].items())
+        if (key != "lastDailyReward") {
+            EXPECT_EQ(st["ints"].value(key, -1), value) << key;
+        }
     for (const char* key : {"AllMinigames", "AssistMode", "PlayReminder"})
         EXPECT_FALSE(st["ints"].contains(key)) << key;
-    EXPECT_EQ(st["strings"]["lang"], "zh");
+    EXPECT_EQ(st["strings"]["lang"], "en");
     EXPECT_EQ(SlotsAndQueue(r.dump), (std::vector<int>{2, 2, 4, 4, 5, 5, 7, 7}));
     EXPECT_FALSE(r.LogHas("break time")) << "no reminder by default";
     EXPECT_GE(r.LogCount("insert 完成"), 8);
 }
 
 // Ten minutes: every minigame left by Next before 600 s of game time returns to the selection;
-// the first one after leads to the break screen, which is still up 300 s later.
+// the first one after leads to the break screen, which is still up 300 s later; in the same run
+// with the grown-up's task answered there, the play goes on from the selection.
 TEST(E2eParents, ATenMinuteReminderShowsTheBreakAfterTheFirstMinigamePastIt) {
     TempDir dir;
     RunResult r = RunGame(dir, {.seconds = 1000, .seed = 3,
@@ -166,6 +239,31 @@ TEST(E2eParents, ATenMinuteReminderShowsTheBreakAfterTheFirstMinigamePastIt) {
     EXPECT_EQ(nexts.size(), first + 1) << "nothing is played after the break came";
     EXPECT_EQ(r.dump["scene"], "BreakTime");
     EXPECT_EQ(r.LogCount("break time: over"), 0);
+
+    // the same run with the grown-up's button tapped on the break screen, and its task answered:
+    // on to the selection, and the play goes on
+    const double at = nexts[first].first + 5;
+    const std::string ask = std::to_string(at) + " tap @Canvas/ParentsButton\n";
+    TempDir look, answer;
+    RunResult l = RunGame(look, {.seconds = at + 1.5, .seed = 3, .input = ask,
+                                 .dataDir = SeedSettings(look, Ints(R"("PlayReminder":10)")),
+                                 .extra = {"--autoplay"}},
+                          120);
+    ASSERT_TRUE(l.dump.is_object()) << l.dumpError;
+    ASSERT_EQ(l.dump["scene"], "BreakTime");
+    const std::vector<int> digits = TaskDigits(l.dump);
+    ASSERT_EQ(digits.size(), 4u) << l.log;
+    RunResult a = RunGame(answer, {.seconds = at + 40, .seed = 3, .input = ask + TapDigits(digits, at + 1),
+                                   .dataDir = SeedSettings(answer, Ints(R"("PlayReminder":10)")),
+                                   .extra = {"--autoplay"}},
+                          120);
+    ASSERT_EQ(a.exitCode, 0) << a.log;
+    EXPECT_EQ(a.LogCount("break time: over"), 1) << a.log;
+    const size_t over = a.log.find("break time: over");
+    ASSERT_NE(over, std::string::npos);
+    EXPECT_NE(a.log.find("当前随机到的关卡：SelectMinigame", over), std::string::npos);
+    EXPECT_NE(a.log.find("当前随机到的关卡：Minigame", over), std::string::npos)
+        << "a minigame is played again";
 }
 
 // The break screen goes on only through the grown-up's task: a wrong digit closes the task and
@@ -225,8 +323,11 @@ namespace e2e {
 namespace {
 
 // Assist mode, with taps alone: autoplay places every carried tool with two taps (the tool,
-// then its target) and logs each tap as an input script writes it; those lines, and nothing
-// else, played back without autoplay finish the minigame for each baby.
+// then its target; the soap, the towel, the toothbrush and the stirring spoon then work there
+// on their own), does each drag action (rubbing in, the blanket, the cradle) with one tap on it,
+// and logs each tap as an input script writes it; those lines, and nothing else, played back
+// without autoplay finish each of the nine minigame scenes for each baby, and the same lines
+// without assist mode do not.
 class E2eAssistTaps : public ::testing::TestWithParam<const char*> {};
 
 std::string TapsUpToNext(const std::string& log) {
@@ -234,8 +335,11 @@ std::string TapsUpToNext(const std::string& log) {
     std::istringstream lines(log);
     const std::string tap = "autoplay: tap ";
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind(tap, 0) != 0) continue;
+        // "autoplay: tap WHAT at T s" (a player's own words, "tap the cream", are not taps)
         const size_t at = line.rfind(" at ");
+        if (line.rfind(tap, 0) != 0 || at == std::string::npos || line.size() < 2 ||
+            line.compare(line.size() - 2, 2, " s") != 0)
+            continue;
         std::string what = line.substr(tap.size(), at - tap.size());
         const std::string time = line.substr(at + 4, line.size() - at - 6);
         const bool point = !what.empty() && (std::isdigit(static_cast<unsigned char>(what[0])) ||
@@ -261,6 +365,15 @@ TEST_P(E2eAssistTaps, EachBabysMinigameIsFinishedByTapsAlone) {
         ASSERT_TRUE(a.LogHas("insert 完成")) << a.log;
         const std::string script = TapsUpToNext(a.log);
         ASSERT_NE(script.find("ButtonNext"), std::string::npos) << script;
+        // every tap lands on the screen (1920x1080 reference pixels), where a finger can be
+        std::istringstream lines(script);
+        for (std::string t, tap, x, y; lines >> t >> tap >> x;) {
+            if (x[0] == '@') continue;
+            lines >> y;
+            EXPECT_TRUE(std::stod(x) >= 0 && std::stod(x) <= 1920 && std::stod(y) >= 0 &&
+                        std::stod(y) <= 1080)
+                << "a tap off the screen at " << t << " s: " << x << " " << y;
+        }
         RunResult t = RunGame(taps, {.seconds = 120, .input = script,
                                      .dataDir = SeedSettings(taps, assist), .extra = start});
         ASSERT_EQ(t.exitCode, 0) << t.log;
@@ -276,7 +389,9 @@ TEST_P(E2eAssistTaps, EachBabysMinigameIsFinishedByTapsAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Minigames, E2eAssistTaps,
-                         ::testing::Values("Minigame 1", "Minigame 5A", "Minigame 6", "Minigame 8"));
+                         ::testing::Values("Minigame 1", "Minigame 2", "Minigame 3", "Minigame 4",
+                                           "Minigame 5A", "Minigame 5B", "Minigame 6", "Minigame 7",
+                                           "Minigame 8"));
 
 }  // namespace
 }  // namespace e2e

@@ -8,9 +8,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "app/BreakTime.h"
+#include "baby/BabyController.h"
 #include "app/GameData.h"
 #include "app/LevelTransition.h"
 #include "app/ParentSettings.h"
@@ -282,6 +288,70 @@ TEST_F(Parents, TheServiceButtonsReachTheBridgeOnlyThroughTheGate) {
     EXPECT_EQ(cap.Count("clickAge"), 1);
 }
 
+// The corner is an object of the home scene whose name begins with "Parents"; every settings
+// key the panel writes (found by tapping each of its tiles from a fresh store) has its row in
+// the README's table of the parents' corner, with its values and the default an absent key
+// means, the same default the game reads.
+TEST_F(Parents, EveryKeyThePanelWritesIsListedInTheReadmeWithItsDefault) {
+    rt::GameObject* corner = rt::E().Find("Canvas/ParentsCorner");
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->Name().rfind("Parents", 0), 0u) << corner->Name();
+
+    auto& st = rt::SettingsStore::Get();
+    Hold("Canvas/ParentsCorner", 125);
+    Answer();
+    ASSERT_TRUE(Active(kPanel));
+    std::set<std::string> written;
+    nlohmann::json last = st.ToJson();
+    for (const char* tile : {"Games9", "Reminder10", "Reminder20", "Reminder30", "Assist",
+                             "SoundOnOff", "MusicOnOff", "Games5", "Reminder0", "Assist",
+                             "SoundOnOff", "MusicOnOff"}) {
+        Tap(std::string(kTiles) + tile);
+        const nlohmann::json now = st.ToJson();
+        for (const char* kind : {"ints", "floats", "strings"})
+            for (auto& [key, value] : now[kind].items())
+                if (!last[kind].contains(key) || last[kind][key] != value) written.insert(key);
+        last = now;
+    }
+    EXPECT_EQ(written, (std::set<std::string>{ParentSettings::kAllMinigames,
+                                              ParentSettings::kAssistMode,
+                                              ParentSettings::kPlayReminder, "SoundOn", "MusicOn"}));
+
+    // the table's rows: | `Key` (, `Key2`) | type | values | default |
+    std::ifstream in(std::filesystem::path(NURSERY_SOURCE_ASSETS) / ".." / "README.md");
+    ASSERT_TRUE(in) << "README.md beside the assets";
+    std::map<std::string, std::vector<std::string>> rows;
+    bool inCorner = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("## ", 0) == 0) inCorner = line == "## The parents' corner";
+        if (!inCorner || line.rfind("| `", 0) != 0) continue;
+        std::vector<std::string> cells;
+        std::stringstream cellsOf(line.substr(1));
+        for (std::string cell; std::getline(cellsOf, cell, '|');) cells.push_back(cell);
+        for (size_t at = cells[0].find('`'); at != std::string::npos;) {
+            const size_t end = cells[0].find('`', at + 1);
+            rows[cells[0].substr(at + 1, end - at - 1)] = cells;
+            at = cells[0].find('`', end + 1);
+        }
+    }
+    // what the game reads when the key is absent
+    st.DeleteAll();
+    const std::map<std::string, int> defaults{
+        {ParentSettings::kAllMinigames, ParentSettings::AllMinigames()},
+        {ParentSettings::kAssistMode, ParentSettings::AssistMode()},
+        {ParentSettings::kPlayReminder, ParentSettings::PlayReminderMinutes()},
+        {"SoundOn", st.GetInt("SoundOn", 1)},
+        {"MusicOn", st.GetInt("MusicOn", 1)}};
+    for (const std::string& key : written) {
+        SCOPED_TRACE(key);
+        auto row = rows.find(key);
+        ASSERT_NE(row, rows.end()) << "no row in the README";
+        ASSERT_EQ(row->second.size(), 4u);
+        EXPECT_GT(row->second[2].size(), 3u) << "its values";
+        EXPECT_EQ(std::stoi(row->second[3]), defaults.at(key)) << "its default";
+    }
+}
+
 TEST_F(Parents, EachChoiceOfThePanelIsStoredUnderItsKey) {
     auto& st = rt::SettingsStore::Get();
     Hold("Canvas/ParentsCorner", 125);
@@ -422,6 +492,45 @@ TEST_F(AssistDrops, DropsReachOneAndAHalfTimesAsFarAndTwoTapsPlaceATool) {
             EXPECT_EQ(jug->animator->CurrentState(), "InsertMilk") << "delivered as a drop is";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The reminder's deadline, a frame before and a frame after, for each of its lengths: a
+// finished minigame's Next leads to the selection until the minutes are up and to the break
+// screen from then on; Home (no finished minigame) always to the selection; setting the
+// reminder again starts its time anew.
+class Reminder : public tst::EngineTest {
+  protected:
+    void TearDown() override {
+        rt::SettingsStore::Get().DeleteKey(nursery::ParentSettings::kPlayReminder);
+        nursery::GameData::bCompletedMinigame = false;
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(Reminder, TheBreakComesWithTheFirstFinishedMinigameOnceTheMinutesAreUp) {
+    using nursery::BreakTime;
+    using nursery::GameData;
+    using nursery::ParentSettings;
+    for (int minutes : {10, 20, 30}) {
+        SCOPED_TRACE(std::to_string(minutes) + " minutes");
+        ParentSettings::SetPlayReminderMinutes(minutes);
+        const int deadline = minutes * 60 * 60;  // frames
+        Frames(deadline - 1);
+        GameData::bCompletedMinigame = true;
+        EXPECT_STREQ(BreakTime::SceneAfterMinigame(), "SelectMinigame") << "a frame before";
+        Frames(2);
+        EXPECT_STREQ(BreakTime::SceneAfterMinigame(), BreakTime::kScene) << "a frame after";
+        GameData::bCompletedMinigame = false;
+        EXPECT_STREQ(BreakTime::SceneAfterMinigame(), "SelectMinigame") << "Home";
+    }
+    ParentSettings::SetPlayReminderMinutes(0);
+    GameData::bCompletedMinigame = true;
+    Frames(3600);
+    EXPECT_STREQ(BreakTime::SceneAfterMinigame(), "SelectMinigame") << "no reminder";
 }
 
 }  // namespace

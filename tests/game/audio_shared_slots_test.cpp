@@ -41,13 +41,15 @@ TEST_F(SharedSounds, CurtainAndDragSoundsPlayWhileSoundIsOn) {
     struct Case {
         const char* name;
         SoundManager::Src SoundManager::*slot;
-        void (SoundManager::*play)();
+        void (*play)(SoundManager&);  // a plain function: GCC's alignment check misreads
+                                      // calls through pointers to member functions
     };
     const Case cases[] = {
-        {"CurtainClose", &SoundManager::CurtainClose, &SoundManager::PlayCurtainClose},
-        {"CurtainOpen", &SoundManager::CurtainOpen, &SoundManager::PlayCurtainOpen},
-        {"PickUp", &SoundManager::PickUp, &SoundManager::PlayPickUp},
-        {"Drop", &SoundManager::Drop, &SoundManager::PlayDrop},
+        {"CurtainClose", &SoundManager::CurtainClose,
+         [](SoundManager& m) { m.PlayCurtainClose(); }},
+        {"CurtainOpen", &SoundManager::CurtainOpen, [](SoundManager& m) { m.PlayCurtainOpen(); }},
+        {"PickUp", &SoundManager::PickUp, [](SoundManager& m) { m.PlayPickUp(); }},
+        {"Drop", &SoundManager::Drop, [](SoundManager& m) { m.PlayDrop(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -56,13 +58,13 @@ TEST_F(SharedSounds, CurtainAndDragSoundsPlayWhileSoundIsOn) {
         EXPECT_EQ(s->gameObject()->Parent(), sm_->gameObject()) << "muted with all the others";
         EXPECT_TRUE(s->HasClip());
         SoundManager::soundOn = 0;
-        (sm_->*c.play)();
+        c.play(*sm_);
         EXPECT_FALSE(s->IsPlaying()) << "sound off: nothing";
         SoundManager::soundOn = 1;
-        (sm_->*c.play)();
+        c.play(*sm_);
         EXPECT_TRUE(s->IsPlaying());
         rt::AudioEngine::Get().Advance(0.05);
-        (sm_->*c.play)();  // again: from its start, the first one fading beside it
+        c.play(*sm_);  // again: from its start, the first one fading beside it
         EXPECT_TRUE(s->IsPlaying());
         EXPECT_EQ(rt::AudioEngine::Get().FadingSources(), 1u);
         rt::AudioEngine::Get().Advance(2.0);

@@ -3,11 +3,13 @@
 // exit list, and the home scene's combined sound button writing both switches.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "app/HomeScene.h"
 #include "audio/SoundManager.h"
 #include "runtime/audio/AudioEngine.h"
+#include "runtime/audio/MixMeter.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/SceneLoader.h"
@@ -188,6 +190,45 @@ TEST_F(Sounds, StopOnExitListStopsEachRegisteredSoundAndEmpties) {
     sm_->StopActiveSoundsOnExitAndClearList();
     EXPECT_FALSE(sm_->BabyCry->IsPlaying());
     EXPECT_TRUE(sm_->listStopSoundOnExit.empty());
+}
+
+// Left with its scene, a registered sound fades out over the leave's 250 ms on the real mix (a
+// loop cut mid-waveform is a click): still heard 0.1-0.2 s after the leave, silent after 0.3 s,
+// and no click in the capture.
+TEST_F(Sounds, StopOnExitFadesTheSoundOutWithoutAClick) {
+    auto& engine = rt::AudioEngine::Get();
+    engine.Shutdown();
+    const std::string wav = (dir_ / "leave.wav").string();
+    std::filesystem::create_directories(dir_);
+    engine.SetCaptureFile(wav);
+    ASSERT_TRUE(engine.Init(rt::AudioMode::Loopback));
+    Start();
+    sm_->gameplayMusic->Stop();  // the cry alone, where a cut is loudest
+    Frames(10);
+    sm_->Play_Sound(sm_->BabyCry);
+    sm_->AddStopOnExit(sm_->BabyCry);
+    Frames(37);
+    const double leftAt = engine.ClockSamples() / double(engine.SampleRate());
+    sm_->StopActiveSoundsOnExitAndClearList();
+    EXPECT_FALSE(sm_->BabyCry->IsPlaying());
+    Frames(30);
+    engine.Shutdown();
+    engine.SetCaptureFile("");
+    std::string error;
+    const auto w = rt::ReadWavFile(wav, &error);
+    ASSERT_TRUE(w) << error;
+    auto rms = [&](double t0, double t1) {
+        const size_t a = size_t(t0 * w->rate) * 2, b = size_t(t1 * w->rate) * 2;
+        double sum = 0;
+        for (size_t i = a; i < b && i < w->samples.size(); ++i)
+            sum += double(w->samples[i]) * w->samples[i];
+        return std::sqrt(sum / double(b - a)) / 32768.0;
+    };
+    EXPECT_GT(rms(leftAt - 0.1, leftAt), 0.02) << "the cry was heard";
+    EXPECT_GT(rms(leftAt + 0.1, leftAt + 0.2), 0.002) << "still fading, not stopped in 60 ms";
+    EXPECT_EQ(rms(leftAt + 0.3, leftAt + 0.45), 0.0) << "silent once the leave's fade is over";
+    const rt::MixReport m = rt::MeasureMix(w->samples.data(), w->Frames(), w->channels, w->rate);
+    EXPECT_TRUE(m.clicks.empty()) << rt::Describe(m);
 }
 
 // A slot without a clip (PopUpShow), an unset slot (PopUpHide, Coins) and no source at all are

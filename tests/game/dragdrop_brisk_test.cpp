@@ -88,7 +88,7 @@ TEST_F(BriskDrags, AnAppleThrownPastTheBlenderGoesIn) {
         << "where it would rest under the finger is beyond the radius";
     ASSERT_LT(past.y, rt::E().Find("TopMovementLimit")->Position().y) << "not held down";
     Frames(120);
-    EXPECT_TRUE(item->bIskoriscen || !held.Get()) << "it went into the blender";
+    EXPECT_TRUE(!held.Get() || item->bIskoriscen) << "it went into the blender";
 }
 
 TEST_F(BriskDrags, QuickSwipesOfTheSpoonDipAndFeed) {

@@ -5,7 +5,10 @@
 // early message and the drops; and the objects the scripts and the player find are there.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/GameData.h"
+#include "app/ParentSettings.h"
 #include "dragdrop/BubblesListHolder.h"
 #include "dragdrop/CleaningTool.h"
 #include "dragdrop/FloatInWater.h"
@@ -18,6 +21,7 @@
 #include "runtime/core/SceneLoader.h"
 #include "runtime/platform/Input.h"
 #include "runtime/render/DrawList.h"
+#include "runtime/settings/SettingsStore.h"
 #include "runtime/ui/Camera.h"
 #include "runtime/ui/Image.h"
 #include "tests/runtime/TestScripts.h"
@@ -202,6 +206,72 @@ TEST_F(Bath, TheStepsRunInTheirOrderWithTheirTimesAndAnythingOutOfTurnChangesNot
     EXPECT_EQ(Minigame2::CompletedActionNo, 7);
     EXPECT_TRUE(nursery::GameData::bCompletedMinigame);
     EXPECT_TRUE(mg_->psLevelCompleted->gameObject()->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Assist mode: the soap, which works only while held over the baby, placed there by two taps
+// stays held there, rubbing, and soaps the baby to the end as a finger would; tapped down
+// beside the baby it goes home unused; the next tap while it rubs lets it go where it is.
+TEST_F(Bath, InAssistModeTheSoapTappedOntoTheBabyRubsThereUntilItIsDone) {
+    rt::Screen::width = 1920;
+    rt::Screen::height = 1080;
+    rt::SettingsStore::Get().SetInt(nursery::ParentSettings::kAssistMode, 1);
+    rt::DrawList::Build(true);
+    auto screen = [](const char* path) {
+        const rt::Vec3 p = rt::Camera::Main()->WorldToScreenPoint(rt::E().Find(path)->Position());
+        return rt::Vec2{p.x, p.y};
+    };
+    auto tap = [](rt::Vec2 p) {
+        rt::Input::Get().Push({rt::RawInput::Down, p});
+        Frames(1);
+        rt::Input::Get().Push({rt::RawInput::Up, p});
+        Frames(1);
+    };
+    auto* soap = rt::E().Find("Canvas/Soap")->GetComponent<CleaningTool>();
+    const rt::Vec2 home = screen("Canvas/Soap"), baby = screen("Canvas/BabyShapes/SoapArea");
+    const rt::Vec2 floor{120, 60};
+    Say("ShowerTap");
+    Seconds(4.0);
+    Say("GiveToy");
+    ASSERT_EQ(CleaningTool::OneToolEnabledNo, 1) << "the soap's turn";
+
+    tap(home);
+    ASSERT_TRUE(soap->bDrag) << "lifted by the tap";
+    tap(floor);
+    EXPECT_FALSE(soap->bDrag) << "beside the baby it is let go";
+    Seconds(1);
+    EXPECT_EQ(soap->bubblesCount, 0);
+    EXPECT_NEAR(soap->gameObject()->Position().x, soap->StartPosition.x, 1e-3f) << "back home";
+
+    // onto the baby, then taken away after a second of rubbing
+    tap(home);
+    tap(baby);
+    Seconds(1);
+    EXPECT_TRUE(soap->bDrag) << "held there";
+    const int rubbed = soap->bubblesCount;
+    EXPECT_GT(rubbed, 5) << "rubbing without a finger moving";
+    tap(floor);
+    EXPECT_FALSE(soap->bDrag);
+    Seconds(1);
+    EXPECT_EQ(soap->bubblesCount, rubbed) << "no more bubbles once it is let go";
+    EXPECT_FALSE(soap->bIskoriscen);
+
+    // onto the baby to the end: used up, the controller hears the soap, and it goes home
+    tap(home);
+    tap(baby);
+    Seconds(2);
+    const rt::Vec3 held = soap->gameObject()->Position(),
+                   area = rt::E().Find("Canvas/BabyShapes/SoapArea")->Position();
+    EXPECT_LT(std::hypot(held.x - area.x, held.y - area.y), 0.5f) << "it rubs on the baby";
+    Seconds(4);
+    EXPECT_GE(soap->bubblesCount, CleaningTool::kBubblesToFinish);
+    EXPECT_TRUE(soap->bIskoriscen);
+    EXPECT_FALSE(soap->bDrag);
+    EXPECT_EQ(Minigame2::CompletedActionNo, 3) << "the controller heard the soap";
+    rt::SettingsStore::Get().DeleteKey(nursery::ParentSettings::kAssistMode);
 }
 
 }  // namespace

@@ -235,7 +235,9 @@ TEST_F(Bridge, ServiceButtonsByChannelAndAge) {
 // The same binary is a test build in its build tree and a release once installed: the mark in
 // the asset folder (written only by the install) makes the desktop answer as a platform of its
 // own, a scene's test-mode bridge included: no channel, the toddler age band, no rewards, and
-// exit ends the game. Without the mark the scene's test mode stands.
+// exit ends the game. Its answers are the bridge's from the moment it wakes, the bridge of a
+// scene loaded later included: no line shows a phone's channel or age ("xiaomi", 8) first, and
+// the queries ask no layer. Without the mark the scene's test mode stands.
 TEST_F(Bridge, InstalledReleaseAnswersAsTheDesktop) {
     struct Case {
         const char* name;
@@ -262,7 +264,23 @@ TEST_F(Bridge, InstalledReleaseAnswersAsTheDesktop) {
         EXPECT_EQ(c->getAge(), k.answersAge);
         EXPECT_FALSE(c->getReward());
         EXPECT_EQ(cap.Contains("desktop release: channel none, age 3"), k.mark);
-        EXPECT_EQ(cap.Contains("native: getAge()"), k.native);
+        EXPECT_FALSE(cap.Contains("native: getChannel()"));
+        EXPECT_FALSE(cap.Contains("native: getAge()"));
+        // the next scene's bridge, which wakes with the fields' first values
+        Load(nullptr, 0, Buttons());
+        Constant* next = Constant::Get();
+        EXPECT_EQ(next->getChannel(), "none");
+        EXPECT_EQ(next->getAge(), k.answersAge);
+        EXPECT_EQ(cap.Count("desktop release:"), k.mark ? 1 : 0) << "one desktop, asked once";
+        if (k.mark) {
+            for (const std::string& line : cap.lines) {
+                EXPECT_EQ(line.find("xiaomi"), std::string::npos) << line;
+                EXPECT_NE(line, "getAge：8");
+            }
+            EXPECT_TRUE(cap.Contains("getChannel：none"));
+            EXPECT_TRUE(cap.Contains("getAge：3"));
+            EXPECT_TRUE(cap.Contains("getReward：False"));
+        }
         // the age button: the 3+ picture on a release, the 18+ text in test mode
         rt::GameObject* age = rt::E().ActiveScene()->FindPath("Canvas/AGE");
         ASSERT_NE(age, nullptr);

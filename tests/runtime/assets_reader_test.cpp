@@ -74,7 +74,7 @@ TEST(AssetReader, ARootsFileIsReadOnlyWhenRegularAndOnlyAsFarAsTheLimit) {
         auto roots = rt::Assets::FindRoots(first.string());
         EXPECT_EQ(roots.size(), c.roots);
         EXPECT_EQ(cap.Count(c.line), 1) << ::testing::PrintToString(cap.lines);
-        EXPECT_LE(cap.lines.size(), 2u) << "the list cut and the folders cut, each once";
+        EXPECT_EQ(cap.lines.size(), 1u) << ::testing::PrintToString(cap.lines);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -121,16 +122,24 @@ class MixBusTest : public ::testing::Test {
     int n_ = 0;
 };
 
-// Every sound that loops, played alone (over silence, where a jump is loudest) at full volume
-// from its start, then ended mid-waveform each way the game ends a sound.
-class MixBusLoopTest : public MixBusTest, public ::testing::WithParamInterface<const char*> {};
+// Every sound that loops, and every one-shot the game stops or restarts mid-sound (the cradle's
+// creak at each rock, the lullaby's instruments, the brush, the food sounds, the baby's chewing
+// and crying...), played alone (over silence, where a jump is loudest) at full volume from its
+// start, then ended mid-sound each way the game ends a sound.
+struct EndedSound {
+    const char* name;
+    bool loops;
+};
+void PrintTo(const EndedSound& s, std::ostream* os) { *os << s.name; }
 
-TEST_P(MixBusLoopTest, StartsAndEndsWithoutAClick) {
+class MixBusEndingTest : public MixBusTest, public ::testing::WithParamInterface<EndedSound> {};
+
+TEST_P(MixBusEndingTest, StartsAndEndsWithoutAClick) {
     struct Ending {
         const char* name;
         std::function<void(std::unique_ptr<rt::Voice>&)> end;
-        bool heardAfter;    // still sounding at the end of the capture
-        bool playingAfter;  // and playing for the game
+        bool heardAfter;    // still sounding at the end of the capture (a loop)
+        bool playingAfter;  // and playing for the game (a loop)
     };
     const Ending endings[] = {
         {"stopped", [](auto& v) { v->Stop(); }, false, false},
@@ -139,17 +148,23 @@ TEST_P(MixBusLoopTest, StartsAndEndsWithoutAClick) {
         {"gone with its object", [](auto& v) { v.reset(); }, false, false},
         {"muted", [](auto& v) { v->SetMute(true); }, false, true},
     };
+    const EndedSound& sound = GetParam();
     for (const Ending& e : endings) {
         SCOPED_TRACE(e.name);
         StartCapture();
         auto v = std::make_unique<rt::Voice>();
-        v->SetClip(Sound(GetParam()));
-        v->SetLoop(true);
+        v->SetClip(Sound(sound.name));
+        v->SetLoop(sound.loops);
         v->Play();
-        Frames(0.6137);
+        // mid-sound: a one-shot where it is loudest (its first half), off any chunk boundary
+        const double length = v->Clip()->Length();
+        const double at = sound.loops ? 0.6137 : std::min(0.6137, 0.37 * length);
+        Frames(at);
+        ASSERT_TRUE(v->IsPlaying());
         e.end(v);
-        Frames(0.6);
-        if (v) {
+        // a one-shot restarted is played out; the others are heard for 0.6 s more
+        Frames(sound.loops || std::string(e.name) != "restarted" ? 0.6 : length + 0.3);
+        if (v && sound.loops) {
             EXPECT_EQ(v->IsPlaying(), e.playingAfter);
         }
         double tail = 0;
@@ -157,19 +172,22 @@ TEST_P(MixBusLoopTest, StartsAndEndsWithoutAClick) {
         EXPECT_TRUE(r.clicks.empty()) << rt::Describe(r);
         EXPECT_EQ(r.atFullScale, 0u) << rt::Describe(r);
         EXPECT_GT(r.peak, 0.05f) << "the sound was heard";
-        if (e.heardAfter)
-            EXPECT_GT(tail, 0.005);
-        else
+        if (!e.heardAfter) {
             EXPECT_EQ(tail, 0.0) << "silent once its fade is over";
+        } else if (sound.loops) {
+            EXPECT_GT(tail, 0.005);
+        }
     }
 }
 
 // Played once instead of round, a loop's last sample is anywhere: its end fades like a stop,
 // and it is playing for the game up to its last sample.
-TEST_P(MixBusLoopTest, PlayedOnceEndsWithoutAClick) {
+class MixBusPlayedOnceTest : public MixBusTest, public ::testing::WithParamInterface<EndedSound> {};
+
+TEST_P(MixBusPlayedOnceTest, EndsWithoutAClick) {
     StartCapture();
     rt::Voice v;
-    v.SetClip(Sound(GetParam()));
+    v.SetClip(Sound(GetParam().name));
     v.Play();
     const double length = v.Clip()->Length();
     Frames(length - 0.02);
@@ -181,10 +199,21 @@ TEST_P(MixBusLoopTest, PlayedOnceEndsWithoutAClick) {
     EXPECT_GT(r.peak, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, MixBusLoopTest,
-                         ::testing::Values("gameplayMusic", "Record1", "Record2", "Record3",
-                                           "Record4", "Record5", "Shower", "Blender", "Mosquito"),
-                         [](const auto& info) { return std::string(info.param); });
+const EndedSound kLoops[] = {{"gameplayMusic", true}, {"Record1", true}, {"Record2", true},
+                             {"Record3", true},       {"Record4", true}, {"Record5", true},
+                             {"Shower", true},        {"Blender", true}, {"Mosquito", true}};
+const EndedSound kOneShots[] = {
+    {"CradleSwing", false}, {"RattleToy", false},  {"Chimes", false}, {"Triangle", false},
+    {"Teeth", false},       {"Cereal", false},     {"Liquid", false}, {"MixingFood", false},
+    {"BabyChew", false},    {"BabyCry", false},    {"Towel", false},  {"Bubble", false},
+    {"Blanket", false},     {"ShowItem", false}};
+std::string SoundName(const ::testing::TestParamInfo<EndedSound>& info) {
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, MixBusEndingTest, ::testing::ValuesIn(kLoops), SoundName);
+INSTANTIATE_TEST_SUITE_P(OneShots, MixBusEndingTest, ::testing::ValuesIn(kOneShots), SoundName);
+INSTANTIATE_TEST_SUITE_P(Loops, MixBusPlayedOnceTest, ::testing::ValuesIn(kLoops), SoundName);
 
 // The loudest pile-up the game can make and more: the five records, the music, the shower and
 // the blender at full volume, and half a second later the lullaby's instruments and the

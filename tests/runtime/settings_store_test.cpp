@@ -2,11 +2,10 @@
 // loaded, and a damaged file costs the player their settings but never crashes or loads garbage.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstring>
@@ -217,9 +216,10 @@ TEST_F(SettingsTest, CutShortAtEveryLengthLoadsAllOrNothing) {
 
 // What others put in the data folder is never written through, read from a pipe or removed: a
 // link or file at the old fixed temporary name stays as it was (the link's target too), a
-// folder named settings.json.bad with files in it stays whole, a named pipe in the file's place
-// does not hold the start and is put aside with one line, and only the game's own leftover
-// temporary files (regular files of its temporary names) are removed.
+// folder, a file or a link named settings.json.bad (or .bad.2) stays whole and the damaged file
+// goes to the next free name, a named pipe in the file's place does not hold the start and is
+// put aside with one line, and only the game's own leftover temporary files (regular files of
+// its temporary names) are removed.
 TEST_F(SettingsTest, PlantedLinksPipesAndFoldersAreNeverWrittenThroughOrRemoved) {
     const std::string leftover = "settings.json.0123456789abcdef.tmp";
     const struct {
@@ -251,6 +251,21 @@ TEST_F(SettingsTest, PlantedLinksPipesAndFoldersAreNeverWrittenThroughOrRemoved)
          false, 1,
          [](const fs::path& d) {
              EXPECT_EQ(Read(d / "settings.json.bad/inner/photo"), "keep");
+             EXPECT_EQ(Read(d / "settings.json.bad.2"), "{damaged");
+         }},
+        {"a file named settings.json.bad, and a link at the next name",
+         [](const fs::path& d) {
+             Write(d / "settings.json", "{damaged");
+             Write(d / "settings.json.bad", "someone's");
+             Write(d / "victim", "mine");
+             fs::create_symlink(d / "victim", d / "settings.json.bad.2");
+         },
+         false, 1,
+         [](const fs::path& d) {
+             EXPECT_EQ(Read(d / "settings.json.bad"), "someone's");
+             EXPECT_TRUE(fs::is_symlink(d / "settings.json.bad.2"));
+             EXPECT_EQ(Read(d / "victim"), "mine");
+             EXPECT_EQ(Read(d / "settings.json.bad.3"), "{damaged");
          }},
         {"settings.json a named pipe",
          [](const fs::path& d) {
@@ -261,8 +276,8 @@ TEST_F(SettingsTest, PlantedLinksPipesAndFoldersAreNeverWrittenThroughOrRemoved)
          [](const fs::path& d) {
              EXPECT_EQ(fs::status(d / "settings.json.bad").type(), fs::file_type::fifo);
          }},
-        {"the game's own leftover", [&](const fs::path& d) { Write(d / leftover, "{\"ver"); },
-         true, 0, [&](const fs::path& d) { EXPECT_FALSE(fs::exists(d / leftover)); }},
+        {"the game's own leftover", [&](const fs::path& d) { Write(d / leftover, "{\"ver"); }, true,
+         0, [&](const fs::path& d) { EXPECT_FALSE(fs::exists(d / leftover)); }},
         {"a link at the game's temporary name",
          [&](const fs::path& d) {
              Write(d / "victim", "mine");
@@ -305,6 +320,28 @@ TEST_F(SettingsTest, PlantedLinksPipesAndFoldersAreNeverWrittenThroughOrRemoved)
                       true)
                 << "left behind: " << e.path();
     }
+}
+
+// When every name a damaged file could be put aside under is taken, it stays where it is, and
+// the run saves nothing so that no save replaces it; the line says so.
+TEST_F(SettingsTest, ADamagedFileWithNoFreeNameBesideItIsNeverReplaced) {
+    fs::create_directories(dir_);
+    Write(File(), "{damaged");
+    Write(dir_ / "settings.json.bad", "1");
+    for (int n = 2; n <= 9; ++n) Write(dir_ / ("settings.json.bad." + std::to_string(n)), "n");
+    rt::SettingsStore s;
+    rt::LogCapture cap;
+    s.Open(dir_);
+    ASSERT_EQ(cap.lines.size(), 1u);
+    EXPECT_TRUE(
+        cap.Contains("could not keep it as settings.json.bad.9 (File exists); it is left "
+                     "as it is and this run saves nothing"))
+        << cap.lines[0];
+    s.SetInt("stars", 6);
+    EXPECT_FALSE(s.Save());
+    EXPECT_EQ(cap.lines.size(), 1u);
+    EXPECT_EQ(Read(File()), "{damaged");
+    EXPECT_EQ(Read(dir_ / "settings.json.bad"), "1");
 }
 
 TEST_F(SettingsTest, DamagedFileStartsFromDefaultsOneLineAndKeepsBad) {
@@ -423,7 +460,9 @@ TEST_F(SettingsTest, AFullDiskKeepsTheOldFileWholeAndSaysSoOnce) {
     if (child == 0) {
         rt::SetLogEcho(false);
         ::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit lim {64, 64};
+        struct rlimit lim {
+            64, 64
+        };
         ::setrlimit(RLIMIT_FSIZE, &lim);
         rt::SettingsStore s;
         rt::LogCapture cap;

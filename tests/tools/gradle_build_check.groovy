@@ -4,8 +4,16 @@
 //   - the native build's CMake arguments are Strings (AGP takes `String...`), with the policy
 //     floor CMake 4 needs and every library's source folder;
 //   - the CMake version asked for is gradle.properties' nursery.cmakeVersion, which the README
-//     tells to install;
-//   - targetSdk 35, the age rating 3 by default;
+//     tells to install; the README's CMake of one's own is as old as the project's
+//     cmake_minimum_required at least, and it names the policy floor CMake 4 needs;
+//   - targetSdk 36 (what the store requires since 31 August 2026), compiled against it by an
+//     Android plugin the README names; the C++ library linked static (NDK r25c's shared one is
+//     laid out for 4 KB pages), so the activity loads no libc++_shared.so;
+//   - the manifest: a game (its landscape kept on tablets under API 36), the back key delivered
+//     as a key (not taken for the predictive back gesture, API 36's default);
+//   - the README's logcat command shows the tags the game (runtime/core/Log.cpp) and the
+//     activity log under;
+//   - the age rating 3 by default;
 //   - a release build (a task graph with preReleaseBuild) stops before it starts, with one
 //     message naming nursery.privacyUrl, when that is empty, and goes on with an address; a
 //     debug build goes on without one;
@@ -129,9 +137,35 @@ def version = a.block("externalNativeBuild").block("cmake").first("version")?.ge
 check(version == properties.getProperty("nursery.cmakeVersion"), "CMake version ${version} is nursery.cmakeVersion")
 def readme = new File(android, "README.md").text
 check(readme.contains("\"cmake;${version}\""), "the README installs cmake;${version}")
+// the first group of the first match of a pattern in a text, or null
+def firstGroup = { String text, String pattern -> def m = (text =~ pattern); m.find() ? m.group(1) : null }
+def floor = firstGroup(new File(repo, "CMakeLists.txt").text, /cmake_minimum_required\(VERSION ([0-9.]+)\)/)
+def own = firstGroup(readme, /CMake of your\s+own instead \((\d+\.\d+) or newer/)
+check(own != null && own == floor, "the README's own CMake is ${own} or newer, the project asks for ${floor}")
+check(!(readme =~ /any 3\.\d+ or newer/).find(), "the README asks for no CMake but the pinned one or the exact one named")
+check(readme.contains("CMAKE_POLICY_VERSION_MINIMUM=3.5"), "the README names the policy floor for CMake 4")
 def targetSdk = a.block("defaultConfig").first("targetSdk")?.getAt(0)
 def compileSdk = a.first("compileSdk")?.getAt(0)
-check(targetSdk == 35 && compileSdk >= targetSdk, "targetSdk ${targetSdk}, compileSdk ${compileSdk}")
+check(targetSdk == 36 && compileSdk >= targetSdk, "targetSdk ${targetSdk}, compileSdk ${compileSdk}")
+check(readme.contains("\"platforms;android-${compileSdk}\"") && readme.contains("targets API ${targetSdk}"),
+      "the README installs the platform compiled against and names the API targeted")
+def agp = firstGroup(new File(android, "build.gradle").text, /com\.android\.application" version "([0-9.]+)"/)
+check(agp != null && readme.contains("Android Gradle plugin ${agp}"),
+      "the README names the Android plugin of android/build.gradle: ${agp}")
+check(cmakeArgs?.contains("-DANDROID_STL=c++_static"), "the C++ library is linked static")
+def activity = new File(android, "app/src/main/java/org/nursery/game/NurseryActivity.java").text
+check(!activity.contains("\"c++_shared\""), "the activity loads no libc++_shared.so")
+def manifest = new XmlSlurper().parse(new File(android, "app/src/main/AndroidManifest.xml"))
+def app = manifest.application
+check(app.'@android:appCategory'.text() == "game", "the manifest names the app a game: ${app.'@android:appCategory'.text()}")
+check(app.'@android:enableOnBackInvokedCallback'.text() == "false",
+      "the back key reaches the game as a key: enableOnBackInvokedCallback ${app.'@android:enableOnBackInvokedCallback'.text()}")
+def nativeTag = firstGroup(new File(repo, "runtime/core/Log.cpp").text, /__android_log_write\(ANDROID_LOG_\w+, "([^"]+)"/)
+def javaTag = firstGroup(activity, /String TAG = "([^"]+)"/)
+def logcat = firstGroup(readme, /adb logcat -s ([^`]+)`/)
+def shown = logcat ? logcat.trim().split(/\s+/) as List : []
+check(nativeTag != null && javaTag != null && shown.contains(nativeTag) && shown.contains(javaTag),
+      "the README's logcat shows ${shown}, the game logs as ${nativeTag}, the activity as ${javaTag}")
 def age = a.block("defaultConfig").calls["buildConfigField"].find { it[1] == "NURSERY_AGE" }
 check(age != null && age[2].toString() == "3", "the age rating defaults to 3: ${age}")
 

@@ -25,6 +25,16 @@ def cloud(x, y, s, fill=WHITE, opacity=1.0, edge=None):
     return group(parts, opacity=opacity)
 
 
+# where a background's screen ends (x): a 19.5:9 phone, a 16:9 screen and a 4:3 tablet show the
+# middle 2340, 1920 and 1440 of its 2400
+SCREEN_EDGES = (30, 240, 480, 1920, 2160, 2370)
+
+
+def clear_of_edges(x, r):
+    """Whether a little thing of radius r at x shows whole on every screen shape (or not at all)."""
+    return all(abs(x - e) > r + 2 for e in SCREEN_EDGES)
+
+
 def scatter_stars(s, n, y0, y1, col, seed, rmin=10, rmax=22, opacity=0.8):
     import random
     rnd = random.Random(seed)
@@ -32,6 +42,8 @@ def scatter_stars(s, n, y0, y1, col, seed, rmin=10, rmax=22, opacity=0.8):
     for _ in range(n):
         x, y = rnd.uniform(40, W - 40), rnd.uniform(y0, y1)
         r = rnd.uniform(rmin, rmax)
+        if not clear_of_edges(x, r):
+            continue
         out.append(path(round_star(x, y, r, r * 0.46, rot=rnd.uniform(-90, -60)), col, None,
                         opacity=opacity))
     return out
@@ -110,7 +122,8 @@ def wallpaper(s, col, stripe, dots=None):
     if dots:
         for i in range(0, W // 120 + 1):
             for j in range(0, 9):
-                parts.append(circle(i * 120 + 60 + (j % 2) * 60, 60 + j * 100, 9, dots, None,
+                # 15 off every 60: no dot sits on the edge of any screen shape
+                parts.append(circle(i * 120 + 15 + (j % 2) * 60, 60 + j * 100, 9, dots, None,
                                     opacity=0.5))
     return parts
 
@@ -147,10 +160,13 @@ def bg_home():
 
 def bg_select():
     s = Svg(W, H)
+    # the sun between the middle baby and the right one, whatever the screen's width (the babies
+    # spread out on wider screens), and every cloud whole on the screen or off it: inside the
+    # middle (x 480..1920) or wholly in the bands a 16:9 screen adds (240..480, 1920..2160)
     s.add(rect(0, 0, W, H, 0, s.lin("#9FD6F7", "#E9F7FF")),
-          circle(1680, 190, 90, s.rad("#FFF3B0", BUTTER), darker(BUTTER, 0.15), 6))
-    for x, y, k in ((300, 180, 1.2), (760, 130, 1.0), (1180, 240, 1.4), (2050, 150, 1.1),
-                    (1500, 420, 0.8), (560, 430, 0.7)):
+          circle(1440, 150, 80, s.rad("#FFF3B0", BUTTER), darker(BUTTER, 0.15), 6))
+    for x, y, k in ((360, 230, 0.8), (760, 130, 1.0), (1180, 240, 1.4), (2040, 250, 0.8),
+                    (1520, 420, 0.8), (600, 440, 0.7)):
         s.add(cloud(x, y, k, opacity=0.95))
     s.add(path("M0,760 Q300,600 700,700 Q1000,780 1300,680 Q1700,560 2100,690 Q2300,740 2400,700 "
                "L2400,1080 L0,1080 Z", lighter(LEAF, 0.35), darker(LEAF, 0.15), 6),
@@ -160,6 +176,8 @@ def bg_select():
     rnd = random.Random(7)
     for _ in range(40):
         x, y = rnd.uniform(30, W - 30), rnd.uniform(900, 1060)
+        if not clear_of_edges(x, 12):
+            continue
         c = [WHITE, PINK, BUTTER][rnd.randrange(3)]
         s.add(circle(x, y, rnd.uniform(7, 12), c, None, opacity=0.9),
               circle(x, y, 4, BUTTER if c == WHITE else WHITE))
@@ -171,8 +189,9 @@ def bg_playroom():
     s.add(*wallpaper(s, lighter(MINT, 0.15), WHITE, dots=WHITE))
     s.add(rect(0, 760, W, 40, 0, lighter(WOOD, 0.5), darker(WOOD, 0.2), 5))
     s.add(*floor(s, 800, "#E8B98A"))
-    # a soft wall arch inside the middle area where the shelves go
-    s.add(path("M560,800 L560,300 Q560,90 900,90 L1500,90 Q1840,90 1840,300 L1840,800 Z",
+    # a soft wall arch inside the middle area where the shelves go, clear of the home button and
+    # the progress bar on a 4:3 screen
+    s.add(path("M600,800 L600,310 Q600,110 920,110 L1480,110 Q1800,110 1800,310 L1800,800 Z",
                lighter(BUTTER, 0.45), darker(BUTTER, 0.2), 6, opacity=0.9))
     # small framed pictures on the wall; framed (not round) so they never read as buttons
     for x, c in ((400, CORAL), (2000, SKY)):

@@ -11,6 +11,7 @@ import os
 from svgkit import (Svg, BUTTER, CORAL, CREAM, LAVENDER, LEAF, MINT, PINK, SKY, WHITE, WOOD,
                     circle, darker, ellipse, group, lighter, line, path, rect, round_star,
                     save_sheet_config)
+from backgrounds import clear_of_edges
 
 NIGHT = "#3E4A7A"
 NIGHT_WALL = "#55639A"
@@ -37,6 +38,8 @@ def bg_nursery():
         if wx - 20 < x < wx + 360 and wy - 20 < y < wy + 320:
             continue
         r = rnd.uniform(8, 16)
+        if not clear_of_edges(x, r):
+            continue
         s.add(path(round_star(x, y, r, r * 0.46), WHITE, None, opacity=0.18))
     # floor and skirting
     s.add(rect(0, 760, W, 34, 0, darker(LAVENDER, 0.35)),
@@ -175,7 +178,11 @@ def gramophone_horn():
     s = Svg(360, 380)
     col = BUTTER
     out = darker(col, 0.35)
-    s.add(path("M40,360 L80,360 L170,170", None, darker(WOOD, 0.3), 16),
+    # the brass neck from the horn's narrow end down to its foot on the box's top, right of the
+    # record (the scene stands the foot there)
+    neck = "M168,196 Q214,238 228,306"
+    s.add(path(neck, None, out, 22), path(neck, None, lighter(col, 0.1), 12),
+          ellipse(228, 314, 30, 11, darker(col, 0.15), out, 5),
           path("M150,210 Q170,120 250,40 Q330,-10 350,60 Q360,150 270,200 Q200,230 150,210 Z",
                s.lin(lighter(col, 0.3), col), out, 6),
           ellipse(300, 100, 42, 70, darker(col, 0.25), out, 5, rot=40),

@@ -94,6 +94,24 @@ def blender_jug():
     return s
 
 
+def jug_mash():
+    """The blended fruit in the jug, drawn in the jug's own picture space (260x320) and laid
+    over the glass just inside its walls (through the glass it would look grey): a smooth fill
+    with a soft wavy top and the glass's own shine on it (the chopped pieces melt into it)."""
+    s = Svg(260, 320)
+    fill = ("M40,184 Q80,170 120,182 Q160,194 198,178 L192,280 Q190,298 166,298 L66,298 "
+            "Q44,298 42,280 Z")
+    s.add(path(fill, s.lin(lighter(MASH, 0.2), darker(MASH, 0.04)), opacity=0.95),
+          path("M52,188 Q84,178 116,188", None, WHITE, 7, opacity=0.5),
+          path("M67,196 L70,260", None, WHITE, 12, opacity=0.45),
+          line(160, 240, 186, 240, darker(SKY, 0.4), 4, opacity=0.7),  # the glass's marks
+          line(160, 180, 186, 180, darker(SKY, 0.4), 4, opacity=0.7),
+          circle(84, 232, 8, STRAWBERRY, None, opacity=0.45),
+          circle(150, 254, 7, BANANA, None, opacity=0.7),
+          circle(118, 216, 6, APPLE, None, opacity=0.45))
+    return s
+
+
 LID_HINGE = (214, 56)  # picture px of the lid's hinge, on the jug's rim above the handle
 
 
@@ -409,10 +427,27 @@ def bg_kitchen():
                s.lin(lighter(SKY, 0.45), lighter(SKY, 0.25))),
           rect(COUNTER_X - 20, COUNTER_TOP - 10, W - COUNTER_X + 60, 40, 16,
                s.lin(WHITE, lighter(WOOD, 0.5)), darker(WOOD, 0.2), 5))
-    for i in range(0, 6):
-        dx = COUNTER_X + 30 + i * 200
-        s.add(rect(dx, COUNTER_TOP + 60, 170, 200, 24, lighter(SKY, 0.55)),
-              circle(dx + 140, COUNTER_TOP + 160, 9, lighter(SKY, 0.1)))
+    # the doors: where each screen shape ends (x 1920, 2160, 2370) falls between two of them
+    for dx, dw in ((1210, 150), (1385, 150), (1560, 150), (1735, 150), (1935, 200), (2185, 160)):
+        s.add(rect(dx, COUNTER_TOP + 60, dw, 200, 24, lighter(SKY, 0.55)),
+              circle(dx + dw - 30, COUNTER_TOP + 160, 9, lighter(SKY, 0.1)))
+    # at the back of the worktop, for when the meal's things have left it (they stand in front
+    # at first): a cookie jar and a pot of herbs, below the rail's hanging things
+    jx, top = 1590, COUNTER_TOP - 10
+    s.add(ellipse(jx, top - 2, 50, 8, darker(wall, 0.08), None, opacity=0.6),
+          rect(jx - 46, top - 98, 92, 98, 30, lighter(SKY, 0.55)),
+          rect(jx - 34, top - 116, 68, 22, 10, lighter(CORAL, 0.3)),
+          circle(jx, top - 122, 9, lighter(CORAL, 0.15)))
+    for cx, cy in ((jx - 18, top - 30), (jx + 16, top - 26), (jx - 2, top - 58)):
+        s.add(circle(cx, cy, 16, lighter(WOOD, 0.25)), circle(cx - 4, cy - 3, 3, darker(WOOD, 0.2)),
+              circle(cx + 5, cy + 4, 3, darker(WOOD, 0.2)))
+    s.add(rect(jx - 30, top - 90, 12, 44, 6, WHITE, None, opacity=0.55))
+    px = 1858
+    for dx, h, rot in ((-20, 70, -28), (0, 84, 0), (20, 70, 28), (-9, 56, -12), (11, 56, 12)):
+        s.add(ellipse(px + dx, top - 52 - h / 2, 13, h / 2, lighter(LEAF, 0.15 if dx else 0.0), rot=rot))
+    s.add(path("M%g,%g L%g,%g L%g,%g L%g,%g Z" % (px - 34, top - 58, px + 34, top - 58, px + 26, top,
+                                                  px - 26, top), lighter(CORAL, 0.25)),
+          rect(px - 38, top - 66, 76, 16, 8, lighter(CORAL, 0.1)))
     # a kettle at the far end of the worktop (shown on wide screens, right of a 4:3 one)
     kx, ky = 2060, COUNTER_TOP - 10
     s.add(path("M%g,%g Q%g,%g %g,%g Q%g,%g %g,%g Z" % (kx - 70, ky, kx - 84, ky - 126, kx, ky - 130,
@@ -424,8 +459,8 @@ def bg_kitchen():
                lighter(MINT, 0.3)),
           ellipse(kx, ky - 64, 26, 20, WHITE, None, opacity=0.6))
     # a rug under the high chair
-    s.add(ellipse(770, 990, 360, 60, lighter(PEACH, 0.25)),
-          ellipse(770, 990, 280, 42, None, lighter(MINT, 0.2), 8))
+    s.add(ellipse(815, 990, 310, 58, lighter(PEACH, 0.25)),  # whole on a 4:3 screen (x > 480)
+          ellipse(815, 990, 240, 40, None, lighter(MINT, 0.2), 8))
     return s
 
 
@@ -434,7 +469,7 @@ def build(root):
     items = {
         "high_chair": high_chair, "high_chair_tray": high_chair_tray,
         "blender_base": blender_base, "blender_button": blender_button,
-        "blender_jug": blender_jug, "blender_lid": blender_lid,
+        "blender_jug": blender_jug, "blender_lid": blender_lid, "jug_mash": jug_mash,
         "fruit_apple": apple, "fruit_banana": banana, "fruit_strawberry": strawberry,
         "chop_apple": lambda: chops("apple"), "chop_banana": lambda: chops("banana"),
         "chop_strawberry": lambda: chops("strawberry"),
@@ -453,7 +488,7 @@ def build(root):
     # cereal and milk meal
     save_sheet_config(folder, {"pages": [
         ["high_chair", "high_chair_tray", "spoon", "tissue"],
-        ["blender_base", "blender_button", "blender_jug", "blender_lid", "fruit_apple",
+        ["blender_base", "blender_button", "blender_jug", "blender_lid", "jug_mash", "fruit_apple",
          "fruit_banana", "fruit_strawberry", "chop_apple", "chop_banana", "chop_strawberry",
          "dish", "mash", "pour_mash", "spoon_food"],
         ["milk", "cereal_box", "fruit_bowl", "bowl", "spoon_cereal", "stream_milk",

@@ -8,7 +8,7 @@ import os
 from svgkit import (Svg, BUTTER, CORAL, LAVENDER, LEAF, MINT, PEACH, PINK, SKY, WHITE, WOOD,
                     circle, darker, ellipse, group, heart_path, lighter, line, path, rect,
                     round_star)
-from backgrounds import H, W, floor, pelmet, wallpaper, window
+from backgrounds import H, W, clear_of_edges, floor, pelmet, wallpaper, window
 
 
 def basket():
@@ -67,14 +67,54 @@ def folded(x, y, w, col, motif=None):
     return parts
 
 
+def frieze(w):
+    """The wallpaper's border under the ceiling: a soft scalloped band with little dots, running
+    the whole width (the progress bar may sit over it, as over the wall)."""
+    col = lighter(PINK, 0.35)
+    d = "M0,0 L%g,0 L%g,46" % (w, w)
+    for k in range(int(w // 60), 0, -1):
+        d += " Q%g,%g %g,46" % (k * 60 - 30, 74, (k - 1) * 60)
+    parts = [path(d + " Z", col), rect(0, 0, w, 12, 0, lighter(PINK, 0.15))]
+    for k in range(int(w // 60)):
+        if clear_of_edges(k * 60 + 30, 6):  # no dot halved by the edge of a phone's screen
+            parts.append(circle(k * 60 + 30, 40, 6, WHITE, None, opacity=0.8))
+    return parts
+
+
+def star_garland(hooks, sag):
+    """Paper stars on a string hung in soft swags between the hooks (decoration: no outlines).
+    The top strip covers its middle while the child dresses the baby."""
+    cols = [BUTTER, SKY, PINK, MINT, LAVENDER]
+    parts, n = [], 0
+    for (xa, ya), (xb, yb) in zip(hooks, hooks[1:]):
+        mx, my = (xa + xb) / 2, (ya + yb) / 2 + 2 * sag  # the quadratic's control point
+        parts.append(path("M%g,%g Q%g,%g %g,%g" % (xa, ya, mx, my, xb, yb), None,
+                          darker(LAVENDER, 0.1), 3))
+        for i in range(1, 7):
+            t = i / 7.0
+            x = (1 - t) ** 2 * xa + 2 * t * (1 - t) * mx + t * t * xb
+            y = (1 - t) ** 2 * ya + 2 * t * (1 - t) * my + t * t * yb
+            col = cols[n % len(cols)]
+            parts.append(line(x, y, x, y + 10, darker(LAVENDER, 0.1), 2.5))
+            parts.append(path(round_star(x, y + 30, 24, 11, rot=-90 + (n % 3 - 1) * 10), col))
+            parts.append(path(round_star(x - 4, y + 25, 8, 4), lighter(col, 0.6), opacity=0.8))
+            n += 1
+    for x, y in hooks:
+        parts.append(circle(x, y, 9, lighter(WOOD, 0.1)))
+    return parts
+
+
 def bg_dressing():
     """The daytime nursery where the baby is dressed: a window under a pelmet on the left,
     above the baby; a wall shelf of folded clothes and a teddy and a clothes line with little
     things drying on the right, above the basket; a rug. Everything sits inside a 4:3 screen
     (x 480..1920), left of the right-hand menu (x < 1700) and below the progress bar and the top
-    strip's row (y > 330) or beside them."""
+    strip's row (y > 330) or beside them; up there a scalloped border under the ceiling and a
+    garland of paper stars that the strip covers while the child dresses."""
     s = Svg(W, H)
     s.add(*wallpaper(s, lighter(LAVENDER, 0.45), WHITE, dots=lighter(PINK, 0.3)))
+    s.add(*frieze(W))
+    s.add(*star_garland([(760, 128), (1200, 128), (1650, 128)], 88))
     s.add(rect(0, 740, W, 40, 0, lighter(WOOD, 0.5), darker(WOOD, 0.2), 5))
     s.add(*floor(s, 780, "#E8B98A"))
     # the window left of the baby's head, its curtains tied back

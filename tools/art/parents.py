@@ -158,7 +158,8 @@ def moon():
     col = BUTTER
     out = darker(col, 0.3)
     d = "M250,40 A170,170 0 1 0 380,300 A140,140 0 1 1 250,40 Z"
-    s.add(circle(210, 200, 180, lighter(col, 0.5), None, opacity=0.2),
+    glow = lighter(col, 0.5)  # a soft halo that fades out into the night, no edge
+    s.add(circle(210, 200, 205, s.rad(glow, glow, o1=0.35, o2=0)),
           path(d, s.lin(lighter(col, 0.4), col), out, 7),
           path("M120,220 Q140,238 160,222", None, out, 6),
           ellipse(118, 262, 16, 9, PINK, None, opacity=0.7))

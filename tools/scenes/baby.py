@@ -171,6 +171,8 @@ def baby_instance(pos, scale=1.0, anchor=(0.5, 0.5), baby_set=1, dressed=(), com
         for side in SIDES:
             inst.set(eye_white(side), "Image", sprite=bsprite(baby_set, "eyewhite"))
             inst.set(eye_white(side) + "/EyeBallHolder/EyeBall", "Image", sprite=bsprite(baby_set, "eyeball"))
+            for k, pic in LIDS.items():  # the lids in this baby's own skin (a blink, sleep)
+                inst.set(eye_white(side) + "/EyeLidl%s%d" % (side, k), "Image", sprite=bsprite(baby_set, pic))
         for m, pic in MOUTHS.items():
             inst.set(P(m), "Image", sprite=bsprite(baby_set, pic))
     for name in dressed:

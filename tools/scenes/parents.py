@@ -19,10 +19,10 @@ def gate(menu_manager):
     for i in range(4):
         full = image("Full", "Parents/dot_full", size=(44, 44), active=False)
         dots.append(full)
-        content.add(image("Dot%d" % (i + 1), "Parents/dot", pos=(-90 + 60 * i, -92), size=(44, 44),
+        content.add(image("Dot%d" % (i + 1), "Parents/dot", pos=(-90 + 60 * i, -78), size=(44, 44),
                           children=[full]))
     for d in range(1, 10):
-        keys.append(obj("Key%d" % d, rect((-4 * KEY_STEP + KEY_STEP * (d - 1), -188), (KEY, KEY)),
+        keys.append(obj("Key%d" % d, rect((-4 * KEY_STEP + KEY_STEP * (d - 1), -168), (KEY, KEY)),
                         [comp("Image", sprite="Parents/key", raycastTarget=True),
                          comp("PressBinding", onDown=[on_click(g, "KeyDown", d)],
                               onUp=[on_click(g, "KeyUp", d)])],

@@ -8,7 +8,8 @@ namespace {
 // A struck bell/tine: inharmonic partials with their own decays (tubular-bell ratios). The
 // strike swells in over a few milliseconds, the upper partials slowest, so it rings out
 // without a click.
-Buf Bell(double hz, double seconds, double decay, double brightness = 1.0) {
+Buf Bell(double hz, double seconds, double decay, double brightness = 1.0,
+         double attack = 0.006) {
     static constexpr double kRatio[] = {1.0, 2.76, 5.40, 8.93};
     static constexpr double kAmp[] = {1.0, 0.45, 0.22, 0.1};
     Buf b = Silence(seconds);
@@ -19,21 +20,22 @@ Buf Bell(double hz, double seconds, double decay, double brightness = 1.0) {
         const double amp = kAmp[p] * (p == 0 ? 1.0 : brightness);
         Osc o(0.1 * p);
         for (size_t i = 0; i < b.size(); ++i)
-            b[i] += float(amp * Pluck(T(i), 0.006 + 0.003 * p, d) * o.Sine(f));
+            b[i] += float(amp * Pluck(T(i), attack + 0.003 * p, d) * o.Sine(f));
     }
     return b;
 }
 
 // A soft glassy chime by FM: carrier with a decaying modulation index.
-Buf FmChime(double hz, double seconds, double decay, double ratio = 3.5, double index = 1.2) {
+Buf FmChime(double hz, double seconds, double decay, double ratio = 3.5, double index = 1.2,
+            double attack = 0.01) {
     Buf b = Silence(seconds);
     Osc mod, car;
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = T(i);
         // the brightness (the index) swells in with the note, then decays
         const double m =
-            index * Smooth(t / 0.01) * std::exp(-t / (decay * 0.4)) * mod.Sine(hz * ratio);
-        b[i] = float(Pluck(t, 0.01, decay) * std::sin(kTwoPi * car.Phase() + m));
+            index * Smooth(t / attack) * std::exp(-t / (decay * 0.4)) * mod.Sine(hz * ratio);
+        b[i] = float(Pluck(t, attack, decay) * std::sin(kTwoPi * car.Phase() + m));
         car.Sine(hz);
     }
     return b;
@@ -67,7 +69,7 @@ Buf BubbleBlip(double hz, double len, double rise = 1.8) {
 
 // A short soft tick: a burst of band-passed noise plus a small resonant ping, rounded off (a
 // 2 ms onset and a gentle low-pass) so a stream of them patters instead of crackling.
-Buf Tick(double hz, double len, uint64_t seed, double ping = 0.5) {
+Buf Tick(double hz, double len, uint64_t seed, double ping = 0.5, double onset = 0.002) {
     Buf b = Silence(len * 4 + 0.01);
     Rng rng(seed);
     Biquad bp;
@@ -77,8 +79,8 @@ Buf Tick(double hz, double len, uint64_t seed, double ping = 0.5) {
     Osc o;
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = T(i);
-        b[i] = float(lp.Low(Pluck(t, 0.002, len * 0.3) * bp.Run(rng.Bi()) * 2.0 +
-                            ping * Pluck(t, 0.002, len) * o.Sine(hz * 0.8)));
+        b[i] = float(lp.Low(Pluck(t, onset, len * 0.3) * bp.Run(rng.Bi()) * 2.0 +
+                            ping * Pluck(t, onset, len) * o.Sine(hz * 0.8)));
     }
     return b;
 }
@@ -150,7 +152,8 @@ Sound MinigameCompleted() {
     Sound s{Silence(1.6), Silence(1.6)};
     const int notes[] = {72, 76, 79, 84, 88, 91};
     for (int n = 0; n < 6; ++n) {
-        const Buf note = FmChime(NoteHz(notes[n]), 1.4 - 0.09 * n, 0.45, 2.0, 1.0);
+        // each note swells in over 25 ms: the run rises over whatever is playing, never jumps
+        const Buf note = FmChime(NoteHz(notes[n]), 1.4 - 0.09 * n, 0.45, 2.0, 0.7, 0.025);
         const double pan = 0.3 + 0.08 * n;
         Mix(s.left, note, 0.09 * n, 0.5 * (1 - pan) * 2);
         Mix(s.right, note, 0.09 * n, 0.5 * pan * 2);
@@ -366,17 +369,18 @@ Sound Liquid() {
 
 Sound Cereal() {
     // Cereal poured into a bowl: a stream of tiny dry ticks, denser in the middle.
-    // Under the ticks a sandy rustle of the grains sliding, so they patter rather than crackle.
+    // Under the ticks a sandy rustle of the grains sliding, so they patter rather than crackle;
+    // the ticks stay low and soft enough that none stands out of the rustle as a click.
     Buf b = NoiseSweep(
         2.0, 152, 0.9, [](double) { return 2600.0; },
-        [](double t) { return 0.22 * Adsr(t, 0.25, 0.3, 0.75, 0.5, 1.4); });
+        [](double t) { return 0.26 * Adsr(t, 0.25, 0.3, 0.75, 0.5, 1.4); });
     Rng rng(151);
     for (int k = 0; k < 420; ++k) {
         const double at = rng.Range(0.0, 1.9);
         const double density = Adsr(at, 0.25, 0.3, 0.75, 0.5, 1.4);
         if (rng.Uni() > density) continue;
-        Mix(b, Tick(rng.Range(1600, 3600), rng.Range(0.004, 0.009), rng.Next(), 0.2), at,
-            rng.Range(0.15, 0.4) * density);
+        Mix(b, Tick(rng.Range(1200, 2600), rng.Range(0.004, 0.009), rng.Next(), 0.2), at,
+            rng.Range(0.12, 0.34) * density);
     }
     b.resize(size_t(2.0 * kRate));
     return {b, {}};
@@ -391,10 +395,11 @@ Sound Blanket() {
 }
 
 Sound LightSwitch() {
-    // A small plastic click: two ticks, the second quieter.
+    // A small plastic click: two ticks, the second quieter, each pressed in over 4 ms (a
+    // switch, not a crack).
     Buf b = Silence(0.15);
-    Mix(b, Tick(1200, 0.014, 171, 0.6), 0.005, 1.0);
-    Mix(b, Tick(1000, 0.012, 172, 0.4), 0.03, 0.45);
+    Mix(b, Tick(1200, 0.014, 171, 0.6, 0.004), 0.005, 1.0);
+    Mix(b, Tick(1000, 0.012, 172, 0.4, 0.004), 0.03, 0.45);
     b.resize(size_t(0.15 * kRate));
     return {b, {}};
 }
@@ -404,8 +409,11 @@ Sound CradleSwing() {
     // swoosh of the cradle moving.
     Buf b = Silence(2.0);
     Rng rng(181);
-    Biquad body1, body2, lp;
+    Biquad body1, body2, lp, round;
     body1.Set(Biquad::BP, 620, 8.0);
+    // each slip is a rounded pulse (about a millisecond), not one sample: the wood rings at
+    // once, but no pulse jumps out of the creak as a tick
+    round.Set(Biquad::LP, 1600, 0.7);
     body2.Set(Biquad::BP, 1150, 10.0);
     lp.Set(Biquad::LP, 900, 0.7);
     double next = 0.0;
@@ -417,20 +425,22 @@ Sound CradleSwing() {
             pulse = 1.0;
             next = t + rng.Range(0.012, 0.025) / (0.6 + creak);
         }
-        const double wood = body1.Run(pulse) + 0.6 * body2.Run(pulse);
+        const double slip = round.Run(pulse);
+        const double wood = body1.Run(slip) + 0.6 * body2.Run(slip);
         b[i] = float(2.5 * creak * wood + 0.5 * Hump(t, 0.1, 1.8) * lp.Run(rng.Bi()));
     }
     return {b, {}};
 }
 
 Sound ShowItem() {
-    // A sparkly appear: a quick pentatonic run upwards over a shimmer.
+    // A sparkly appear: a quick pentatonic run upwards over a shimmer, each note swelling in
+    // over 20 ms.
     Buf b = NoiseSweep(
         0.8, 191, 3.0, [](double t) { return 6000 + 2000 * t; },
         [](double t) { return 0.15 * Hump(t, 0.0, 0.6); });
     const int notes[] = {84, 86, 88, 91, 93, 96};
     for (int n = 0; n < 6; ++n)
-        Mix(b, FmChime(NoteHz(notes[n]), 0.4, 0.12, 2.0, 0.7), 0.05 * n, 0.4);
+        Mix(b, FmChime(NoteHz(notes[n]), 0.4, 0.12, 2.0, 0.7, 0.02), 0.05 * n, 0.4);
     b.resize(size_t(0.8 * kRate));
     return {b, {}};
 }
@@ -497,10 +507,11 @@ Sound MixingFood() {
 }
 
 Sound Triangle() {
-    // A little triangle struck twice: a bright, long inharmonic ring, the second strike softer.
+    // A little triangle struck twice: a bright, long inharmonic ring, the second strike softer;
+    // each strike rings up over 10 ms, so tapped again and again it chimes instead of ticking.
     Buf b = Silence(2.4);
-    Mix(b, Bell(1320, 2.4, 1.6, 0.9), 0.0, 0.8);
-    Mix(b, Bell(1324, 2.0, 1.3, 0.9), 0.32, 0.45);
+    Mix(b, Bell(1320, 2.4, 1.6, 0.9, 0.010), 0.0, 0.8);
+    Mix(b, Bell(1324, 2.0, 1.3, 0.9, 0.010), 0.32, 0.45);
     return {b, {}};
 }
 

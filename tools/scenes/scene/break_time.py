@@ -8,7 +8,7 @@ from pieces import block_all, curtain
 
 NAME = "BreakTime"
 
-STARS = [(-620, 330, 1.0), (-380, 420, 0.7), (-150, 300, 0.8), (180, 400, 0.6), (620, 120, 0.8),
+STARS = [(-620, 330, 1.0), (-430, 430, 0.7), (-200, 250, 0.8), (210, 290, 0.6), (620, 120, 0.8),
          (-760, 80, 0.6), (760, 420, 0.7), (-520, -60, 0.5), (860, -120, 0.6)]
 
 
@@ -21,9 +21,9 @@ def build():
         image("Star%d" % i, "Parents/star", pos=(x, y), size=(60 * s, 60 * s))
         for i, (x, y, s) in enumerate(STARS)])
     moon = image("Moon", "Parents/moon", pos=(430, 230), size=(400, 400))
-    cloud = image("Cloud", "Parents/cloud", pos=(-60, -400), size=(760, 282))
-    baby = baby_instance((-60, -150), 0.8, baby_set=2, dressed=["BabyClothes"])
-    title = text("Title", "该休息啦", pos=(-330, -110), size=(900, 120), font=80, color=WHITE,
+    cloud = image("Cloud", "Parents/cloud", pos=(0, -396), size=(760, 282))  # its foot just above the screen's edge
+    baby = baby_instance((0, -150), 0.8, baby_set=2, dressed=["BabyClothes"])
+    title = text("Title", "该休息啦", pos=(0, -90), size=(900, 120), font=80, color=WHITE,
                  key="break_title", anchor=(0.5, 1), outline="#3B4A7A")
     # the grown-up's way on: a tap opens the task (it is no use to a small child)
     grown_up = obj("ParentsButton", rect((90, 90), (120, 120), BOTTOM_LEFT),

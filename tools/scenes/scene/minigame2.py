@@ -20,6 +20,7 @@ TUB = (0, -250)
 WATER_UP, WATER_DOWN = -215, -330   # the water's middle, full and empty (hidden by the front)
 SHOWER = (-565, 110)    # the shower's rest, left of the tub and below the strip
 SHOWER_WASH = (-100, 125)  # over the baby's head, below the strip
+SHOWER_FILL = (-300, 95)   # over the tub's left end, clear of the baby: it fills the tub from there
 HOSE_AT = (20, 50)      # the hose's collar on the shower picture, from its middle
 HOSE_LEN = 200          # the hose picture's length
 TAP_OUTLET = (25, -45)  # where the hose goes into the tap, from the tap's middle
@@ -27,7 +28,7 @@ TAP = (-600, -80)
 SHELF_X = 560  # the shelf and the towel's right edge well inside a 4:3 screen
 SOAP, SHAMPOO, TOWEL = (SHELF_X, -95), (SHELF_X, 110), (SHELF_X, -245)  # the shampoo under the strip
 PLUG = (-390, -190)
-SHAMPOO_SPOT = (150, 135)  # low enough that the tipped bottle stays under the strip's toys
+SHAMPOO_SPOT = (150, 105)  # low enough that the bottle, upright or tipped, stays under the strip
 HEAD_MIDDLE = (0, 75)   # the middle of the baby's head as drawn (hair to chin, ear to ear)
 TOYS = [("Duck", "Toys/toy_duck"), ("Ball", "Toys/toy_ball"), ("Boat", "Toys/toy_rocket"),
         ("Teddy", "Toys/toy_teddy"), ("Car", "Toys/toy_car")]
@@ -117,19 +118,23 @@ def hose_keys(keys):
 
 def shower():
     head = image("Head", "Bath/shower")
-    stream = image("Stream", "Bath/stream", pos=(60, -250), color=[1, 1, 1, 0])
+    # the water leaves the head's nozzles and ends at the tub's rim (never running down its front)
+    stream = image("Stream", "Bath/stream", pos=(-20, -160), size=(130, 300), color=[1, 1, 1, 0])
     # the hose hangs from the head's collar down to the tap, under the head
     hose = image("Hose", "Bath/shower_hose", pos=HOSE_AT, size=(HOSE_LEN, 40))
     hose["rect"]["pivot"] = [0, 0.5]
     root = obj("Shower", rect(SHOWER, (260, 200)), [comp("Animator", controller="shower")], [hose, stream, head])
-    rest, wash = list(SHOWER), list(SHOWER_WASH)
+    rest, wash, fill = list(SHOWER), list(SHOWER_WASH), list(SHOWER_FILL)
+    half = ((rest[0] + fill[0]) / 2, (rest[1] + fill[1]) / 2)
 
     def moving(keys):
         return [curve("", "position", keys)] + hose_keys(keys)
 
     clip("shower_idle", 0.5, moving([(0, *rest)]) + [curve("Stream", "alpha", [(0, 0)])], loop=True)
-    clip("shower_fill", 3.9, moving([(0, *rest)]) + [
-        curve("Stream", "alpha", [(0, 0), (0.2, 1), (3.6, 1), (3.9, 0)])])
+    # the shower swings over the tub's end, runs, and goes back to its hook
+    clip("shower_fill", 3.9, moving([(0, *rest), (0.15, *half), (0.3, *fill), (3.5, *fill), (3.7, *half),
+                                     (3.9, *rest)]) + [
+        curve("Stream", "alpha", [(0, 0), (0.3, 0), (0.45, 1), (3.35, 1), (3.5, 0)])])
     clip("shower_wash_start", 0.6, moving([(0, *rest), (0.3, (rest[0] + wash[0]) / 2, (rest[1] + wash[1]) / 2),
                                            (0.6, *wash)]) + [curve("Stream", "alpha", [(0, 0), (0.6, 1)])])
     clip("shower_washing", 0.6, moving([(0, *wash), (0.3, wash[0] + 120, wash[1]), (0.6, *wash)]) + [

@@ -36,8 +36,11 @@ def blender():
     lid = image("Lid", "Kitchen/blender_lid", pos=LID_HINGE, size=(240, 70))
     lid["rect"]["pivot"] = list(LID_PIVOT)
     tilt = obj("Tilt", rect((0, 0), (260, 320)), children=[
-        obj("Chops", rect((0, 0), (260, 320)), children=chops),
+        obj("Chops", rect((0, 0), (260, 320)), [comp("CanvasGroup", alpha=1)], children=chops),
         image("Glass", "Kitchen/blender_jug", size=(260, 320), raycast=True),
+        # the blended fruit: the pieces melt into it at the end of the blending, and it runs out
+        # as the jug pours
+        image("Blended", "Kitchen/jug_mash", size=(260, 320), color=[1, 1, 1, 0]),
         lid])
     jug = obj("Jug", rect(JUG_POS, (260, 320)), [
         comp("Animator", controller="jug"),
@@ -124,7 +127,9 @@ def make_anims():
     clip("blender_on", 4.0, [curve("", "position", shake),
                              curve("", "rotation", [(0, 0), (1, 1.5), (2, -1.5), (3, 1.5), (4, 0)]),
                              curve("Jug/Tilt/Chops", "rotation", spin),
-                             curve("Jug/Tilt/Chops", "scale", [(0, 1, 1), (2, 0.9, 0.8), (4, 0.85, 0.7)])],
+                             curve("Jug/Tilt/Chops", "scale", [(0, 1, 1), (2, 0.9, 0.8), (4, 0.85, 0.7)]),
+                             curve("Jug/Tilt/Chops", "groupAlpha", [(0, 1), (2.4, 1), (3.6, 0)]),
+                             curve("Jug/Tilt/Blended", "alpha", [(0, 0), (2.2, 0), (3.4, 1)])],
          events=[{"time": 0.05, "function": "AnimBlenderOn"}, {"time": 3.9, "function": "AnimBlenderOff"}])
     clip("blender_hide", 0.8, [curve("", "position", [(0, x, y), (0.2, x - 30, y), (0.8, away, y)]),
                                curve("", "rotation", [(0, 0), (0.2, 4), (0.8, -8)])])
@@ -145,6 +150,7 @@ def make_anims():
     clip("jug_idle", 0.5, [curve("Tilt", "rotation", [(0, 0)]), curve("PourStream", "active", [(0, False)])],
          loop=True)
     clip("jug_pour", 1.3, [curve("Tilt", "rotation", [(0, 0), (0.3, 55), (1.0, 60), (1.3, 0)]),
+                           curve("Tilt/Blended", "alpha", [(0, 1), (0.35, 1), (1.0, 0)]),
                            curve("PourStream", "active", [(0, False), (0.3, True), (1.05, False)])])
     controller("jug", [], [{"name": "Idle", "clip": "jug_idle"}, {"name": "PourMash", "clip": "jug_pour"}],
                [{"from": "PourMash", "to": "Idle", "exitTime": 1.0, "duration": 0}], default="Idle")

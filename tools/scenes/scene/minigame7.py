@@ -163,6 +163,7 @@ def build():
         LampHandle=room_lamp.child("LampHandle"), Krema=tube, animKrema=tube, babyC=baby,
         SpotsHolderHead=head_spots, SpotsHolderBody=body_spots, RubCream=rub, psSleeping=sleeping,
         psLevelCompleted=particles))
-    top_limit = obj("TopMovementLimit", rect((0, -110), (0, 0), (0.5, 1)))
+    # low enough that the swatter sent there stays whole under the screen's top
+    top_limit = obj("TopMovementLimit", rect((0, -130), (0, 0), (0.5, 1)))
     return [cam, canvas([background("Backgrounds/bg_nursery"), window, cradle_obj, room_lamp, room, swat, tube,
                          sleeping, progress, home, nxt, top_limit, particles, tut, block_all(), curtain()])]

@@ -22,15 +22,17 @@ def gramophone():
     """The gramophone (Animator "gramophone": "Idle", "playMusic" the horn swaying to the
     music), the record place that turns (PlayRecord), and the two note emitters."""
     horn = image("Horn", "Bedroom/gramophone_horn", pos=(70, 170), size=(300, 316))
-    horn["rect"]["pivot"] = [0.2, 0.1]
-    horn["rect"]["pos"] = [-10, 20]
+    # the pivot is the neck's foot, which stands on the box's top right of the record and stays
+    # put while the horn sways
+    horn["rect"]["pivot"] = [0.633, 0.179]
+    horn["rect"]["pos"] = [120, 45]
     box = image("Box", "Bedroom/gramophone_box", pos=(0, 0), size=(400, 260))
     place = obj("RecordPlace", rect((RECORD_PLACE[0] - GRAMOPHONE[0], RECORD_PLACE[1] - GRAMOPHONE[1]), (0, 0)),
                 [comp("PlayRecord", bRotate=True, recordRotSpeed=-120)])
     notes = [sleep_particles("psGramophone%d" % (i + 1), (150 + 40 * i, 260 + 30 * i), sprite="Bedroom/note",
                              direction=80 - 25 * i) for i in range(2)]
     root = obj("Gramophone", rect(GRAMOPHONE, (400, 260)), [comp("Animator", controller="gramophone")],
-               [horn, box, place] + notes)
+               [box, horn, place] + notes)
     clip("gramophone_idle", 1.0, [curve("Horn", "scale", [(0, 1, 1)])], loop=True)
     clip("gramophone_play", 1.6, [curve("Horn", "scale", [(0, 1, 1), (0.4, 1.04, 1.06), (0.8, 1, 1),
                                                           (1.2, 1.04, 1.06), (1.6, 1, 1)])], loop=True)

@@ -17,9 +17,9 @@ import org.libsdl.app.SDLActivity;
  *
  * This build has no advert or store SDK: the channel and the age rating come from the build
  * (gradle.properties), rewarded videos are never offered, and the advert notifications are
- * only logged. The privacy policy, the age rating and more games reach this layer only once the
- * grown-up's task drawn by the game has been passed, so nothing here asks again; leaving the app
- * asks whether to leave. Calls arrive on the game's thread; anything shown goes to the UI thread.
+ * only logged. What leaves the game (privacy policy, age rating, more games, exit) reaches this
+ * layer only once the grown-up's task drawn by the game has been passed, so nothing here asks
+ * again. Calls arrive on the game's thread; anything shown goes to the UI thread.
  */
 public class NurseryActivity extends SDLActivity implements NativeLayer {
     private static final String TAG = "Nursery";
@@ -28,9 +28,9 @@ public class NurseryActivity extends SDLActivity implements NativeLayer {
 
     @Override
     protected String[] getLibraries() {
-        // libc++_shared first: before Android 6 the loader does not find it by itself.
-        // SDL2_image, SDL2_ttf, OpenAL Soft and Box2D are linked into libmain.so.
-        return new String[] {"c++_shared", "SDL2", "main"};
+        // SDL2_image, SDL2_ttf, OpenAL Soft and Box2D are linked into libmain.so, and the C++
+        // library into each of the two (there is no libc++_shared.so to load first).
+        return new String[] {"SDL2", "main"};
     }
 
     @Override
@@ -54,7 +54,7 @@ public class NurseryActivity extends SDLActivity implements NativeLayer {
     @Override public boolean getAdProj() { return false; }
     @Override public int getPlan() { return 0; }
 
-    // ---- the home scene's service buttons (all but exit once the game's gate is passed) --------
+    // ---- the home scene's service buttons, once the game's gate is passed ----------------------
 
     @Override
     public void exit() {
