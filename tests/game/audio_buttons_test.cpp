@@ -16,6 +16,7 @@
 #include "runtime/platform/Input.h"
 #include "runtime/settings/SettingsStore.h"
 #include "runtime/ui/Image.h"
+#include "tests/runtime/TestScripts.h"
 
 namespace {
 
@@ -54,12 +55,7 @@ class SoundButtons : public ::testing::Test {
         rt::Input::Get().Reset();
         SoundManager::soundOn = 1;
         SoundManager::musicOn = 1;
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, kScene, "sound_buttons.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(kScene, "sound_buttons.json");
     }
     void Start() {
         rt::E().Reset();

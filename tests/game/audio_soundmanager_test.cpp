@@ -15,6 +15,7 @@
 #include "runtime/core/SceneLoader.h"
 #include "runtime/platform/Input.h"
 #include "runtime/settings/SettingsStore.h"
+#include "tests/runtime/TestScripts.h"
 
 namespace {
 
@@ -48,12 +49,7 @@ class Sounds : public ::testing::Test {
         rt::Input::Get().Reset();
         SoundManager::soundOn = 1;
         SoundManager::musicOn = 1;
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, kScene, "sounds_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(kScene, "sounds_fixture.json");
     }
     void Start() {
         ASSERT_TRUE(rt::E().LoadSceneNow("HomeScene"));

@@ -17,6 +17,7 @@
 #include "runtime/core/Random.h"
 #include "runtime/core/SceneLoader.h"
 #include "runtime/platform/Input.h"
+#include "tests/runtime/TestScripts.h"
 
 namespace {
 
@@ -75,12 +76,7 @@ class Baby : public ::testing::Test {
         rt::E().Reset();
         rt::Input::Get().Reset();
         rt::Random::Seed(2024);  // the moods and the cries draw random numbers: a failure repeats
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, kBabyScene, "baby_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(kBabyScene, "baby_fixture.json");
         ASSERT_TRUE(rt::E().LoadSceneNow("Nursery"));
         Frames(1);
         go_ = rt::E().Find("Baby");

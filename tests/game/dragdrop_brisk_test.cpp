@@ -36,15 +36,7 @@ class BriskDrags : public tst::EngineTest {
     // A press at `from`, `moves` moves to `to` over `frames` frames (all in one frame when 1),
     // and the release in the next frame; `hold` frames held still before it.
     static void Flick(rt::Vec2 from, rt::Vec2 to, int moves, int frames, int hold = 0) {
-        rt::Input::Get().Push({rt::RawInput::Down, from});
-        Frames(1);
-        for (int i = 1; i <= moves; ++i) {
-            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (float(i) / moves)});
-            if (i * frames % moves == 0) Frames(1);
-        }
-        Frames(hold);
-        rt::Input::Get().Push({rt::RawInput::Up, to});
-        Frames(1);
+        tst::Drag(from, to, {.moves = moves, .frames = frames, .hold = hold});
     }
     static RightMenuItem* CareTool(const char* name, int turn) {
         Minigame4::CompletedActionNo = turn;

@@ -87,12 +87,7 @@ class BathTools : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, SceneJson(), "bath_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(SceneJson(), "bath_fixture.json");
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 2"));
         rt::DrawList::Build(true);
         Frames(10);  // start-up: places taken after 0.1 s
@@ -106,12 +101,7 @@ class BathTools : public tst::EngineTest {
     void DragOnto(CleaningTool* t, rt::Vec2 to, int hold, bool wiggle = false) {
         rt::Vec3 p = t->gameObject()->Position();
         rt::Vec2 from = Screen(p.x, p.y);
-        rt::Input::Get().Push({rt::RawInput::Down, from});
-        Frames(1);
-        for (int i = 1; i <= 12; ++i) {
-            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (i / 12.0f)});
-            Frames(1);
-        }
+        tst::Drag(from, to, {.moves = 12, .release = false});
         for (int i = 0; i < hold; ++i) {
             if (wiggle)
                 rt::Input::Get().Push({rt::RawInput::Move, to + rt::Vec2{float(i % 2 * 4), 0}});

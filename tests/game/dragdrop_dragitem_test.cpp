@@ -75,12 +75,7 @@ class MealItems : public tst::EngineTest {
         EngineTest::SetUp();
         assets_.Write("anims/test_pour.controller.json", kPour);
         DragItem::OneItemEnabledNo = -1;
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, SceneJson(), "items_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(SceneJson(), "items_fixture.json");
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 5B"));
         rt::DrawList::Build(true);
         Frames(10);

@@ -51,12 +51,7 @@ class ToyOnShelf : public tst::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, kToyScene, "toy_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(kToyScene, "toy_fixture.json");
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 6"));
         rt::DrawList::Build(true);  // lay the canvas out as the first drawn frame would
         Frames(10);                 // the start-up routine takes its places after 0.1 s
@@ -68,13 +63,7 @@ class ToyOnShelf : public tst::EngineTest {
     // Press on the toy, move to `to` over 12 frames and rest there `holdFrames` frames (the toy
     // trails the finger). The release is left to Release().
     void DragTo(rt::Vec2 from, rt::Vec2 to, int holdFrames = 60) {
-        rt::Input::Get().Push({rt::RawInput::Down, from});
-        Frames(1);
-        for (int i = 1; i <= 12; ++i) {
-            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (i / 12.0f)});
-            Frames(1);
-        }
-        Frames(holdFrames);
+        tst::Drag(from, to, {.moves = 12, .hold = holdFrames, .release = false});
         last_ = to;
     }
     void Release() {

@@ -48,15 +48,7 @@ rt::Vec3 ShortOf(rt::Vec3 target, rt::Vec3 from, float d) {
 // samples faster than the frame rate delivers them), the release on `to` in the frame after
 // the last move: no rest for the item to catch up.
 void Drag(rt::Vec2 from, rt::Vec2 to, int frames, int samples = 1) {
-    rt::Input::Get().Push({rt::RawInput::Down, from});
-    rt::E().Frame(1.0 / 60);
-    const int n = frames * samples;
-    for (int i = 1; i <= n; ++i) {
-        rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (float(i) / n)});
-        if (i % samples == 0) rt::E().Frame(1.0 / 60);
-    }
-    rt::Input::Get().Push({rt::RawInput::Up, to});
-    rt::E().Frame(1.0 / 60);
+    tst::Drag(from, to, {.moves = frames * samples, .frames = frames});
 }
 
 // Quick drags of different speeds, released on a target or a little short of it (towards where

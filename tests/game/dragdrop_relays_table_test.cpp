@@ -69,12 +69,7 @@ class RelayTable : public tst::EngineTest {
         rt::Assets::SetRoots(rt::Assets::FindRoots());
         ASSERT_TRUE(rt::AudioEngine::Get().Init(rt::AudioMode::Loopback));
         SoundManager::soundOn = 1;
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, kScene, "relay_table.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(kScene, "relay_table.json");
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 2"));
         Frames(1);
     }

@@ -65,12 +65,7 @@ class TutorialHand : public tst::EngineTest {
         assets_.Write("anims/tut_hand.controller.json",
                       R"({"states": [{"name": "default"}, {"name": "pointerDown"},
                                      {"name": "pointerTap"}]})");
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, TutorialScene(), "tutorial_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(TutorialScene(), "tutorial_fixture.json");
     }
     Tutorial* Load(const std::string& scene) {
         EXPECT_TRUE(rt::E().LoadSceneNow(scene));

@@ -115,12 +115,7 @@ class SceneActions : public tst::EngineTest {
         EngineTest::SetUp();
         assets_.Write("anims/test_lamp.controller.json", kLamp);
         nursery::GameData::bCompletedMinigame = false;
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, SceneJson(), "actions_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(SceneJson(), "actions_fixture.json");
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 3"));
         rt::DrawList::Build(true);
         Frames(2);

@@ -70,12 +70,7 @@ class RightMenu : public tst::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         assets_.Write("anims/test_wipe.controller.json", kWipe);
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, kScene, "rightmenu_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(kScene, "rightmenu_fixture.json");
         nursery::Minigame4::CompletedActionNo = 0;  // both tools have their turn at count 0
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 4"));
         rt::DrawList::Build(true);

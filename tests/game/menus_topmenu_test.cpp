@@ -96,12 +96,7 @@ class TopStrip : public tst::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         rt::Assets::SetRoots(rt::Assets::FindRoots());
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, SceneJson(), "strip_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(SceneJson(), "strip_fixture.json");
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 3"));
         rt::DrawList::Build(true);
         Frames(2);
@@ -272,12 +267,7 @@ class TopMenuStrip : public tst::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         rt::Assets::SetRoots(rt::Assets::FindRoots());
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, MenuJson(), "menu_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(MenuJson(), "menu_fixture.json");
         ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 3"));
         Frames(2);
         menu_ = rt::E().Find("Canvas/TopMenu")->GetComponent<TopMenu>();

@@ -53,15 +53,7 @@ class Meal : public tst::EngineTest {
     }
     // Press on `from`, move to `to` in 15 frames, rest `hold` frames, let go.
     static void Drag(rt::Vec2 from, rt::Vec2 to, int hold = 20) {
-        rt::Input::Get().Push({rt::RawInput::Down, from});
-        Frames(1);
-        for (int i = 1; i <= 15; ++i) {
-            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (i / 15.0f)});
-            Frames(1);
-        }
-        Frames(hold);
-        rt::Input::Get().Push({rt::RawInput::Up, to});
-        Frames(1);
+        tst::Drag(from, to, {.moves = 15, .hold = hold});
     }
     static void DragItemTo(rt::GameObject* item, rt::GameObject* target, int hold = 20) {
         Drag(Screen(item->Position()), Screen(target->Position()), hold);

@@ -1,7 +1,8 @@
 // Undressing and dressing on a small scene with the real blocker, transition, sounds and
 // tutorial, driven by real pointer events: the two dirty pieces come off in turn into the
 // basket (the catch radius strict, a piece let go elsewhere gliding back at 10 units a second,
-// no pick-up during the return), the right-hand menu only clicks until both are off, the hints
+// no pick-up during the return; the flower stays after the first piece's return and fades after
+// the second's), the right-hand menu only clicks until both are off, the hints
 // follow the count and the selected category, the top strip's categories open one after the
 // other, and the baby smiles from the first dressed category on.
 #include <gtest/gtest.h>
@@ -73,15 +74,7 @@ class Dressing : public tst::MinigameTest {
     }
     // Press at `from`, move to `to` over 12 frames, rest `hold` frames, let go.
     static void Drag(rt::Vec2 from, rt::Vec2 to, int hold = 40) {
-        rt::Input::Get().Push({rt::RawInput::Down, from});
-        Frames(1);
-        for (int i = 1; i <= 12; ++i) {
-            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (i / 12.0f)});
-            Frames(1);
-        }
-        Frames(hold);
-        rt::Input::Get().Push({rt::RawInput::Up, to});
-        Frames(1);
+        tst::Drag(from, to, {.moves = 12, .hold = hold});
     }
     static int Hint() { return nursery::Tutorial::Instance->phase; }
     static rt::SpriteRef Pic(const char* path) { return rt::SpriteLibrary::Get().Find(path); }
@@ -165,6 +158,19 @@ TEST_F(Dressing, APieceLetGoAwayFromTheBasketGlidesBackAtTenUnitsASecond) {
     EXPECT_TRUE(onesie_->bSnapToTarget);
 }
 
+// The flower shown while a piece is held: the first piece's stays after it comes back (above),
+// the second piece's fades out once that piece is back.
+TEST_F(Dressing, TheSecondPiecesFlowerFadesOutOnceItIsBack) {
+    auto* flower = rt::E().Find("Canvas/Flower")->GetComponent<rt::Image>();
+    MiniGame1::CompletedActionNo = 1;  // the onesie is off: the diaper's turn
+    Drag(Screen(0, -2), Screen(-3, -2), 20);
+    EXPECT_EQ(flower->color.a, 1.0f) << "shown while held";
+    Frames(50);
+    EXPECT_NEAR(diaper_->gameObject()->Position().x, 0, 1e-4f) << "back on the baby";
+    Frames(20);
+    EXPECT_EQ(flower->color.a, 0.0f) << "faded out";
+}
+
 TEST_F(Dressing, HintsFollowTheCountAndTheSelectedCategoryAndTheBabySmilesWhenDressed) {
     MiniGame1::CompletedActionNo = 1;
     mg_->DirtyClothesInBasket(1);  // count 2: category 1 opens
@@ -186,6 +192,69 @@ TEST_F(Dressing, HintsFollowTheCountAndTheSelectedCategoryAndTheBabySmilesWhenDr
     mg_->CompletedAction();
     EXPECT_EQ(MiniGame1::CompletedActionNo, 6);
     EXPECT_TRUE(nursery::GameData::bCompletedMinigame) << "the completion started";
+}
+
+// The dressing on the shipped scene through real pointer events: a category's clothes can be
+// taken only on its turn (category 2 with the count at 2 stays in the strip), put on then they
+// count, and another item of a dressed category replaces the one worn and is just worn.
+class DressingTurns : public tst::EngineTest {};
+
+TEST_F(DressingTurns, ACategoryOpensOnItsTurnAndCountsOnceAndALaterItemIsJustWorn) {
+    UseShippedScenes();
+    ASSERT_TRUE(rt::E().LoadSceneNow("Minigame 1"));
+    rt::DrawList::Build(true);
+    Frames(120);
+    auto* mg = rt::E().FindObjectOfType<MiniGame1>();
+    ASSERT_NE(mg, nullptr);
+    MiniGame1::CompletedActionNo = 1;
+    mg->DirtyClothesInBasket(1);  // both pieces off: category 1 is listed
+    Frames(60);
+    rt::GameObject* content = rt::E().Find("Canvas/TopMenu/View/Content");
+    ASSERT_NE(content, nullptr);
+    auto screen = [](rt::Vec3 w) {
+        const rt::Vec3 s = rt::Camera::Main()->WorldToScreenPoint({w.x, w.y, 0});
+        return rt::Vec2{s.x, s.y};
+    };
+    auto putOn = [&](size_t button, const char* place) {
+        ASSERT_GT(content->ChildCount(), button);
+        const rt::Vec2 from = screen(content->Child(button)->Position());
+        tst::Drag(from, screen(rt::E().Find(place)->Position()), {.moves = 10, .hold = 30});
+        Frames(59);
+    };
+    auto worn = [](const char* place) {
+        std::vector<std::string> on;
+        rt::GameObject* p = rt::E().Find(place);
+        for (size_t i = 0; i < p->ChildCount(); ++i)
+            if (p->Child(i)->Name().rfind("M0", 0) == 0) on.push_back(p->Child(i)->Name());
+        return on;
+    };
+    const char* diaper = "Canvas/Baby/DiaperPlace";
+    const char* clothes = "Canvas/Baby/ClothesPlace";
+    const std::vector<std::string> none;
+
+    mg->RightMenuButtonClicked(2);  // category 2 a step before its turn
+    Frames(2);
+    const std::string second = content->Child(0)->Name();
+    putOn(0, clothes);
+    EXPECT_EQ(worn(clothes), none) << "not taken before its turn";
+    EXPECT_EQ(MiniGame1::CompletedActionNo, 2);
+
+    mg->RightMenuButtonClicked(1);
+    Frames(2);
+    const std::string first = content->Child(0)->Name(), other = content->Child(1)->Name();
+    putOn(0, diaper);
+    EXPECT_EQ(worn(diaper), std::vector<std::string>{first});
+    EXPECT_EQ(MiniGame1::CompletedActionNo, 3) << "on its turn it counts";
+
+    putOn(1, diaper);  // a change of mind on the dressed category
+    EXPECT_EQ(worn(diaper), std::vector<std::string>{other}) << "the new one replaces the old";
+    EXPECT_EQ(MiniGame1::CompletedActionNo, 3) << "just worn, not counted";
+
+    mg->RightMenuButtonClicked(2);  // now it is category 2's turn
+    Frames(2);
+    putOn(0, clothes);
+    EXPECT_EQ(worn(clothes), std::vector<std::string>{second});
+    EXPECT_EQ(MiniGame1::CompletedActionNo, 4);
 }
 
 // The shipped scene on narrow and wide screens: the right-hand menu keeps to the right edge, and

@@ -66,16 +66,8 @@ class Care : public tst::MinigameTest {
     static void Seconds(double s) { Frames(int(s * 60 + 0.5)); }
     // A press on `from`, a glide to `to` over `seconds`, a rest of `hold` seconds, the release.
     static void DragScreen(rt::Vec2 from, rt::Vec2 to, double seconds, double hold) {
-        rt::Input::Get().Push({rt::RawInput::Down, from});
-        Frames(1);
-        const int steps = std::max(1, int(seconds * 60));
-        for (int i = 1; i <= steps; ++i) {
-            rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (float(i) / steps)});
-            Frames(1);
-        }
-        Seconds(hold);
-        rt::Input::Get().Push({rt::RawInput::Up, to});
-        Frames(1);
+        tst::Drag(from, to,
+                  {.moves = std::max(1, int(seconds * 60)), .hold = int(hold * 60 + 0.5)});
     }
     static void Drag(rt::GameObject* what, rt::GameObject* to, double seconds, double hold) {
         DragScreen(Screen(what->Position()), Screen(to->Position()), seconds, hold);
@@ -191,10 +183,13 @@ TEST_F(Care, TheCareSequenceKeepsItsOrderAndToolsOutOfTurnDoNothing) {
     // the dirty diaper let go away from the basket glides back onto the baby
     DirtyClothes* dirty = Diaper();
     const rt::Vec3 onBaby = dirty->gameObject()->Position();
+    auto* flowerPic = Find("Flower")->GetComponent<rt::Image>();
     DragScreen(Screen(onBaby), {300, 300}, 0.2, 0.1);
+    EXPECT_EQ(flowerPic->color.a, 1.0f) << "the flower shows while the piece is held";
     Seconds(1.5);
     EXPECT_NEAR(dirty->gameObject()->Position().x, onBaby.x, 1e-4f);
     EXPECT_NEAR(dirty->gameObject()->Position().y, onBaby.y, 1e-4f);
+    EXPECT_EQ(flowerPic->color.a, 0.0f) << "and fades out once it is back";
     EXPECT_EQ(Minigame4::CompletedActionNo, 0);
     Drag(dirty->gameObject(), dirty->TargetPoint.Get(), 0.3, 0.3);
     Seconds(1.2);

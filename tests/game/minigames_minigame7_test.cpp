@@ -2,7 +2,9 @@
 // and copies two at a time every 4 s from the fifth second), a mosquito swatted twice at once
 // counts once and the twelfth swat brings the cream tube; the swatter slides a quarter of a
 // second to a tap, not above the top limit, and ignores taps while it swings; the curtains let
-// taps through until the cream is rubbed in; and the objects the scripts find are there.
+// taps through until the cream is rubbed in; four of the twelve buzz at once; the baby smiles
+// after the rub, is sleepy at the curtains and asleep at the lamp; and the objects the scripts
+// find are there.
 #include <gtest/gtest.h>
 
 #include "app/GameData.h"
@@ -13,6 +15,8 @@
 #include "guidance/Tutorial.h"
 #include "menus/ItemAction.h"
 #include "minigames/Minigame7.h"
+#include "runtime/components/Animator.h"
+#include "runtime/components/AudioSource.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Engine.h"
 #include "runtime/core/Random.h"
@@ -88,6 +92,12 @@ TEST_F(Mosquitoes, TwelveEverExistAndTheTwelfthSwatBringsTheCream) {
     EXPECT_EQ(mg_->MosquitoesMade(), 12) << "never more";
     std::vector<MosquitoMove*> all = Flying();
     ASSERT_EQ(all.size(), 12u);
+    int buzzing = 0;
+    for (MosquitoMove* m : all)
+        if (auto* a = m->gameObject()->GetComponent<rt::AudioSource>(); a && a->IsPlaying())
+            ++buzzing;
+    EXPECT_EQ(buzzing, 4) << "four of the twelve buzz, no more";
+    EXPECT_EQ(MosquitoMove::activeSoundsCount, 4);
 
     all[0]->Smack();
     all[0]->Smack();  // hit twice in the same instant
@@ -196,6 +206,34 @@ TEST_F(Mosquitoes, TheCurtainsLetTapsThroughUntilTheCreamIsRubbedIn) {
 }  // namespace
 
 namespace {
+
+// The baby's moods: crying at the opening, smiling once the cream is rubbed in, sleepy as the
+// curtains close, asleep when the lamp goes off (and still asleep through the completion).
+TEST_F(Mosquitoes, TheBabySmilesAfterTheRubIsSleepyAtTheCurtainsAndSleepsAtTheLamp) {
+    rt::Animator* baby = mg_->babyC->gameObject()->GetComponent<rt::Animator>();
+    auto say = [](const char* phase) {
+        rt::E().Find("Main Camera")->SendMessage("NextPhase", rt::Arg(std::string(phase)), true);
+        Frames(2);
+    };
+    EXPECT_TRUE(baby->GetBool("bCrying")) << "crying at the opening";
+    Minigame7::CompletedActionNo = 2;  // the mosquitoes swatted, the cream on
+    say("RubCream");
+    EXPECT_EQ(baby->GetInteger("Happy"), 2);
+    EXPECT_FALSE(baby->GetBool("bCrying"));
+    Seconds(0.3);
+    EXPECT_EQ(baby->CurrentState(), "BabySmile");
+    say("Curtains");
+    EXPECT_EQ(baby->CurrentState(), "Sleepy");
+    Seconds(2.1);
+    EXPECT_EQ(Minigame7::CompletedActionNo, 4);
+    EXPECT_EQ(baby->CurrentState(), "Sleepy");
+    say("LampHandle");
+    EXPECT_EQ(baby->CurrentState(), "Sleeping");
+    EXPECT_TRUE(mg_->psSleeping->ActiveSelf());
+    Seconds(2);
+    EXPECT_EQ(Minigame7::CompletedActionNo, 5);
+    EXPECT_EQ(baby->CurrentState(), "Sleeping");
+}
 
 // A step asks for its hint once, when it is done: after the last mosquito the cream tube's hint
 // comes once the tube is shown (two seconds later), not already with the count.

@@ -2,7 +2,8 @@
 // follow the music time (smile at once, sleepy after 3 s, sleepier after 8, asleep at 15), the
 // bar follows it, the lamp and the music finish in either order, a lamp switched on again holds
 // the end back, a second record replaces the first and the time goes on, a name that is no
-// record stops the tune and keeps the clock, and Home stops the record and brings the music back.
+// record stops the tune and keeps the clock, a rattle tap after the end only
+// rattles, and Home stops the record and brings the music back.
 #include <gtest/gtest.h>
 
 #include "app/GameData.h"
@@ -161,6 +162,20 @@ TEST_F(Lullaby, HomeDuringTheMusicStopsItAndBringsTheGameMusicBack) {
     Seconds(0.5);
     EXPECT_NEAR(music_->Volume(), 0.6f, 1e-3) << "back to its scene volume within 0.3 s";
     EXPECT_FALSE(nursery::GameData::bCompletedMinigame);
+}
+
+TEST_F(Lullaby, ARattleTapAfterTheEndOnlyRattlesAndDoesNotFinishASecondTime) {
+    Say("NextPhase", "LampHandle");
+    Say("PlayRecord", "M07_02");
+    Seconds(16.5);
+    ASSERT_TRUE(Finished()) << "the completion has been logged";
+    rt::LogCapture log;
+    rt::E().Find("Main Camera")->SendMessage("ButtonRattleClicked", {}, true);
+    EXPECT_TRUE(mg_->InstrumentsSounds[0]->IsPlaying()) << "it rattles";
+    Seconds(2);
+    EXPECT_EQ(log.Count("insert 完成"), 0);
+    EXPECT_EQ(Minigame8::CompletedActionNo, 1);
+    EXPECT_TRUE(Finished());
 }
 
 TEST_F(Lullaby, AfterNextTheMinigameDoesNotFinishASecondTime) {

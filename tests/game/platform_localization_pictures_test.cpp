@@ -17,6 +17,7 @@
 #include "runtime/settings/SettingsStore.h"
 #include "runtime/ui/Image.h"
 #include "runtime/ui/Text.h"
+#include "tests/runtime/TestScripts.h"
 
 namespace {
 
@@ -51,12 +52,7 @@ class LocalizedPictures : public ::testing::Test {
         LocalizationManager::ResetInstance();
         rt::E().Reset();
         rt::Input::Get().Reset();
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, kScene, "loc_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(kScene, "loc_fixture.json");
     }
     void TearDown() override {
         rt::E().Reset();

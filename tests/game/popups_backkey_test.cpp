@@ -11,6 +11,7 @@
 #include "runtime/core/Engine.h"
 #include "runtime/core/SceneLoader.h"
 #include "runtime/platform/Input.h"
+#include "tests/runtime/TestScripts.h"
 
 namespace {
 
@@ -44,12 +45,7 @@ class BackKey : public ::testing::Test {
         rt::Input::Get().Reset();
         EscapeButtonManager::EscapeButonFunctionStack.clear();
         MenuManager::bFirstLoadMainScene = false;  // no rate / daily-reward start-up here
-        rt::E().sceneFactory = [](const std::string& name) {
-            rt::LoadReport rep;
-            auto s = rt::BuildScene(name, kScene, "backkey_fixture.json", rep);
-            for (auto& e : rep.errors) ADD_FAILURE() << e;
-            return s;
-        };
+        tst::UseSceneText(kScene, "backkey_fixture.json");
         ASSERT_TRUE(rt::E().LoadSceneNow("HomeScene"));
         Frames(1);
         probe_ = rt::E().Find("Main Camera")->GetComponent<BackKeyExitProbe>();

@@ -1,6 +1,6 @@
 // Scripts and helpers used only by the engine tests: a trace every probe writes its hooks to,
-// probes for routines, messages, references and pointer handlers, and a throw-away assets root
-// with small files written on the fly. Registration is by inline variables, so every test file
+// probes for routines, messages, references and pointer handlers, one finger's drags, and a
+// throw-away assets root with small files written on the fly. Registration is by inline variables, so every test file
 // can include this header.
 #pragma once
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,25 @@ inline std::vector<std::string>& Trace() {
 }
 inline void Note(const std::string& s) { Trace().push_back(s); }
 
+// Every scene loads from this one scene file's text (named `file` in its errors); each load
+// error fails the test.
+inline void UseSceneText(std::string json, std::string file = "fixture.json") {
+    rt::E().sceneFactory = [json = std::move(json), file = std::move(file)](const std::string& name) {
+        rt::LoadReport report;
+        auto s = rt::BuildScene(name, json, file, report);
+        for (const std::string& e : report.errors) ADD_FAILURE() << e;
+        return s;
+    };
+}
+
+// What the game keeps for the whole process (its static state: the minigames' counts, the drag
+// gates, the rotation, the sound switches), set back to how a fresh process has it. The game's
+// tests fill it in (tests/game/process_reset.cpp); every EngineTest calls it before and after.
+inline std::function<void()>& ProcessReset() {
+    static std::function<void()> reset;
+    return reset;
+}
+
 // A fresh engine for every test, with the 1/60 clock the game runs on.
 class EngineTest : public ::testing::Test {
   protected:
@@ -35,25 +55,21 @@ class EngineTest : public ::testing::Test {
         rt::E().Reset();
         rt::E().sceneFactory = nullptr;
         rt::Input::Get().Reset();
+        if (ProcessReset()) ProcessReset()();
         Trace().clear();
     }
     void TearDown() override {
         rt::E().Reset();
         rt::E().sceneFactory = nullptr;
         rt::Input::Get().Reset();
+        if (ProcessReset()) ProcessReset()();
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i) rt::E().Frame(1.0 / 60);
     }
-    // Every scene loads from this one scene file's text ("fixture.json"); a load error fails
-    // the test. The text must outlive the test (a string literal).
-    static void UseSceneText(const char* json) {
-        rt::E().sceneFactory = [json](const std::string& name) {
-            rt::LoadReport report;
-            auto s = rt::BuildScene(name, json, "fixture.json", report);
-            EXPECT_TRUE(report.errors.empty()) << report.errors.front();
-            return s;
-        };
+    // Every scene loads from this one scene file's text (tst::UseSceneText).
+    static void UseSceneText(std::string json, std::string file = "fixture.json") {
+        tst::UseSceneText(std::move(json), std::move(file));
     }
     // Scenes come from the game's own asset roots, as shipped; a load error fails the test.
     static void UseShippedScenes() {
@@ -66,6 +82,32 @@ class EngineTest : public ::testing::Test {
         };
     }
 };
+
+// One finger on the screen, through the input queue as the platform delivers it: a press, then
+// `moves` even moves from `from` to `to` spread over `frames` frames (several in one frame when
+// there are more moves than frames: a brisk drag on a slow phone, or a touch screen sampling
+// faster than the frames are drawn), `hold` frames held still, and the release in a frame of
+// its own (unless `release` is false). Without `frames`, one move a frame.
+struct Stroke {
+    int moves = 15;
+    int frames = 0;
+    int hold = 0;
+    bool release = true;
+};
+inline void Drag(rt::Vec2 from, rt::Vec2 to, Stroke s = {}) {
+    const int frames = s.frames > 0 ? s.frames : s.moves;
+    auto frame = [] { rt::E().Frame(1.0 / 60); };
+    rt::Input::Get().Push({rt::RawInput::Down, from});
+    frame();
+    for (int i = 1; i <= s.moves; ++i) {
+        rt::Input::Get().Push({rt::RawInput::Move, from + (to - from) * (float(i) / s.moves)});
+        if (i * frames % s.moves == 0) frame();
+    }
+    for (int i = 0; i < s.hold; ++i) frame();
+    if (!s.release) return;
+    rt::Input::Get().Push({rt::RawInput::Up, to});
+    frame();
+}
 
 // A temporary assets root; the previous roots come back when it goes away.
 class TempAssets {

@@ -1,6 +1,6 @@
 // The asset reader: the roots are found at run time (a root's roots.txt names more), every read
-// goes through the path guard, the first root that has a file wins, and whole files are mapped
-// from a folder.
+// goes through the path guard, the first root that has a file wins (an empty file too: it is
+// an asset of no bytes), and whole files are mapped from a folder.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -89,6 +89,18 @@ TEST(AssetReader, EveryReadGoesThroughTheGuardAndTheFirstRootWins) {
     EXPECT_EQ(rt::Assets::ReadText("text/a.txt"), "from one");
     EXPECT_EQ(rt::Assets::ReadText("text/b.txt"), "only two");
     EXPECT_EQ(rt::Assets::ReadText("text/none.txt"), std::nullopt);
+    // an empty file is an asset of no bytes, not a missing one: the next root is not asked
+    a.Write("one/text/empty.txt", "");
+    a.Write("two/text/empty.txt", "from two");
+    a.Write("two/text/blank.txt", "");
+    EXPECT_TRUE(rt::Assets::Exists("text/blank.txt"));
+    EXPECT_EQ(rt::Assets::Find("text/blank.txt"), two / "text/blank.txt");
+    EXPECT_EQ(rt::Assets::ReadText("text/empty.txt"), "");
+    auto empty = rt::Assets::Map("text/empty.txt");
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->Size(), 0u);
+    EXPECT_FALSE(rt::Assets::Exists("text/none.txt"));
+    EXPECT_EQ(rt::Assets::Map("text/none.txt"), nullptr);
 
     SDL_RWops* rw = rt::Assets::Open("text/b.txt");
     ASSERT_NE(rw, nullptr);
