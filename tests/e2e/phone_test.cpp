@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -614,13 +614,22 @@ LowRun PlayLowMemory(const std::string& scene, bool low, const std::function<voi
     return r;
 }
 
-// The numbers of the first log line matching `pattern` (empty: none).
-std::vector<long> Figures(const std::string& log, const std::string& pattern) {
-    std::smatch m;
-    std::vector<long> out;
-    if (std::regex_search(log, m, std::regex(pattern)))
-        for (size_t i = 1; i < m.size(); ++i) out.push_back(std::stol(m[i].str()));
-    return out;
+// The numbers of the first log line that reads as `format` (a scanf format of longs only, whose
+// text before the first number is looked for anywhere in the line); empty: no such line.
+std::vector<long> Figures(const std::string& log, const std::string& format) {
+    const std::string lead = format.substr(0, format.find('%'));
+    size_t wanted = 0;
+    for (size_t at = format.find("%ld"); at != std::string::npos; at = format.find("%ld", at + 3))
+        ++wanted;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find(lead);
+        if (at == std::string::npos) continue;
+        long v[4] = {};
+        const int got = std::sscanf(line.c_str() + at, format.c_str(), &v[0], &v[1], &v[2], &v[3]);
+        if (got == int(wanted)) return std::vector<long>(v, v + wanted);
+    }
+    return {};
 }
 
 // What can be made again is freed, the resident size drops by megabytes, the next frame is the
@@ -659,9 +668,9 @@ TEST(PhoneLowMemory, FreesWhatCanBeMadeAgainAndPlaysOnTheSame) {
         ASSERT_EQ(low.code, 0);
         ASSERT_TRUE(low.notes.is_object() && kept.dump.is_object() && kept.wav && low.wav);
         const std::vector<long> pages =
-            Figures(low.log, R"(low memory: (\d+) pages not shown freed \((\d+) KB\), (\d+) fonts)");
+            Figures(low.log, "low memory: %ld pages not shown freed (%ld KB), %ld fonts");
         const std::vector<long> sounds =
-            Figures(low.log, R"(low memory: (\d+) decoded sounds not playing freed \((\d+) KB\))");
+            Figures(low.log, "low memory: %ld decoded sounds not playing freed (%ld KB)");
         ASSERT_EQ(pages.size(), 3u) << low.log;
         ASSERT_EQ(sounds.size(), 2u) << low.log;
         EXPECT_GT(pages[0], 0);
