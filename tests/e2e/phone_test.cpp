@@ -682,8 +682,10 @@ TEST(PhoneLowMemory, FreesWhatCanBeMadeAgainAndPlaysOnTheSame) {
                     pages[1], sounds[0], sounds[1], pages[2]);
         const double before = low.notes["before"].get<double>(),
                      after = low.notes["after"].get<double>();
+#if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer keeps freed memory in quarantine
         EXPECT_GT(before - after, 2048) << "resident " << before << " KB before, " << after
                                         << " KB after";
+#endif
         ASSERT_FALSE(kept.shot.rgb.empty());
         EXPECT_TRUE(kept.shot.rgb == low.shot.rgb) << "the frame after the event differs";
         EXPECT_EQ(low.dump, kept.dump);
