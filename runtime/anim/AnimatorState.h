@@ -1,7 +1,7 @@
 // Playback of one animation controller for one animated object: parameter values, the current
 // state and its time, cross-fades, events crossed during an update, and sampled property values.
 // Knows nothing of scene objects: the owning Animator resolves bindings, applies values and
-// calls the event methods. All per-frame work is allocation-free once attached.
+// calls the event methods. Per-frame work is allocation-free once each state was entered.
 #pragma once
 #include <cstdint>
 #include <functional>
