@@ -45,15 +45,23 @@ void SetBabyAtlas::Reflect(rt::ClassBuilder<SetBabyAtlas>& b) {
         .Field("Poop", &SetBabyAtlas::Poop)
         .Field("CleanNose", &SetBabyAtlas::CleanNose)
         .Method("SetBaby", &SetBabyAtlas::SetBaby)
-        .Method("SetMinigame", &SetBabyAtlas::SetMinigame);
+        .Method("SetMinigame", &SetBabyAtlas::SetMinigame)
+        .Check(&SetBabyAtlas::CheckAssets);
+}
+
+void SetBabyAtlas::CheckAssets(const SetBabyAtlas& a, rt::AssetCheck& check) {
+    for (const auto* set : {&a.Baby1, &a.Baby2, &a.Baby3, &a.Baby4})
+        for (const rt::SpriteByPath& s : *set)
+            if (!s.path.empty() && !rt::SpriteLibrary::Get().Find(s.path))
+                check.Problem(a, "missing picture \"" + s.path + "\"");
 }
 
 void SetBabyAtlas::SetBaby(int babyIndex) {
-    const std::vector<rt::SpriteRef>& set = babyIndex == 1   ? Baby1
-                                            : babyIndex == 2 ? Baby2
-                                            : babyIndex == 3 ? Baby3
-                                                             : Baby4;
-    auto entry = [&](size_t i) -> rt::SpriteRef { return i < set.size() ? set[i] : nullptr; };
+    const std::vector<rt::SpriteByPath>& set = babyIndex == 1   ? Baby1
+                                               : babyIndex == 2 ? Baby2
+                                               : babyIndex == 3 ? Baby3
+                                                                : Baby4;
+    auto entry = [&](size_t i) -> rt::SpriteRef { return i < set.size() ? set[i].Get() : nullptr; };
     auto fill = [&](const Img& slot, size_t i) {
         if (auto* img = slot.Get()) img->sprite = entry(i);
     };

@@ -13,7 +13,8 @@ class SetBabyAtlas : public rt::Script {
     using Img = rt::Handle<rt::Image>;
     using Obj = rt::Handle<rt::GameObject>;
 
-    std::vector<rt::SpriteRef> Baby1, Baby2, Baby3, Baby4;  // sprite sets (22+ entries)
+    // sprite sets (22+ entries); a set's sheet is read when SetBaby first takes it
+    std::vector<rt::SpriteByPath> Baby1, Baby2, Baby3, Baby4;
     Img Body, Head, EyebrowLeft, EyeWhiteLeft, EyeBallLeft, EyeLidlLeft1, EyeLidlLeft2,
         EyeLidlLeft3, EyeLidlLeft4, EyebrowRight, EyeWhiteRight, EyeBallRight, EyeLidlRight1,
         EyeLidlRight2, EyeLidlRight3, EyeLidlRight4, EatMouth4, EatMouth2, EatMouth1, EatMouth6,
@@ -25,6 +26,7 @@ class SetBabyAtlas : public rt::Script {
     void SetMinigame(int mgIndex);
 
     static void Reflect(rt::ClassBuilder<SetBabyAtlas>& b);
+    static void CheckAssets(const SetBabyAtlas& a, rt::AssetCheck& check);  // every set's pictures
 };
 
 }  // namespace nursery

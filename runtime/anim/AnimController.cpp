@@ -40,13 +40,33 @@ int AnimController::FindParameter(std::string_view name) const {
 AnimResult<AnimController> AnimController::Parse(std::string_view text, const std::string& file,
                                                  const ClipLookup& clips, const ClipNames& ahead) {
     return animjson::Guarded<AnimResult<AnimController>>(
-        file, [&] { return ParseUnguarded(text, file, clips, ahead); });
+        file, [&] { return ParseUnguarded(text, file, clips, ahead, false); });
+}
+
+AnimResult<AnimController> AnimController::ParseDeferred(std::string_view text,
+                                                         const std::string& file,
+                                                         ClipLookup clips) {
+    return animjson::Guarded<AnimResult<AnimController>>(
+        file, [&] { return ParseUnguarded(text, file, clips, {}, true); });
+}
+
+std::shared_ptr<const AnimClip> AnimController::StateClip(int state) const {
+    if (state < 0 || state >= int(states_.size())) return nullptr;
+    const AnimStateDef& s = states_[size_t(state)];
+    if (s.clip || s.clipName.empty() || !deferred_) return s.clip;
+    return deferred_(s.clipName).value;
+}
+
+bool AnimController::StateLoops(int state, const AnimClip* clip) const {
+    if (!clip || state < 0 || state >= int(states_.size())) return false;
+    const AnimStateDef& s = states_[size_t(state)];
+    return s.loopGiven ? s.loop : clip->Loop();
 }
 
 AnimResult<AnimController> AnimController::ParseUnguarded(std::string_view text,
                                                           const std::string& file,
                                                           const ClipLookup& clips,
-                                                          const ClipNames& ahead) {
+                                                          const ClipNames& ahead, bool defer) {
     AnimResult<AnimController> result;
     auto fail = [&](const std::string& field, const std::string& what) {
         result.error = FieldError(file, field, what);
@@ -127,7 +147,7 @@ AnimResult<AnimController> AnimController::ParseUnguarded(std::string_view text,
     if (!states.is_array() || states.empty()) {
         return fail("states", "must be a non-empty array of states");
     }
-    if (ahead && clips) {
+    if (ahead && clips && !defer) {
         std::vector<std::string> names;
         for (const json& s : states) {
             if (!s.is_object() || !s.contains("clip") || !s["clip"].is_string()) continue;
@@ -152,18 +172,22 @@ AnimResult<AnimController> AnimController::ParseUnguarded(std::string_view text,
         if (s.contains("clip") && !s["clip"].is_null()) {
             if (!s["clip"].is_string()) return fail(field + ".clip", "must be a clip name");
             const std::string clipName = s["clip"].get<std::string>();
-            AnimResult<AnimClip> clip = clips ? clips(clipName) : AnimResult<AnimClip>{};
-            if (!clip) {
-                return fail(field + ".clip",
-                            "clip '" + clipName + "' did not load" +
-                                (clip.error.empty() ? "" : " (" + clip.error + ")"));
+            state.clipName = clipName;
+            if (!defer) {
+                AnimResult<AnimClip> clip = clips ? clips(clipName) : AnimResult<AnimClip>{};
+                if (!clip) {
+                    return fail(field + ".clip",
+                                "clip '" + clipName + "' did not load" +
+                                    (clip.error.empty() ? "" : " (" + clip.error + ")"));
+                }
+                state.clip = clip.value;
+                state.loop = state.clip->Loop();
             }
-            state.clip = clip.value;
-            state.loop = state.clip->Loop();
         }
         if (!ReadOptionalNumber(s, "speed", state.speed)) {
             return fail(field + ".speed", "must be a number");
         }
+        state.loopGiven = s.contains("loop");
         if (!ReadOptionalBool(s, "loop", state.loop)) {
             return fail(field + ".loop", "must be true or false");
         }
@@ -284,6 +308,7 @@ AnimResult<AnimController> AnimController::ParseUnguarded(std::string_view text,
             ctrl->transitions_.push_back(std::move(tr));
         }
     }
+    if (defer) ctrl->deferred_ = clips;
     result.value = std::move(ctrl);
     return result;
 }

@@ -45,9 +45,11 @@ struct AnimTransition {
 
 struct AnimStateDef {
     std::string name;
-    std::shared_ptr<const AnimClip> clip;  // null for an empty state
+    std::string clipName;                  // "" for an empty state
+    std::shared_ptr<const AnimClip> clip;  // null for an empty state, or not read yet (deferred)
     float speed = 1;
-    bool loop = false;             // the clip's loop flag unless the state overrides it
+    bool loop = false;             // the clip's loop flag unless the state overrides it (loopGiven)
+    bool loopGiven = false;        // the state gives "loop" itself
     std::vector<int> transitions;  // indices into Transitions() leaving this state, file order
 };
 
@@ -64,6 +66,18 @@ class AnimController {
     static AnimResult<AnimController> Parse(std::string_view json, const std::string& file,
                                             const ClipLookup& clips, const ClipNames& ahead = {});
 
+    // The same, but the clips are not read: each state's clip is looked up when StateClip first
+    // asks for it (when an animator first enters the state), so a controller with many states
+    // costs one file until they are played. `clips` is kept for that and must outlive it.
+    static AnimResult<AnimController> ParseDeferred(std::string_view json, const std::string& file,
+                                                    ClipLookup clips);
+
+    // The state's clip: the one read at parse time, else looked up now (null for an empty
+    // state, or a clip that did not load: the lookup says why, once).
+    std::shared_ptr<const AnimClip> StateClip(int state) const;
+    // Whether the state loops, given its clip.
+    bool StateLoops(int state, const AnimClip* clip) const;
+
     const std::string& Name() const { return name_; }
     const std::vector<AnimParameter>& Parameters() const { return parameters_; }
     const std::vector<AnimStateDef>& States() const { return states_; }
@@ -77,7 +91,7 @@ class AnimController {
   private:
     static AnimResult<AnimController> ParseUnguarded(std::string_view json, const std::string& file,
                                                      const ClipLookup& clips,
-                                                     const ClipNames& ahead);
+                                                     const ClipNames& ahead, bool defer);
 
     std::string name_;
     std::vector<AnimParameter> parameters_;
@@ -85,6 +99,7 @@ class AnimController {
     std::vector<AnimTransition> transitions_;
     std::vector<int> anyTransitions_;
     int defaultState_ = 0;
+    ClipLookup deferred_;  // ParseDeferred's lookup
 };
 
 }  // namespace rt

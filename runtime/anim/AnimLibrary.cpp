@@ -1,13 +1,11 @@
 #include "runtime/anim/AnimLibrary.h"
 
 #include <memory>
-#include <optional>
 
 #include "runtime/anim/AnimJson.h"
 #include "runtime/core/AssetPath.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/SideBySide.h"
 
 namespace rt {
 
@@ -49,38 +47,17 @@ std::string AnimLibrary::ClipPath(const std::string& name) const {
     return directory_ + "/" + name + ".clip.json";
 }
 
-AnimLibrary::ClipEntry& AnimLibrary::ClipEntryFor(const std::string& name, Ahead* ahead) {
+AnimLibrary::ClipEntry& AnimLibrary::ClipEntryFor(const std::string& name) {
     auto it = clips_.find(name);
     if (it != clips_.end()) return it->second;
     ++filesParsed_;
     ClipEntry entry;
     const std::string path = ClipPath(name);
-    if (auto done = ahead ? ahead->find(name) : Ahead::iterator(); ahead && done != ahead->end())
-        entry.result = std::move(done->second);
-    else if (std::string text; ReadFile(path, text))
+    if (std::string text; ReadFile(path, text))
         entry.result = AnimClip::Parse(text, path);
     else
         entry.result.error = animjson::FieldError(path, "", "cannot read the clip file");
     return clips_.emplace(name, std::move(entry)).first->second;
-}
-
-AnimLibrary::Ahead AnimLibrary::LoadAhead(const std::vector<std::string>& names) {
-    std::vector<std::string> due;
-    for (const std::string& name : names)
-        if (clips_.find(name) == clips_.end()) due.push_back(name);
-    if (due.size() < 2) return {};  // nothing to overlap
-    // Each job reads and parses its own clip and keeps quiet; a clip that cannot be read here
-    // is left to its lookup, which reads it again and says why as it always did.
-    std::vector<std::optional<AnimResult<AnimClip>>> done(due.size());
-    RunSideBySide(due.size(), [&](size_t i) {
-        QuietAssetRefusals quiet;
-        const std::string path = ClipPath(due[i]);
-        if (std::string text; ReadFile(path, text)) done[i] = AnimClip::Parse(text, path);
-    });
-    Ahead ahead;
-    for (size_t i = 0; i < due.size(); ++i)
-        if (done[i]) ahead.emplace(due[i], std::move(*done[i]));
-    return ahead;
 }
 
 AnimResult<AnimClip> AnimLibrary::Clip(const std::string& name) {
@@ -104,19 +81,10 @@ AnimResult<AnimController> AnimLibrary::Controller(const std::string& name) {
     if (!ReadFile(path, text)) {
         result.error = animjson::FieldError(path, "", "cannot read the controller file");
     } else {
-        // The clips the states name are read and parsed side by side first (the baby's are
-        // many); the lookups then take them in state order exactly as if each were loaded then.
-        // A clip that fails here is reported inside the controller's one error line, so it is
-        // marked as logged rather than logged a second time on its own.
-        Ahead ahead;
-        result = AnimController::Parse(
-            text, path,
-            [&](const std::string& clipName) {
-                ClipEntry& entry = ClipEntryFor(clipName, &ahead);
-                if (!entry.result) entry.logged = true;
-                return entry.result;
-            },
-            [&](const std::vector<std::string>& names) { ahead = LoadAhead(names); });
+        // The clips are read as the states are first played (the baby's controller names 17,
+        // a scene shows one): each through Clip, which reads it once and logs a bad one once.
+        result = AnimController::ParseDeferred(
+            text, path, [this](const std::string& clipName) { return Clip(clipName); });
     }
     if (!result) Log(result.error);
     return controllers_.emplace(name, std::move(result)).first->second;

@@ -28,7 +28,8 @@ class AnimLibrary {
 
     // <directory>/<name>.clip.json. Logs the error line the first time a clip fails.
     AnimResult<AnimClip> Clip(const std::string& name);
-    // <directory>/<name>.controller.json, with every clip its states name.
+    // <directory>/<name>.controller.json; its states' clips are read (through Clip) as each
+    // state is first played.
     AnimResult<AnimController> Controller(const std::string& name);
 
     const std::string& Directory() const { return directory_; }
@@ -39,14 +40,9 @@ class AnimLibrary {
         AnimResult<AnimClip> result;
         bool logged = false;
     };
-    // Clips read and parsed ahead while a controller loads, taken into the cache (and counted)
-    // only when the controller looks them up.
-    using Ahead = std::map<std::string, AnimResult<AnimClip>>;
-    // Loads on a miss, from `ahead` when it has the clip; lock held.
-    ClipEntry& ClipEntryFor(const std::string& name, Ahead* ahead = nullptr);
-    Ahead LoadAhead(const std::vector<std::string>& names);  // lock held
+    ClipEntry& ClipEntryFor(const std::string& name);  // loads on a miss; lock held
     std::string ClipPath(const std::string& name) const;
-    bool ReadFile(const std::string& path, std::string& text) const;  // safe on any thread
+    bool ReadFile(const std::string& path, std::string& text) const;
 
     std::string directory_;
     bool fromAssets_ = false;

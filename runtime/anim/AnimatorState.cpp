@@ -26,38 +26,11 @@ void AnimatorState::Attach(std::shared_ptr<const AnimController> controller,
     Detach();
     if (!controller) return;
     controller_ = std::move(controller);
-    const std::vector<AnimStateDef>& states = controller_->States();
-
-    std::map<std::pair<std::string, int>, int> slotOf;  // (path, property) -> slot or -1
-    size_t maxEvents = 0;
-    stateBindingBegin_.reserve(states.size() + 1);
-    for (const AnimStateDef& s : states) {
-        stateBindingBegin_.push_back(static_cast<int>(curveBindings_.size()));
-        if (!s.clip) continue;
-        maxEvents = std::max(maxEvents, s.clip->Events().size());
-        const std::vector<AnimCurve>& curves = s.clip->Curves();
-        for (size_t c = 0; c < curves.size(); ++c) {
-            auto key = std::make_pair(curves[c].path, static_cast<int>(curves[c].property));
-            auto it = slotOf.find(key);
-            if (it == slotOf.end()) {
-                int id = resolve ? resolve(curves[c].path, curves[c].property) : -1;
-                int slot = -1;
-                if (id >= 0) {
-                    slot = static_cast<int>(slotIds_.size());
-                    slotIds_.push_back(id);
-                }
-                it = slotOf.emplace(key, slot).first;
-            }
-            if (it->second >= 0) curveBindings_.push_back({static_cast<int>(c), it->second});
-        }
-    }
-    stateBindingBegin_.push_back(static_cast<int>(curveBindings_.size()));
-
-    slotValues_.assign(slotIds_.size(), AnimValue{});
-    slotStamp_.assign(slotIds_.size(), 0);
-    touched_.reserve(slotIds_.size());
-    // Source and target both fire, a couple of passes each: enough for any normal frame.
-    fired_.reserve(maxEvents * 4 + 8);
+    resolve_ = resolve;
+    const size_t states = controller_->States().size();
+    clips_.assign(states, nullptr);
+    prepared_.assign(states, 0);
+    bindings_.assign(states, {});
     mismatchLogged_.assign(controller_->Parameters().size(), 0);
     Reset();
 }
@@ -70,8 +43,11 @@ void AnimatorState::Detach() {
     next_ = Instance{};
     inTransition_ = false;
     fired_.clear();
-    curveBindings_.clear();
-    stateBindingBegin_.clear();
+    resolve_ = nullptr;
+    clips_.clear();
+    prepared_.clear();
+    bindings_.clear();
+    slotOf_.clear();
     slotIds_.clear();
     slotValues_.clear();
     slotStamp_.clear();
@@ -146,17 +122,50 @@ float AnimatorState::GetFloat(std::string_view name) const {
 
 // ---------------------------------------------------------------------------- states
 
+void AnimatorState::PrepareState(int state) {
+    if (!controller_ || state < 0 || state >= int(prepared_.size()) || prepared_[size_t(state)])
+        return;
+    prepared_[size_t(state)] = 1;
+    std::shared_ptr<const AnimClip> clip = controller_->StateClip(state);
+    clips_[size_t(state)] = clip;
+    if (!clip) return;
+    std::vector<CurveBinding>& bound = bindings_[size_t(state)];
+    const std::vector<AnimCurve>& curves = clip->Curves();
+    for (size_t c = 0; c < curves.size(); ++c) {
+        auto key = std::make_pair(curves[c].path, static_cast<int>(curves[c].property));
+        auto it = slotOf_.find(key);
+        if (it == slotOf_.end()) {
+            int id = resolve_ ? resolve_(curves[c].path, curves[c].property) : -1;
+            int slot = -1;
+            if (id >= 0) {
+                slot = static_cast<int>(slotIds_.size());
+                slotIds_.push_back(id);
+            }
+            it = slotOf_.emplace(key, slot).first;
+        }
+        if (it->second >= 0) bound.push_back({static_cast<int>(c), it->second});
+    }
+    slotValues_.resize(slotIds_.size(), AnimValue{});
+    slotStamp_.resize(slotIds_.size(), 0);
+    touched_.reserve(slotIds_.size());
+}
+
+const AnimClip* AnimatorState::ClipOf(int state) const {
+    if (state < 0 || state >= int(clips_.size())) return nullptr;
+    return clips_[size_t(state)].get();
+}
+
 double AnimatorState::StateLength(int state) const {
-    const AnimStateDef& s = controller_->States()[static_cast<size_t>(state)];
-    return s.clip ? static_cast<double>(s.clip->Length()) : 1.0;
+    const AnimClip* clip = ClipOf(state);
+    return clip ? static_cast<double>(clip->Length()) : 1.0;
 }
 
 bool AnimatorState::StateLoops(int state) const {
-    const AnimStateDef& s = controller_->States()[static_cast<size_t>(state)];
-    return s.clip && s.loop;
+    return controller_->StateLoops(state, ClipOf(state));
 }
 
-AnimatorState::Instance AnimatorState::StartInstance(int state, float normalizedTime) const {
+AnimatorState::Instance AnimatorState::StartInstance(int state, float normalizedTime) {
+    PrepareState(state);
     Instance inst;
     inst.state = state;
     inst.time = inst.prevTime = static_cast<double>(normalizedTime) * StateLength(state);
@@ -247,9 +256,10 @@ void AnimatorState::Advance(Instance& inst, float dt, bool fromSource) {
     inst.time += delta;
     inst.fresh = false;
     inst.startedInclusive = inclusive;
-    if (!s.clip || delta < 0) return;  // playing backwards fires no events
+    const AnimClip* clip = ClipOf(inst.state);
+    if (!clip || delta < 0) return;  // playing backwards fires no events
 
-    const std::vector<AnimEvent>& events = s.clip->Events();
+    const std::vector<AnimEvent>& events = clip->Events();
     if (events.empty()) return;
     const double from = inst.prevTime;
     const double to = inst.time;
@@ -263,12 +273,12 @@ void AnimatorState::Advance(Instance& inst, float dt, bool fromSource) {
         hit.frameFraction = delta > 0 ? static_cast<float>((at - from) / delta) : 0.0f;
         fired_.push_back(hit);
     };
-    if (!s.loop) {
+    if (!StateLoops(inst.state)) {
         for (const AnimEvent& e : events) fire(e, e.time);
         return;
     }
     // Looping: every pass k plays the events again at k * length + time.
-    const double length = s.clip->Length();
+    const double length = clip->Length();
     long long first = static_cast<long long>(std::floor(from / length));
     long long last = static_cast<long long>(std::floor(to / length));
     last = std::min(last, first + kMaxPassesPerUpdate);
@@ -395,26 +405,23 @@ void AnimatorState::TakeTransition(const AnimTransition& t) {
 // ---------------------------------------------------------------------------- evaluate
 
 void AnimatorState::SampleInstance(const Instance& inst, float weight, bool blendOver) {
-    const AnimStateDef& s = controller_->States()[static_cast<size_t>(inst.state)];
-    if (!s.clip) return;
-    const double length = s.clip->Length();
+    const AnimClip* clip = ClipOf(inst.state);
+    if (!clip) return;
+    const double length = clip->Length();
     double local = inst.time;
-    if (s.loop) {
+    if (StateLoops(inst.state)) {
         local = std::fmod(local, length);
         if (local < 0) local += length;
     } else {
         local = std::clamp(local, 0.0, length);  // a finished clip holds its last frame
     }
     const float t = static_cast<float>(local);
-    const int begin = stateBindingBegin_[static_cast<size_t>(inst.state)];
-    const int end = stateBindingBegin_[static_cast<size_t>(inst.state) + 1];
     AnimValue sample;
-    for (int i = begin; i < end; ++i) {
-        const CurveBinding& b = curveBindings_[static_cast<size_t>(i)];
+    for (const CurveBinding& b : bindings_[static_cast<size_t>(inst.state)]) {
         AnimValue& slot = slotValues_[static_cast<size_t>(b.slot)];
         const bool seen = slotStamp_[static_cast<size_t>(b.slot)] == stamp_;
         if (blendOver && seen) {
-            s.clip->Sample(b.curve, t, sample);
+            clip->Sample(b.curve, t, sample);
             if (sample.count > 0) {
                 for (int k = 0; k < sample.count; ++k) {
                     slot.f[k] += (sample.f[k] - slot.f[k]) * weight;
@@ -425,7 +432,7 @@ void AnimatorState::SampleInstance(const Instance& inst, float weight, bool blen
             }
             continue;
         }
-        s.clip->Sample(b.curve, t, slot);
+        clip->Sample(b.curve, t, slot);
         if (seen) continue;  // the same property twice in one clip: the later curve wins
         slotStamp_[static_cast<size_t>(b.slot)] = stamp_;
         touched_.push_back(b.slot);

@@ -1,10 +1,11 @@
 // Playback of one animation controller for one animated object: parameter values, the current
 // state and its time, cross-fades, events crossed during an update, and sampled property values.
 // Knows nothing of scene objects: the owning Animator resolves bindings, applies values and
-// calls the event methods. All per-frame work is allocation-free once attached.
+// calls the event methods. Per-frame work is allocation-free once each state was entered.
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,8 +38,9 @@ class AnimatorState {
   public:
     AnimatorState() = default;
 
-    // Binds every curve of every state: `resolve` is called once per distinct (path, property).
-    // Parameters take their defaults and the default state starts from its beginning.
+    // Parameters take their defaults and the default state starts from its beginning. A state's
+    // clip is taken from the controller and its curves bound as the state is first entered:
+    // `resolve` (kept for that) is called once per distinct (path, property).
     void Attach(std::shared_ptr<const AnimController> controller, const AnimResolver& resolve);
     void Detach();
     const AnimController* Controller() const { return controller_.get(); }
@@ -110,7 +112,9 @@ class AnimatorState {
     int FindParam(std::string_view name, AnimParamType type, bool logMismatch) const;
     double StateLength(int state) const;  // clip length, 1 s for an empty state
     bool StateLoops(int state) const;
-    Instance StartInstance(int state, float normalizedTime) const;
+    Instance StartInstance(int state, float normalizedTime);
+    void PrepareState(int state);             // its clip and curve bindings, once
+    const AnimClip* ClipOf(int state) const;  // null: empty, not entered yet, or did not load
     void Advance(Instance& inst, float dt, bool fromSource);
     void EvaluateTransitions();
     bool ConditionsHold(const AnimTransition& t) const;
@@ -133,11 +137,14 @@ class AnimatorState {
 
     std::vector<AnimFiredEvent> fired_;
 
-    // Bindings, built once in Attach.
-    std::vector<CurveBinding> curveBindings_;  // all states, state after state
-    std::vector<int> stateBindingBegin_;       // per state + 1 sentinel
-    std::vector<int> slotIds_;                 // resolver id per slot
-    // Scratch for Evaluate, sized in Attach.
+    // Clips and bindings, made as each state is first entered.
+    AnimResolver resolve_;
+    std::vector<std::shared_ptr<const AnimClip>> clips_;  // per state
+    std::vector<unsigned char> prepared_;                 // per state
+    std::vector<std::vector<CurveBinding>> bindings_;     // per state
+    std::map<std::pair<std::string, int>, int> slotOf_;   // (path, property) -> slot or -1
+    std::vector<int> slotIds_;                            // resolver id per slot
+    // Scratch for Evaluate, grown as states are bound.
     std::vector<AnimValue> slotValues_;
     std::vector<uint32_t> slotStamp_;
     std::vector<int> touched_;

@@ -51,6 +51,12 @@ void Animator::CheckAssets(const Animator& a, AssetCheck& check) {
                                         : res.error);
         return;
     }
+    // the clips are read as their states are first played: every one is checked here
+    for (const AnimStateDef& s : res.value->States()) {
+        if (s.clipName.empty() || !check.Once("clip " + s.clipName)) continue;
+        auto clip = lib->Clip(s.clipName);
+        if (!clip) check.Problem(clip.error);
+    }
     for (auto& [ctrl, state] : ExpectedStates()) {
         if (ctrl != name) continue;
         bool found = false;

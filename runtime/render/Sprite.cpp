@@ -270,8 +270,8 @@ std::string DecodePackedPixels(const AssetBytes& bytes, SheetPage& p, void* into
     if (std::string bad = ReadPackedHeader(bytes.Data(), bytes.Size(), page); !bad.empty())
         return bad;
     if (p.indexW && (page.w != p.indexW || page.h != p.indexH))
-        return "is " + std::to_string(page.w) + "x" + std::to_string(page.h) +
-               ", the index says " + std::to_string(p.indexW) + "x" + std::to_string(p.indexH);
+        return "is " + std::to_string(page.w) + "x" + std::to_string(page.h) + ", the index says " +
+               std::to_string(p.indexW) + "x" + std::to_string(p.indexH);
     // not SDL_CreateRGBSurface: it zeroes the pixels, and every byte is about to be decoded
     void* pixels = into ? into : SDL_malloc(page.PixelBytes());
     SDL_Surface* surf = pixels
@@ -416,8 +416,8 @@ std::vector<std::string> CheckSheetFiles() {
             if (packedOnly && !index->sizes.empty()) size = index->sizes[i];
             if (!found) {
                 if (!packedOnly)
-                    problems.push_back(file + ": pages[" + std::to_string(i) +
-                                       "]: missing page " + page);
+                    problems.push_back(file + ": pages[" + std::to_string(i) + "]: missing page " +
+                                       page);
             } else if (!size)
                 problems.push_back(file + ": pages[" + std::to_string(i) + "]: " + page +
                                    " is not a readable picture");
@@ -601,8 +601,10 @@ void SpriteLibrary::FindFlatSprites(Sheet& s, int page) {
             continue;
         auto at = [&](int x, int y) {
             Uint32 v;
-            std::memcpy(&v, static_cast<const Uint8*>(surf->pixels) + size_t(y) * surf->pitch +
-                                size_t(x) * 4, 4);
+            std::memcpy(
+                &v,
+                static_cast<const Uint8*>(surf->pixels) + size_t(y) * surf->pitch + size_t(x) * 4,
+                4);
             return v;
         };
         const Uint32 first = at(r.x, r.y);
@@ -610,8 +612,9 @@ void SpriteLibrary::FindFlatSprites(Sheet& s, int page) {
         for (int y = r.y; same && y < r.y + r.h; ++y)
             for (int x = r.x; same && x < r.x + r.w; ++x) same = at(x, y) == first;
         sp->flat = same;
-        if (same) SDL_GetRGBA(first, surf->format, &sp->flatColor.r, &sp->flatColor.g,
-                              &sp->flatColor.b, &sp->flatColor.a);
+        if (same)
+            SDL_GetRGBA(first, surf->format, &sp->flatColor.r, &sp->flatColor.g, &sp->flatColor.b,
+                        &sp->flatColor.a);
     }
 }
 
@@ -950,6 +953,26 @@ bool FieldCodec<SpriteRef>::Read(SpriteRef& v, const json& j, LoadContext& ctx) 
     if (!j.is_string()) return false;
     v = SpriteLibrary::Get().Find(j.get<std::string>());
     if (!v) ctx.Warn("missing picture \"" + j.get<std::string>() + "\"");
+    return true;
+}
+
+SpriteRef SpriteByPath::Get() const {
+    if (looked_) return ref_;
+    looked_ = true;
+    if (path.empty()) return nullptr;
+    ref_ = SpriteLibrary::Get().Find(path);
+    if (!ref_) Log((origin ? *origin + ": " : std::string()) + "missing picture \"" + path + "\"");
+    return ref_;
+}
+
+bool FieldCodec<SpriteByPath>::Read(SpriteByPath& v, const json& j, LoadContext& ctx) {
+    v = SpriteByPath{};
+    if (j.is_null()) return true;
+    if (!j.is_string()) return false;
+    v.path = j.get<std::string>();
+    if (!v.path.empty())
+        v.origin = std::make_shared<const std::string>(ctx.file +
+                                                       (ctx.where.empty() ? "" : ": " + ctx.where));
     return true;
 }
 

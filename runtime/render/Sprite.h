@@ -168,12 +168,35 @@ class SpriteLibrary {
     // how many were is returned)
     int DecodeInParallel(const std::vector<std::pair<Sheet*, int>>& pages, SDL_Renderer* r);
     Sheet* LoadSheet(const std::string& id);
-    void CheckPage(Sheet& s, int page);  // the loaded page against the index, once
+    void CheckPage(Sheet& s, int page);        // the loaded page against the index, once
     void FindFlatSprites(Sheet& s, int page);  // from its decoded surface, once
     std::unordered_map<std::string, std::unique_ptr<Sheet>> sheets_;
     std::unordered_map<std::string, std::vector<std::unique_ptr<Sprite>>> sprites_;
     std::unordered_map<std::string, bool> missing_;
     uint32_t scene_ = 1;
+};
+
+// A picture named in a field that holds one of several looks (the baby's four sets of parts):
+// its sheet index is read when the picture is first asked for, not as the scene loads, so the
+// looks not shown cost nothing. A missing one says so in its one line when first asked for.
+struct SpriteByPath {
+    std::string path;                           // "Baby/Baby2/head"; "" for none
+    std::shared_ptr<const std::string> origin;  // "file: object" of the field, for that line
+    SpriteRef Get() const;                      // nullptr when none or missing
+
+  private:
+    mutable SpriteRef ref_ = nullptr;
+    mutable bool looked_ = false;
+};
+
+template <>
+struct FieldCodec<SpriteByPath> {
+    static bool Read(SpriteByPath& v, const json& j, LoadContext& ctx);
+    static json Write(const SpriteByPath& v) {
+        return v.path.empty() ? json(nullptr) : json(v.path);
+    }
+    static void Remap(SpriteByPath&, const RemapTable&) {}
+    static const char* Name() { return "sprite"; }
 };
 
 template <>

@@ -193,14 +193,14 @@ TEST_F(Baby, SpriteSetsByBabyNumber) {
     auto* atlas = go_->GetComponent<SetBabyAtlas>();
     auto* head = go_->FindChild("Head")->GetComponent<rt::Image>();
     auto* body = go_->FindChild("Body")->GetComponent<rt::Image>();
-    ASSERT_NE(atlas->Baby1[0], nullptr) << "fixture sprite missing";
+    ASSERT_NE(atlas->Baby1[0].Get(), nullptr) << "fixture sprite missing";
     atlas->SetBaby(1);
-    EXPECT_EQ(head->sprite, atlas->Baby1[0]);
+    EXPECT_EQ(head->sprite, atlas->Baby1[0].Get());
     EXPECT_EQ(body->sprite, nullptr) << "set 1 has no entry 1";
     for (int n : {4, 5, 0}) {
         body->sprite = nullptr;
         atlas->SetBaby(n);
-        EXPECT_EQ(body->sprite, atlas->Baby4[1]) << "baby " << n << " uses set 4";
+        EXPECT_EQ(body->sprite, atlas->Baby4[1].Get()) << "baby " << n << " uses set 4";
     }
     // numbers outside 0..7 leave the dress as it was
     go_->FindChild("Bib")->SetActive(true);

@@ -178,7 +178,7 @@ TEST_F(Contract, TheOpeningRunsItsStepsAndHooksInOrder) {
     EXPECT_FALSE(BlockClicks::Instance->IsBlocking());
     EXPECT_TRUE(Traced("beforeLook@12"));
     auto* atlas = Obj("Canvas/Baby")->GetComponent<SetBabyAtlas>();
-    EXPECT_EQ(atlas->Head->sprite, atlas->Baby4[0]) << "the selected baby's sprite set";
+    EXPECT_EQ(atlas->Head->sprite, atlas->Baby4[0].Get()) << "the selected baby's sprite set";
     EXPECT_TRUE(Obj("Canvas/Baby")->GetComponent<rt::Animator>()->GetBool("bCrying"))
         << "the opening mood";
     EXPECT_EQ(Tutorial::Instance->phase, -1);

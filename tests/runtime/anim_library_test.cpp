@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/anim/AnimLibrary.h"
+#include "runtime/anim/AnimatorState.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
 #include "tests/runtime/TestScripts.h"
@@ -62,10 +63,12 @@ TEST_F(AnimFolder, ControllerLoadsStatesParametersAndTransitions) {
     ASSERT_EQ(c.States().size(), 3u);
     EXPECT_EQ(c.DefaultState(), c.FindState("Open"));
     EXPECT_FLOAT_EQ(c.States()[0].speed, 2.0f);
-    EXPECT_FALSE(c.States()[0].loop);
-    EXPECT_FALSE(c.States()[1].loop);  // the state overrides the looping clip
-    EXPECT_EQ(c.States()[2].clip, nullptr);
-    EXPECT_EQ(c.States()[0].clip, lib.Clip("curtain_closed").value);  // the cached clip
+    EXPECT_EQ(c.States()[1].clipName, "curtain_open");
+    EXPECT_FALSE(c.StateLoops(0, c.StateClip(0).get()));
+    EXPECT_TRUE(lib.Clip("curtain_open").value->Loop());
+    EXPECT_FALSE(c.StateLoops(1, c.StateClip(1).get()));  // the state overrides the looping clip
+    EXPECT_EQ(c.StateClip(2), nullptr);
+    EXPECT_EQ(c.StateClip(0), lib.Clip("curtain_closed").value);  // the cached clip
     EXPECT_TRUE(c.Parameters()[0].defaultBool);
     EXPECT_EQ(c.Parameters()[1].defaultInt, 2);
     EXPECT_FLOAT_EQ(c.Parameters()[2].defaultFloat, 0.5f);
@@ -89,6 +92,10 @@ TEST_F(AnimFolder, EachFileIsParsedOncePerLibrary) {
     auto first = lib.Controller("a");
     ASSERT_TRUE(first) << first.error;
     ASSERT_TRUE(lib.Controller("b"));
+    EXPECT_EQ(lib.FilesParsed(), 2);  // the clips are read when their states first ask
+    EXPECT_EQ(first.value->StateClip(1), lib.Clip("curtain_open").value);
+    EXPECT_EQ(lib.FilesParsed(), 3);
+    EXPECT_EQ(first.value->StateClip(0), lib.Controller("b").value->StateClip(0));
     EXPECT_EQ(lib.FilesParsed(), 4);  // two controllers, two clips; the shared clip only once
     // Changing the file afterwards does not matter: the parsed controller is kept.
     Write("a.controller.json", "broken");
@@ -114,18 +121,32 @@ TEST_F(AnimFolder, BrokenFileLogsOneLineOnceAndNeverCrashes) {
     EXPECT_EQ(lib.FilesParsed(), 1);
 }
 
-TEST_F(AnimFolder, ControllerWithBrokenClipLogsOneLineNamingBoth) {
+// A controller loads without its clips; a broken clip says why in its own line, once, when
+// its state first asks for it, and the state then plays as an empty one.
+TEST_F(AnimFolder, BrokenClipIsReportedWhenItsStateFirstAsks) {
     std::string clipPath = Write("broken.clip.json", R"({"length": 1, "curves": [
         {"property": "scale", "keys": [[0, 1]]}]})");
-    std::string path =
-        Write("uses_broken.controller.json", R"({"states": [{"name": "S", "clip": "broken"}]})");
+    Write(
+        "uses_broken.controller.json",
+        R"({"states": [{"name": "S", "clip": "broken"}, {"name": "T", "clip": "curtain_open"}]})");
     rt::AnimLibrary lib(Dir());
     rt::LogCapture cap;
     rt::AnimResult<rt::AnimController> r = lib.Controller("uses_broken");
-    EXPECT_FALSE(r);
-    EXPECT_EQ(r.error.rfind(path + ": states[0].clip: ", 0), 0u) << r.error;
-    EXPECT_NE(r.error.find(clipPath + ": curves[0].keys[0]"), std::string::npos) << r.error;
-    EXPECT_FALSE(lib.Clip("broken"));  // already reported inside the controller's line
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_TRUE(cap.lines.empty());
+    EXPECT_EQ(r.value->StateClip(0), nullptr);
+    EXPECT_EQ(r.value->StateClip(0), nullptr);
+    EXPECT_FALSE(lib.Clip("broken"));
+    ASSERT_EQ(cap.lines.size(), 1u);
+    EXPECT_EQ(cap.lines[0].rfind(clipPath + ": curves[0].keys[0]", 0), 0u) << cap.lines[0];
+    EXPECT_NE(r.value->StateClip(1), nullptr);
+    EXPECT_EQ(cap.lines.size(), 1u);
+
+    rt::AnimatorState a;
+    a.Attach(r.value, nullptr);
+    EXPECT_EQ(a.CurrentStateName(), "S");
+    a.Update(0.5f);
+    EXPECT_FLOAT_EQ(a.NormalizedTime(), 0.5f);  // an empty state: one second long
     EXPECT_EQ(cap.lines.size(), 1u);
 }
 
@@ -141,8 +162,6 @@ TEST_F(AnimFolder, BadControllerFilesGiveOneErrorNamingFileAndField) {
         {R"({"states": []})", "states", "non-empty"},
         {R"({"states": [{"clip": "curtain_open"}]})", "states[0].name", "missing"},
         {R"({"states": [{"name": "A"}, {"name": "A"}]})", "states[1].name", "declared twice"},
-        {R"({"states": [{"name": "A", "clip": "no_such_clip"}]})", "states[0].clip",
-         "no_such_clip.clip.json"},
         {R"({"states": [{"name": "A", "speed": "fast"}]})", "states[0].speed", "number"},
         {R"({"default": "B", "states": [{"name": "A"}]})", "default", "unknown state 'B'"},
         {R"({"parameters": [{"name": "p", "type": "string"}], "states": [{"name": "A"}]})",
@@ -217,9 +236,9 @@ TEST_F(AnimFolder, BadControllerFilesGiveOneErrorNamingFileAndField) {
     }
 }
 
-// A controller's clips are read and parsed side by side, yet the result, the counts and the
-// error line are those of loading each clip when its state is read, in state order.
-TEST_F(AnimFolder, ManyClipsLoadAsIfOneAfterAnother) {
+// Each clip is read when a state first asks for it, once however many states name it; the
+// broken and missing ones say why, each in its own line, once.
+TEST_F(AnimFolder, ClipsAreReadAsTheirStatesFirstAsk) {
     for (int i = 0; i < 8; ++i) {
         Write("c" + std::to_string(i) + ".clip.json",
               R"({"length": )" + std::to_string(i + 1) +
@@ -243,42 +262,38 @@ TEST_F(AnimFolder, ManyClipsLoadAsIfOneAfterAnother) {
         rt::LogCapture cap;
         auto r = lib.Controller("good");
         ASSERT_TRUE(r) << r.error;
-        EXPECT_EQ(lib.FilesParsed(), 9);  // the controller, each clip once
+        EXPECT_EQ(lib.FilesParsed(), 1);  // the controller alone
         ASSERT_EQ(r.value->States().size(), 9u);
         for (size_t i = 0; i < 9; ++i) {
             const std::string clip = "c" + std::to_string(i % 8);
-            EXPECT_EQ(r.value->States()[i].clip, lib.Clip(clip).value) << clip;
-            EXPECT_FLOAT_EQ(r.value->States()[i].clip->Length(), float(i % 8 + 1));
+            auto c = r.value->StateClip(int(i));
+            ASSERT_NE(c, nullptr) << clip;
+            EXPECT_EQ(c, lib.Clip(clip).value) << clip;
+            EXPECT_FLOAT_EQ(c->Length(), float(i % 8 + 1));
         }
-        EXPECT_EQ(lib.FilesParsed(), 9);
+        EXPECT_EQ(lib.FilesParsed(), 9);  // the controller, each clip once
         EXPECT_TRUE(cap.lines.empty());
     }
     {
-        const std::string path = Write("mixed.controller.json",
-                                       states({"c0", "c1", "broken_a", "c2", "broken_b", "none"}));
+        Write("mixed.controller.json", states({"c0", "c1", "broken_a", "c2", "broken_b", "none"}));
         rt::AnimLibrary lib(Dir());
         rt::LogCapture cap;
         auto r = lib.Controller("mixed");
-        ASSERT_FALSE(r);
-        EXPECT_EQ(r.error, path + ": states[2].clip: clip 'broken_a' did not load (" + brokenA +
-                               ": length: missing (clip length in seconds))");
-        ASSERT_EQ(cap.lines.size(), 1u);
-        EXPECT_EQ(cap.lines[0], r.error);
-        // what came after the failing state was never loaded: counted and said when asked for
-        EXPECT_EQ(lib.FilesParsed(), 4);
-        EXPECT_FALSE(lib.Clip("broken_a"));
-        EXPECT_EQ(cap.lines.size(), 1u);
-        EXPECT_FALSE(lib.Clip("broken_b"));
-        EXPECT_FALSE(lib.Clip("none"));
+        ASSERT_TRUE(r) << r.error;
+        EXPECT_TRUE(cap.lines.empty());
+        for (int pass = 0; pass < 2; ++pass)
+            for (int i = 0; i < 6; ++i)
+                EXPECT_EQ(r.value->StateClip(i) == nullptr, i == 2 || i >= 4);
         ASSERT_EQ(cap.lines.size(), 3u);
+        EXPECT_EQ(cap.lines[0], brokenA + ": length: missing (clip length in seconds)");
         EXPECT_EQ(cap.lines[1].rfind(brokenB + ": length: ", 0), 0u) << cap.lines[1];
         EXPECT_EQ(cap.lines[2], Dir() + "/none.clip.json: cannot read the clip file");
-        EXPECT_EQ(lib.FilesParsed(), 6);
+        EXPECT_EQ(lib.FilesParsed(), 7);
     }
 }
 
-// Clips read through the asset reader: a clip file the path guard refuses is refused once, in
-// the ordinary lookup, never by the reads made ahead of it.
+// Clips read through the asset reader: a clip file the path guard refuses is refused once, when
+// its state first asks for it.
 TEST(AnimAssets, ClipRefusedByThePathGuardIsLoggedOnce) {
     tst::TempAssets a;  // the root is a folder inside it, the clip's target beside that
     const std::string clip = R"({"length": 1})";
@@ -293,14 +308,13 @@ TEST(AnimAssets, ClipRefusedByThePathGuardIsLoggedOnce) {
     rt::AnimLibrary lib("anims", true);
     rt::LogCapture cap;
     auto r = lib.Controller("ctl");
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error,
-              "anims/ctl.controller.json: states[1].clip: clip 'escape' did not load "
-              "(anims/escape.clip.json: cannot read the clip file)");
+    ASSERT_TRUE(r) << r.error;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(r.value->StateClip(i) == nullptr, i == 1);
+    EXPECT_EQ(r.value->StateClip(1), nullptr);
     ASSERT_EQ(cap.lines.size(), 2u);
     EXPECT_EQ(cap.lines[0].rfind("assets: refused path \"anims/escape.clip.json\"", 0), 0u)
         << cap.lines[0];
-    EXPECT_EQ(cap.lines[1], r.error);
+    EXPECT_EQ(cap.lines[1], "anims/escape.clip.json: cannot read the clip file");
 }
 
 }  // namespace

@@ -509,13 +509,26 @@ TEST(AnimBindings, ResolvedOncePerPropertyAndMissingObjectsSkipped) {
     a.Attach(clips.Controller(R"({"states": [{"name": "A", "clip": "a"}, {"name": "B", "clip": "b"},
                                            {"name": "A2", "clip": "a"}]})"),
              bind.Resolver());
-    // Body:position and Body:sprite are shared by both clips; Tear has no object.
-    EXPECT_EQ(bind.asked, (std::vector<std::string>{"Body:position", "Body:sprite", "OnlyA:alpha",
-                                                    "OnlyB:rotation"}));
+    // A state's curves are bound as it is first entered: only A's so far; Tear has no object.
+    EXPECT_EQ(bind.asked,
+              (std::vector<std::string>{"Body:position", "Body:sprite", "OnlyA:alpha"}));
     Recorder rec;
     a.Evaluate(rec);
     EXPECT_EQ(rec.values.size(), 3u);  // the Tear curve is skipped quietly
     EXPECT_EQ(rec.values.at(bind.Id("Body:sprite")).property, rt::AnimProperty::Sprite);
+    // Body:position and Body:sprite are shared by both clips: B adds only its own property,
+    // and A2 (the same clip again) nothing
+    ASSERT_TRUE(a.Play("B"));
+    ASSERT_TRUE(a.Play("A2"));
+    ASSERT_TRUE(a.Play("B"));
+    EXPECT_EQ(bind.asked, (std::vector<std::string>{"Body:position", "Body:sprite", "OnlyA:alpha",
+                                                    "OnlyB:rotation"}));
+    ASSERT_TRUE(a.Play("B"));
+    Recorder recB;
+    a.Evaluate(recB);
+    ASSERT_EQ(recB.values.size(), 3u);
+    EXPECT_FLOAT_EQ(recB.values.at(bind.Id("Body:position")).f[0], 10.0f);
+    EXPECT_FLOAT_EQ(recB.values.at(bind.Id("OnlyB:rotation")).f[0], 45.0f);
 }
 
 }  // namespace

@@ -565,3 +565,35 @@ TEST_F(SpriteSheets, TheAssetCheckNamesRectanglesOutsideTheirPageMissingAndBadPa
 }
 
 }  // namespace
+
+namespace {
+// A picture held by path (one of several looks) reads its sheet's index when first asked for,
+// not when its field is read, and a missing one says so in one line, once, when asked for.
+TEST_F(SpriteSheets, APictureByPathReadsItsSheetWhenFirstAskedFor) {
+    MakeSheet("by_path", false);
+    rt::SpriteLibrary& lib = rt::SpriteLibrary::Get();
+    rt::LoadContext ctx;
+    ctx.file = "prefabs/Baby.json";
+    ctx.where = "Baby";
+    rt::SpriteByPath shown, missing, none;
+    const int loads = lib.sheetLoads;
+    ASSERT_TRUE(rt::FieldCodec<rt::SpriteByPath>::Read(shown, rt::json("T/by_path/dot"), ctx));
+    ASSERT_TRUE(rt::FieldCodec<rt::SpriteByPath>::Read(missing, rt::json("T/by_path/no"), ctx));
+    ASSERT_TRUE(rt::FieldCodec<rt::SpriteByPath>::Read(none, rt::json(nullptr), ctx));
+    EXPECT_FALSE(rt::FieldCodec<rt::SpriteByPath>::Read(none, rt::json(7), ctx));
+    EXPECT_EQ(lib.sheetLoads, loads) << "no index read as the fields are read";
+    EXPECT_EQ(rt::FieldCodec<rt::SpriteByPath>::Write(shown), rt::json("T/by_path/dot"));
+
+    rt::LogCapture cap;
+    rt::SpriteRef dot = shown.Get();
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot, lib.Find("T/by_path/dot"));
+    EXPECT_EQ(lib.sheetLoads, loads + 1);
+    EXPECT_EQ(missing.Get(), nullptr);
+    EXPECT_EQ(missing.Get(), nullptr);
+    EXPECT_EQ(none.Get(), nullptr);
+    EXPECT_EQ(lib.sheetLoads, loads + 1) << "the index is read once";
+    ASSERT_EQ(cap.lines.size(), 1u);
+    EXPECT_EQ(cap.lines[0], "prefabs/Baby.json: Baby: missing picture \"T/by_path/no\"");
+}
+}  // namespace
