@@ -368,8 +368,8 @@ TEST_F(CookTest, BadSourcesGiveOneLineNamingTheFileAndFail) {
 }
 
 // The desktop icons: the layers drawn in order at their places (a mirrored one flipped), then
-// each size averaged from the large drawing; redone only when the spec or a layer changed; a bad
-// spec or a missing layer is one line naming the file.
+// each size averaged from the large drawing; redone only when the recipe or a layer changed; a bad
+// recipe or a missing layer is one line naming the file.
 TEST_F(CookTest, IconLayersAreComposedAndAveragedDownToEverySize) {
     // a red backdrop, and a front picture blue on its left half and green on its right
     Write(src / "Back/back.svg", Svg(100, 100, "#FF0000"));
@@ -377,9 +377,9 @@ TEST_F(CookTest, IconLayersAreComposedAndAveragedDownToEverySize) {
           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\"><rect x=\"0\" "
           "y=\"0\" width=\"20\" height=\"20\" fill=\"#0000FF\"/><rect x=\"20\" y=\"0\" "
           "width=\"20\" height=\"20\" fill=\"#00FF00\"/></svg>\n");
-    const fs::path spec = root / "icon.json";
-    auto writeSpec = [&](bool mirror) {
-        Write(spec, std::string(R"({"name": "game", "canvas": 100, "sizes": [8, 20, 64],
+    const fs::path recipe = root / "icon.json";
+    auto writeRecipe = [&](bool mirror) {
+        Write(recipe, std::string(R"({"name": "game", "canvas": 100, "sizes": [8, 20, 64],
             "layers": [{"svg": "Back/back.svg", "center": [50, 50], "width": 100},
                        {"svg": "Front/half.svg", "center": [50, 50], "width": 40, "mirror": )") +
                         (mirror ? "true" : "false") + "}]}");
@@ -389,8 +389,8 @@ TEST_F(CookTest, IconLayersAreComposedAndAveragedDownToEverySize) {
     };
     for (bool mirror : {false, true}) {
         SCOPED_TRACE(mirror ? "mirrored" : "as drawn");
-        writeSpec(mirror);
-        RunResult r = Cook("--icon \"" + spec.string() + "\" --force");
+        writeRecipe(mirror);
+        RunResult r = Cook("--icon \"" + recipe.string() + "\" --force");
         ASSERT_EQ(r.code, 0) << r.err;
         for (int n : {8, 20, 64}) {
             SDL_Surface* s = LoadPage(icon(n));
@@ -423,32 +423,32 @@ TEST_F(CookTest, IconLayersAreComposedAndAveragedDownToEverySize) {
         SDL_FreeSurface(s);
     }
     // up to date: nothing written; a changed layer: every size again
-    RunResult again = Cook("--icon \"" + spec.string() + "\"");
+    RunResult again = Cook("--icon \"" + recipe.string() + "\"");
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(again.out.find("cooked icon"), std::string::npos) << again.out;
     Pause();
     Write(src / "Front/half.svg", Svg(40, 20, "#FFFFFF"));
-    RunResult changed = Cook("--icon \"" + spec.string() + "\"");
+    RunResult changed = Cook("--icon \"" + recipe.string() + "\"");
     ASSERT_EQ(changed.code, 0) << changed.err;
     EXPECT_NE(changed.out.find(icon(64).string()), std::string::npos) << changed.out;
 
     struct Bad {
-        std::string spec;
+        std::string recipe;
         fs::path names;
         const char* says;
     };
     for (const Bad& b : std::vector<Bad>{
-             {"{ not json", spec, "not a JSON object"},
-             {R"({"name": "game", "canvas": 100, "sizes": [4], "layers": []})", spec, "icon size"},
+             {"{ not json", recipe, "not a JSON object"},
+             {R"({"name": "game", "canvas": 100, "sizes": [4], "layers": []})", recipe, "icon size"},
              {R"({"name": "game", "canvas": 100, "sizes": [16],
                   "layers": [{"svg": "Back/back.svg", "width": 100}]})",
-              spec, "\"center\""},
+              recipe, "\"center\""},
              {R"({"name": "game", "canvas": 100, "sizes": [16],
                   "layers": [{"svg": "Back/gone.svg", "center": [50, 50], "width": 100}]})",
               src / "Back/gone.svg", "cannot open"}}) {
-        SCOPED_TRACE(b.spec);
-        Write(spec, b.spec);
-        RunResult r = Cook("--icon \"" + spec.string() + "\"");
+        SCOPED_TRACE(b.recipe);
+        Write(recipe, b.recipe);
+        RunResult r = Cook("--icon \"" + recipe.string() + "\"");
         EXPECT_NE(r.code, 0);
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_NE(r.err.find(b.names.string()), std::string::npos) << r.err;

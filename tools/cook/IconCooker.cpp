@@ -21,15 +21,15 @@ struct Layer {
     bool mirror = false;
 };
 
-struct Spec {
+struct Recipe {
     std::string name;
     double canvas = 0;
     std::vector<int> sizes;
     std::vector<Layer> layers;
 };
 
-// The spec read and checked; false with one line naming the file and what is wrong.
-bool ReadSpec(const fs::path& file, const fs::path& artRoot, Spec& spec, std::string& error) {
+// The recipe read and checked; false with one line naming the file and what is wrong.
+bool ReadRecipe(const fs::path& file, const fs::path& artRoot, Recipe& recipe, std::string& error) {
     auto fail = [&](const std::string& why) {
         error = file.string() + ": " + why;
         return false;
@@ -41,16 +41,16 @@ bool ReadSpec(const fs::path& file, const fs::path& artRoot, Spec& spec, std::st
     if (!j.contains("name") || !j["name"].is_string() || j["name"].get<std::string>().empty() ||
         j["name"].get<std::string>().find('/') != std::string::npos)
         return fail("\"name\" must be a file name (the icon's name)");
-    spec.name = j["name"];
+    recipe.name = j["name"];
     if (!j.contains("canvas") || !j["canvas"].is_number() || !(j["canvas"].get<double>() > 0))
         return fail("\"canvas\" must be a positive number");
-    spec.canvas = j["canvas"];
+    recipe.canvas = j["canvas"];
     if (!j.contains("sizes") || !j["sizes"].is_array() || j["sizes"].empty())
         return fail("\"sizes\" must be a list of icon sizes");
     for (const json& s : j["sizes"]) {
         if (!s.is_number_integer() || s.get<int>() < 8 || s.get<int>() > 1024)
             return fail("an icon size must be a whole number from 8 to 1024");
-        spec.sizes.push_back(s);
+        recipe.sizes.push_back(s);
     }
     if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty())
         return fail("\"layers\" must be a list of SVG layers");
@@ -69,7 +69,7 @@ bool ReadSpec(const fs::path& file, const fs::path& artRoot, Spec& spec, std::st
         layer.cy = l["center"][1];
         layer.width = l["width"];
         layer.mirror = l.value("mirror", false);
-        spec.layers.push_back(layer);
+        recipe.layers.push_back(layer);
     }
     return true;
 }
@@ -95,10 +95,10 @@ void DrawOver(Image& base, const Image& top, int x0, int y0, bool mirror) {
     }
 }
 
-fs::file_time_type Newest(const Spec& spec, const fs::path& file, fs::file_time_type toolTime) {
+fs::file_time_type Newest(const Recipe& recipe, const fs::path& file, fs::file_time_type toolTime) {
     std::error_code ec;
     fs::file_time_type t = std::max(toolTime, fs::last_write_time(file, ec));
-    for (const Layer& l : spec.layers) {
+    for (const Layer& l : recipe.layers) {
         auto lt = fs::last_write_time(l.svg, ec);
         if (ec) return fs::file_time_type::max();  // a missing layer: cook, and say so
         t = std::max(t, lt);
@@ -152,24 +152,24 @@ Image ShrinkSquare(const Image& src, int size) {
     return out;
 }
 
-IconOutcome CookIcons(const fs::path& specFile, const fs::path& artRoot, const fs::path& outRoot,
+IconOutcome CookIcons(const fs::path& recipeFile, const fs::path& artRoot, const fs::path& outRoot,
                       fs::file_time_type toolTime, bool force) {
     IconOutcome outcome;
-    Spec spec;
+    Recipe recipe;
     std::string error;
-    if (!ReadSpec(specFile, artRoot, spec, error)) {
+    if (!ReadRecipe(recipeFile, artRoot, recipe, error)) {
         outcome.errors.push_back(error);
         return outcome;
     }
     auto iconPath = [&](int n) {
         const std::string dir = std::to_string(n) + "x" + std::to_string(n);
-        return outRoot / dir / "apps" / (spec.name + ".png");
+        return outRoot / dir / "apps" / (recipe.name + ".png");
     };
     if (!force) {
-        const fs::file_time_type newest = Newest(spec, specFile, toolTime);
+        const fs::file_time_type newest = Newest(recipe, recipeFile, toolTime);
         bool fresh = true;
         std::error_code ec;
-        for (int n : spec.sizes) {
+        for (int n : recipe.sizes) {
             auto t = fs::last_write_time(iconPath(n), ec);
             if (ec || t < newest) fresh = false;
         }
@@ -179,11 +179,11 @@ IconOutcome CookIcons(const fs::path& specFile, const fs::path& artRoot, const f
         }
     }
     // large enough that the biggest icon is averaged from at least two pixels a side
-    const int big = std::max(512, 2 * *std::max_element(spec.sizes.begin(), spec.sizes.end()));
-    const double k = big / spec.canvas;
+    const int big = std::max(512, 2 * *std::max_element(recipe.sizes.begin(), recipe.sizes.end()));
+    const double k = big / recipe.canvas;
     Image canvas;
     canvas.Allocate(big, big);
-    for (const Layer& l : spec.layers) {
+    for (const Layer& l : recipe.layers) {
         std::ifstream in(l.svg, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), {});
         SvgSize size = ReadSvgSize(text);
@@ -200,7 +200,7 @@ IconOutcome CookIcons(const fs::path& specFile, const fs::path& artRoot, const f
                  int(std::lround(l.cy * k - r.image.h / 2.0)), l.mirror);
     }
     if (!outcome.errors.empty()) return outcome;
-    for (int n : spec.sizes) {
+    for (int n : recipe.sizes) {
         const fs::path p = iconPath(n);
         std::error_code ec;
         fs::create_directories(p.parent_path(), ec);

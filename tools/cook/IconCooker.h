@@ -26,9 +26,9 @@ struct IconOutcome {
     std::vector<std::filesystem::path> written;
 };
 
-// Cooks the icons that `spec` describes from the SVGs under `artRoot` into `outRoot`; nothing is
-// redone when every icon is newer than the spec, its SVGs and the cooker (`toolTime`).
-IconOutcome CookIcons(const std::filesystem::path& spec, const std::filesystem::path& artRoot,
+// Cooks the icons that `recipe` describes from the SVGs under `artRoot` into `outRoot`; nothing is
+// redone when every icon is newer than the recipe, its SVGs and the cooker (`toolTime`).
+IconOutcome CookIcons(const std::filesystem::path& recipe, const std::filesystem::path& artRoot,
                       const std::filesystem::path& outRoot,
                       std::filesystem::file_time_type toolTime, bool force);
 

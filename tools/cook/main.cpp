@@ -1,7 +1,7 @@
 // nursery_cook: turns every art folder under --src into PNG sheet pages plus a JSON index under
 // --out. Incremental: a sheet is redone only when a source in its folder is newer than its index.
 // Usage: nursery_cook --src assets/art --out build/assets/sheets [--force] [--jobs N]
-// With --icon SPEC it makes the desktop icons SPEC describes (tools/cook/IconCooker.h) from the
+// With --icon RECIPE it makes the desktop icons RECIPE describes (tools/cook/IconCooker.h) from the
 // art under --src into the icon theme folder --out instead.
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
