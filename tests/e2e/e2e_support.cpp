@@ -26,6 +26,8 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
+#include "runtime/audio/MixMeter.h"
+
 extern char** environ;
 
 namespace e2e {
@@ -204,6 +206,24 @@ const json* FindIn(const json& list, const std::vector<std::string>& parts, size
 }
 }  // namespace
 
+namespace {
+void IndexInto(const json& list, const std::string& prefix,
+               std::map<std::string, const json*>& out) {
+    for (const json& o : list) {
+        const std::string p = prefix.empty() ? o["name"].get<std::string>()
+                                             : prefix + "/" + o["name"].get<std::string>();
+        out[p] = &o;
+        if (o.contains("children")) IndexInto(o["children"], p, out);
+    }
+}
+}  // namespace
+
+std::map<std::string, const json*> IndexObjects(const json& dump) {
+    std::map<std::string, const json*> out;
+    if (dump.contains("objects")) IndexInto(dump["objects"], "", out);
+    return out;
+}
+
 const json* Find(const json& dump, const std::string& path, bool persistent) {
     if (!dump.is_object()) return nullptr;
     const char* key = persistent ? "persistent" : "objects";
@@ -245,49 +265,11 @@ double Wav::Rms(double t0, double t1) const {
     return std::sqrt(sum / double(b - a));
 }
 
+// the game's own reader of its captures, the one the mix meter measures with
 std::optional<Wav> ReadWav(const std::string& path, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<Wav> {
-        if (error) *error = path + ": " + why;
-        return std::nullopt;
-    };
-    std::string bytes = ReadText(path);
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
-        return fail("not a RIFF/WAVE file");
-    auto u32 = [&](size_t at) {
-        uint32_t v;
-        std::memcpy(&v, bytes.data() + at, 4);
-        return v;
-    };
-    auto u16 = [&](size_t at) {
-        uint16_t v;
-        std::memcpy(&v, bytes.data() + at, 2);
-        return v;
-    };
-    Wav w;
-    int bits = 0;
-    bool haveFormat = false;
-    for (size_t at = 12; at + 8 <= bytes.size();) {
-        const std::string id = bytes.substr(at, 4);
-        size_t size = u32(at + 4);
-        size_t body = at + 8;
-        if (id == "fmt " && body + 16 <= bytes.size()) {
-            if (u16(body) != 1) return fail("not PCM");
-            w.channels = u16(body + 2);
-            w.rate = int(u32(body + 4));
-            bits = u16(body + 14);
-            haveFormat = true;
-        } else if (id == "data") {
-            if (!haveFormat) return fail("data before fmt");
-            if (bits != 16) return fail("not 16-bit samples");
-            // a capture cut off before its header was finished: take what is there
-            size_t n = std::min(size, bytes.size() - body) / 2;
-            w.samples.resize(n);
-            std::memcpy(w.samples.data(), bytes.data() + body, n * 2);
-            return w;
-        }
-        at = body + size + (size & 1);
-    }
-    return fail("no data chunk");
+    std::optional<rt::WavSamples> read = rt::ReadWavFile(path, error);
+    if (!read) return std::nullopt;
+    return Wav{read->channels, read->rate, std::move(read->samples)};
 }
 
 Picture ReadPicture(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <nlohmann/json.hpp>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,8 @@ json ReadJson(const std::string& path, std::string* error = nullptr);
 // An object of a dump by its path of names below the scene roots ("Canvas/TopBar/BtnExit");
 // nullptr if there is none. Searches "objects" (or "persistent" when persistent is set).
 const json* Find(const json& dump, const std::string& path, bool persistent = false);
+// Every object of the dump's scene, by its path ("Canvas/Toys/Shelf1").
+std::map<std::string, const json*> IndexObjects(const json& dump);
 // Whether the dump's object at path is active (false when there is none).
 bool Active(const json& dump, const std::string& path);
 // The fill of the minigame's progress bar ("Canvas/ProgressBar/Fill"), -1 without one.

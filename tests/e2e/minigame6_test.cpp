@@ -33,16 +33,6 @@ std::string Ref(Pos p) {
 // Toys 0..2 belong on shelf 1, 3..5 on shelf 2, 6..8 on shelf 3.
 int ShelfOf(int toy) { return toy / 3 + 1; }
 
-// Paths of every object, by path.
-void Index(const json& list, const std::string& prefix, std::map<std::string, const json*>& out) {
-    for (const json& o : list) {
-        std::string p = prefix.empty() ? o["name"].get<std::string>()
-                                       : prefix + "/" + o["name"].get<std::string>();
-        out[p] = &o;
-        if (o.contains("children")) Index(o["children"], p, out);
-    }
-}
-
 struct Layout {
     std::map<int, std::string> toy;                // toy number -> its path
     std::map<int, std::vector<std::string>> free;  // shelf -> paths of its empty slots
@@ -51,7 +41,7 @@ struct Layout {
 
 Layout Read(const json& dump) {
     Layout l;
-    Index(dump["objects"], "", l.all);
+    l.all = IndexObjects(dump);
     for (auto& [path, o] : l.all) {
         const std::string name = (*o)["name"];
         if (name.size() == 4 && name.rfind("Toy", 0) == 0 && isdigit(name[3]))

@@ -40,19 +40,9 @@ struct ToyDrag {
     std::string toy, slot;
 };
 
-void Index(const json& list, const std::string& prefix, std::map<std::string, const json*>& out) {
-    for (const json& o : list) {
-        std::string p = prefix.empty() ? o["name"].get<std::string>()
-                                       : prefix + "/" + o["name"].get<std::string>();
-        out[p] = &o;
-        if (o.contains("children")) Index(o["children"], p, out);
-    }
-}
-
 ToyDrag FindToyDrag() {
     const json dump = rt::DumpState();
-    std::map<std::string, const json*> all;
-    Index(dump["objects"], "", all);
+    const std::map<std::string, const json*> all = IndexObjects(dump);
     ToyDrag d;
     const std::string shelf = "Canvas/Toys/Shelf1/";
     for (auto& [path, o] : all) {
