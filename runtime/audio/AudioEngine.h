@@ -109,6 +109,8 @@ class AudioEngine {
         return backend_;
     }
     int SampleRate() const { return rate_; }
+    // The most frames one mix renders (an output device's update is about the same).
+    static constexpr uint64_t kRenderChunk = 1024;
 
     // Once per frame with the frame time: starts delayed plays on their sample, renders loopback
     // audio (carrying the fractional sample to the next frame) and feeds the capture.

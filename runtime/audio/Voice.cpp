@@ -16,10 +16,17 @@ namespace {
 // highest pitch (16) takes two buffers.
 constexpr int kStreamBuffers = 6;
 constexpr size_t kStreamFrames = 8192;
-// Filled at once up to this many (a rendered chunk at the highest pitch and one more); past that
-// the queue grows by one as each buffer is played out: a stream's start decodes 0.56 s in its
-// first frame, not all 1.1 s, and the queue is whole after its first half second.
-constexpr size_t kStreamAtOnce = 3;
+
+// Filled at once up to this many: the buffers one rendered chunk takes at the voice's pitch,
+// and one more (two at an ordinary pitch, three at the highest); past that the queue grows by
+// one as each buffer is played out. A stream's start decodes 0.37 s in its first frame, not all
+// 1.1 s, and the queue is whole after its first second. Raising the pitch fills up to the new
+// count at once.
+size_t StreamAtOnce(float pitch, int clipRate, int outputRate) {
+    const double perChunk = double(AudioEngine::kRenderChunk) * pitch * clipRate /
+                            std::max(outputRate, 1) / double(kStreamFrames);
+    return std::min<size_t>(kStreamBuffers, size_t(std::ceil(perChunk)) + 1);
+}
 }  // namespace
 
 Voice::Voice() { AudioEngine::Get().RegisterVoice(this); }
@@ -105,8 +112,10 @@ void Voice::Feed() {
     }
     const int channels = clip_->Channels();
     chunk_.resize(kStreamFrames * size_t(channels));
+    const size_t atOnce =
+        StreamAtOnce(pitch_, clip_->SampleRate(), AudioEngine::Get().SampleRate());
     while (!freeBuffers_.empty() && !streamEnded_) {
-        if (queuedFrames_.size() >= kStreamAtOnce) {
+        if (queuedFrames_.size() >= atOnce) {
             if (!grow) break;
             grow = false;
         }
@@ -122,7 +131,7 @@ void Voice::Feed() {
         queuedFrames_.push_back(n);
     }
     // the start is queued: from now on each chunk is decoded ahead, off this thread
-    if (queuedFrames_.size() >= kStreamAtOnce) stream_->DecodeAhead();
+    if (queuedFrames_.size() >= atOnce) stream_->DecodeAhead();
     ALint state = AL_STOPPED;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING) return;

@@ -1,6 +1,8 @@
 #include "runtime/core/JsonParse.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <new>
 
 namespace rt {
@@ -21,33 +23,79 @@ std::string JsonErrorText(const std::exception& e) {
     return what;
 }
 
-int JsonNestingDepth(std::string_view text, int limit) {
+namespace {
+// What each character is to CompactJson: a token's own character, whitespace, one that ends a
+// token by itself (whitespace next to it separates nothing), a string's quote, an opening or a
+// closing bracket.
+enum : uint8_t { kWord, kSpace, kMark, kQuote, kOpen, kClose };
+constexpr std::array<uint8_t, 256> kKind = [] {
+    std::array<uint8_t, 256> k{};
+    for (unsigned char c : {' ', '\n', '\r', '\t'}) k[c] = kSpace;
+    k[':'] = k[','] = kMark;
+    k['"'] = kQuote;
+    k['['] = k['{'] = kOpen;
+    k[']'] = k['}'] = kClose;
+    return k;
+}();
+}  // namespace
+
+int CompactJson(std::string_view text, std::string& out, int limit) {
+    out.resize(text.size());
+    char* w = out.data();
+    const char* const begin = out.data();
+    const char* r = text.data();
+    const char* const end = r + text.size();
     int depth = 0, deepest = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;  // the escaped character, a quote included
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
+    bool afterWord = false;  // the last character kept belongs to a word (a number, true, ...)
+    while (r < end) {
+        const char c = *r++;
+        const uint8_t kind = kKind[static_cast<unsigned char>(c)];
+        if (kind == kWord) {
+            *w++ = c;
+            afterWord = true;
+            continue;
+        }
+        if (kind == kSpace) {
+            while (r < end && kKind[static_cast<unsigned char>(*r)] == kSpace) ++r;
+            // one space stays where two words would otherwise run together ("1 2", "tr ue")
+            if (afterWord && r < end && kKind[static_cast<unsigned char>(*r)] == kWord) *w++ = ' ';
+            continue;
+        }
+        *w++ = c;
+        afterWord = false;
+        if (kind == kQuote) {  // a string, copied as it is up to its closing quote
+            while (r < end) {
+                const char s = *r++;
+                *w++ = s;
+                if (s == '"') break;
+                if (s == '\\' && r < end) *w++ = *r++;  // the escaped one, a quote included
+            }
+        } else if (kind == kOpen) {
             deepest = std::max(deepest, ++depth);
-            if (deepest > limit) return deepest;
-        } else if (c == ']' || c == '}') {
+            if (deepest > limit) break;
+        } else if (kind == kClose) {
             --depth;  // unbalanced text is the parser's to name
         }
     }
+    out.resize(size_t(w - begin));
     return deepest;
 }
 
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error) {
-    if (JsonNestingDepth(text) > kMaxJsonDepth) {
+    // The parser reads the text a character at a time, whitespace too (and keeps each one for
+    // its error messages): the game's files are indented, two thirds of their bytes whitespace,
+    // so the tokens alone are parsed. A text that fails is parsed as it is for the error, so
+    // its byte, line and column are the file's.
+    std::string compact;
+    if (CompactJson(text, compact) > kMaxJsonDepth) {
         error = "not loaded: arrays and objects nest deeper than " +
                 std::to_string(kMaxJsonDepth) + " levels";
         return std::nullopt;
+    }
+    try {
+        return nlohmann::json::parse(compact.begin(), compact.end());
+    } catch (const std::exception&) {
+        // said below, from the text itself
     }
     try {
         return nlohmann::json::parse(text.begin(), text.end());

@@ -16,8 +16,11 @@ namespace rt {
 constexpr int kMaxJsonDepth = 256;
 
 // How deeply the arrays and objects of a JSON text nest, counted without parsing it (brackets
-// inside strings are skipped); stops counting past `limit`.
-int JsonNestingDepth(std::string_view text, int limit = kMaxJsonDepth);
+// inside strings are skipped; stops counting past `limit`), and `out` set to the text without
+// the whitespace between its tokens (one space kept where two tokens would run together): the
+// same document, or the same error, for the parser. Strings are copied as they are. Past
+// `limit`, `out` holds the text up to there.
+int CompactJson(std::string_view text, std::string& out, int limit = kMaxJsonDepth);
 
 // The parsed document, or nullopt with `error` set: "not valid JSON at byte 12, line 1, column
 // 13: ...", "not valid JSON: ends early after 40 bytes", "not valid JSON: a number is out of

@@ -166,6 +166,14 @@ struct Builder {
     std::string file;
     std::vector<std::unique_ptr<LoadContext>> contexts;  // one per file root (scene, each prefab)
     int prefabDepth = 0;
+    // Each prefab file is read and parsed once a load, however many times the scene places it
+    // (the home scene places its close button five times); every placing builds its own objects.
+    struct ParsedPrefab {
+        std::optional<json> doc;
+        std::string error;
+        bool missing = false;
+    };
+    std::map<std::string, ParsedPrefab> prefabs;  // by file; entries stay put while building
 
     LoadContext* NewContext(const std::string& f) {
         auto c = std::make_unique<LoadContext>();
@@ -448,21 +456,26 @@ struct Builder {
             return nullptr;
         }
         std::string rel = "prefabs/" + pname + ".json";
-        auto text = Assets::ReadText(rel);
-        if (!text) {
+        auto [at, fresh] = prefabs.try_emplace(rel);
+        ParsedPrefab& parsed = at->second;
+        if (fresh) {
+            if (auto text = Assets::ReadText(rel))
+                parsed.doc = ParseFile(*text, rel, true, parsed.error);
+            else
+                parsed.missing = true;
+        }
+        if (parsed.missing) {
             outer.Error("missing prefab \"" + pname + "\"");
             return nullptr;
         }
-        std::string error;
-        std::optional<json> pjson = ParseFile(*text, rel, true, error);
-        if (!pjson) {
-            report.errors.push_back(error + " (the prefab of " + outer.file + ": " + outer.where +
-                                    ")");
+        if (!parsed.doc) {
+            report.errors.push_back(parsed.error + " (the prefab of " + outer.file + ": " +
+                                    outer.where + ")");
             return nullptr;
         }
         LoadContext* pc = NewContext(rel);
         ++prefabDepth;
-        auto go = Build(*pjson, *pc, "", 0);
+        auto go = Build(*parsed.doc, *pc, "", 0);
         --prefabDepth;
         if (!go) return nullptr;
         GameObject* root = go.get();

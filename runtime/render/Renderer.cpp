@@ -51,6 +51,17 @@ namespace {
 // the font file, looked for once per renderer (the asset folders may differ from one to the next)
 bool gFontTried = false, gFontOk = false;
 std::string gFontFile;
+// The font file's bytes, mapped once and read by every open font: opened from the file, each
+// font read its tables through a stream of its own, a seek and a read at a time (over two
+// thousand system calls before the first label). Kept while any font is open.
+std::unique_ptr<AssetBytes> gFontBytes;
+
+void CloseFonts() {
+    for (auto& [outline, f] : Fonts())
+        if (f.font) TTF_CloseFont(f.font);
+    Fonts().clear();
+    gFontBytes.reset();
+}
 }  // namespace
 
 TTF_Font* GameFont(int px, int outline) {
@@ -68,8 +79,10 @@ TTF_Font* GameFont(int px, int outline) {
     auto [it, fresh] = fonts.try_emplace(outline);
     OpenFont& of = it->second;
     if (fresh) {
-        // each reads the font through its own stream, which it keeps open
-        SDL_RWops* rw = Assets::Open(gFontFile);
+        if (!gFontBytes) gFontBytes = Assets::Map(gFontFile);
+        SDL_RWops* rw = gFontBytes && gFontBytes->Size() > 0
+                            ? SDL_RWFromConstMem(gFontBytes->Data(), int(gFontBytes->Size()))
+                            : nullptr;
         of.font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
         of.px = px;
         if (of.font && outline > 0) TTF_SetFontOutline(of.font, outline);
@@ -157,12 +170,8 @@ size_t Renderer::FreeWhatIsNotShown() {
     if (labels_.joinable()) labels_.join();  // it may be using the fonts
     const auto [pages, bytes] = SpriteLibrary::Get().ReleaseAllBut(SpritesDrawnNext());
     int fonts = 0;
-    for (auto& [outline, f] : Fonts())
-        if (f.font) {
-            TTF_CloseFont(f.font);
-            ++fonts;
-        }
-    Fonts().clear();  // opened again by the next label drawn
+    for (auto& [outline, f] : Fonts()) fonts += f.font != nullptr;
+    CloseFonts();  // opened again by the next label drawn
     Log("low memory: " + std::to_string(pages) + " pages not shown freed (" +
         std::to_string(bytes / 1024) + " KB), " + std::to_string(fonts) + " fonts closed");
     return bytes;
@@ -171,14 +180,14 @@ size_t Renderer::FreeWhatIsNotShown() {
 void Renderer::Shutdown() {
     if (renderer_)
         Log("frames drawn " + std::to_string(framesDrawn) + ", unchanged " +
-            std::to_string(framesSkipped) + ", shown " + std::to_string(presents));
+            std::to_string(framesSkipped) + ", shown " + std::to_string(presents) +
+            "; pages read again for their hit-test alpha " +
+            std::to_string(SpriteLibrary::Get().AlphaReads()));
     if (labels_.joinable()) labels_.join();
     SDL_DelEventWatch(WatchWindow, this);
     dirty_ = true;
     SpriteLibrary::Get().ReleaseTextures();
-    for (auto& [outline, f] : Fonts())
-        if (f.font) TTF_CloseFont(f.font);
-    Fonts().clear();
+    CloseFonts();
     gFontTried = false;
     gFontFile.clear();
     if (renderer_) SDL_DestroyRenderer(renderer_);

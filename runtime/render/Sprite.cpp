@@ -23,12 +23,12 @@ namespace rt {
 
 namespace {
 
-// Keeps a decoded page's alpha for hit tests (the pixels go once a texture holds them), unless
-// every pixel is opaque: a background's alpha would be a screenful of 255s, and an empty one
-// hits everywhere. The rows are looked at up to the first pixel that is not opaque (most pages
-// with transparency show one in their first rows), and only then is the alpha copied out.
+// Notes whether a decoded page is opaque: every pixel's alpha 0xff (a background), found by
+// looking at the rows up to the first pixel that is not (most pages with transparency show one
+// in their first rows). An opaque page is drawn without blending and hits everywhere. Its alpha
+// for hit tests is read only when asked for (CopyAlpha): few pictures ever are.
 // Both page formats (ARGB8888, ABGR8888) hold alpha in the top byte of a little-endian pixel.
-void KeepAlpha(SheetPage& p) {
+void NoteOpacity(SheetPage& p) {
     const SDL_Surface* surf = p.surface;
     // locals, not p's fields: a byte written through a pointer could be any of them, and the
     // loops would read them again at every pixel instead of being vectorised
@@ -48,21 +48,26 @@ void KeepAlpha(SheetPage& p) {
     int y = 0;
     while (y < h && opaqueRow(y)) ++y;
     p.opaque = y == h;
-    if (p.opaque) {
-        std::vector<uint8_t>().swap(p.alpha);
-        return;
-    }
-    p.alpha.assign(size_t(w) * h, 0xff);  // the rows above y are opaque
-    uint8_t* alpha = p.alpha.data();
-    for (; y < h; ++y) {
+    std::vector<uint8_t>().swap(p.alpha);
+    p.alphaRead = p.opaque;  // an opaque page needs none
+}
+
+// The alpha of every pixel of `surf` (the page's size), row after row.
+std::vector<uint8_t> CopyAlpha(const SDL_Surface* surf) {
+    const int w = surf->w, h = surf->h, pitch = surf->pitch;
+    const Uint8* pixels = static_cast<const Uint8*>(surf->pixels);
+    std::vector<uint8_t> alpha(size_t(w) * size_t(h));
+    uint8_t* out = alpha.data();
+    for (int y = 0; y < h; ++y) {
         const Uint8* row = pixels + size_t(y) * pitch;
-        uint8_t* out = alpha + size_t(y) * w;
         for (int x = 0; x < w; ++x) {
             Uint32 v;
             std::memcpy(&v, row + size_t(x) * 4, 4);
             out[x] = uint8_t(v >> 24);
         }
+        out += w;
     }
+    return alpha;
 }
 
 constexpr int kMaxIndexSide = 16384;  // what an index may claim; pages themselves are smaller
@@ -293,11 +298,11 @@ std::string DecodePackedPixels(const AssetBytes& bytes, SheetPage& p, void* into
     p.surface = surf;
     p.w = page.w;
     p.h = page.h;
-    KeepAlpha(p);
+    NoteOpacity(p);
     return "";
 }
 
-// Decodes a PNG page into ABGR8888 (R,G,B,A bytes) and keeps its alpha for hit tests. The
+// Decodes a PNG page into ABGR8888 (R,G,B,A bytes) and notes whether it is opaque. The
 // size in its header is checked first: a few bytes can claim a picture of gigabytes.
 bool DecodePngPixels(const std::string& file, SheetPage& p, std::string* why) {
     auto fail = [&](std::string what) {
@@ -340,7 +345,7 @@ bool DecodePngPixels(const std::string& file, SheetPage& p, std::string* why) {
     p.surface = surf;
     p.w = surf->w;
     p.h = surf->h;
-    KeepAlpha(p);
+    NoteOpacity(p);
     return true;
 }
 
@@ -584,6 +589,36 @@ void SpriteLibrary::LoadPage(Sheet& s, int page, const std::string* packedResult
     CheckPage(s, page);
 }
 
+void SpriteLibrary::ReadAlpha(Sheet& s, int page) {
+    if (page < 0 || page >= int(s.pages.size())) return;
+    SheetPage& p = s.pages[size_t(page)];
+    if (p.alphaRead || !p.decoded) return;
+    p.alphaRead = true;  // once, whatever comes of it
+    if (p.surface && p.surface->w == p.w && p.surface->h == p.h) {
+        p.alpha = CopyAlpha(p.surface);
+        return;
+    }
+    // the same file the page's pixels came from, decoded again into pixels of its own
+    SheetPage again;
+    again.indexW = p.w;
+    again.indexH = p.h;
+    bool ok = false;
+    if (p.fromPacked) {
+        auto packed = Assets::Map(p.packedFile);
+        ok = packed && DecodePackedPixels(*packed, again).empty();
+    } else {
+        ok = DecodePngPixels(p.file, again, nullptr);
+    }
+    if (ok && again.w == p.w && again.h == p.h) {
+        p.alpha = CopyAlpha(again.surface);
+        ++alphaReads_;
+    } else {
+        Log((p.fromPacked ? p.packedFile : p.file) +
+            ": could not be read again for its hit-test alpha; its pictures hit everywhere");
+    }
+    if (again.surface) SDL_FreeSurface(again.surface);
+}
+
 void SpriteLibrary::FindFlatSprites(Sheet& s, int page) {
     SheetPage& p = s.pages[size_t(page)];
     const SDL_Surface* surf = p.surface;
@@ -689,6 +724,7 @@ size_t FreePage(SheetPage& p) {
     if (p.surface) SDL_FreeSurface(p.surface);
     p.surface = nullptr;
     std::vector<uint8_t>().swap(p.alpha);
+    p.alphaRead = false;
     p.decoded = false;
     p.tried = false;
     return bytes;
@@ -919,7 +955,7 @@ SDL_Texture* Sprite::Texture(SDL_Renderer* r) const {
     if (p.texture) SDL_DestroyTexture(p.texture);
     p.texture = nullptr;
     p.texture = UploadPage(r, p.surface);
-    // the texture holds the pixels now; keep only the alpha for hit tests
+    // the texture holds the pixels now (a hit test's alpha is read again from the file)
     SDL_FreeSurface(p.surface);
     p.surface = nullptr;
     if (p.texture) SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
@@ -937,7 +973,9 @@ float Sprite::AlphaAt(float u, float v) const {
     const SheetPage& pg = sheet->pages[page];
     if (!pg.decoded) return 1;                 // not to be had
     if (rect.w <= 0 || rect.h <= 0) return 0;  // refused: outside its page, not drawn
-    if (pg.alpha.empty()) return 1;            // an opaque page
+    if (pg.opaque) return 1;                   // every pixel hits
+    if (!pg.alphaRead) SpriteLibrary::Get().ReadAlpha(*sheet, page);
+    if (pg.alpha.empty()) return 1;            // not to be had
     int x = rect.x + std::clamp(int(u * rect.w), 0, rect.w - 1);
     int y = rect.y + std::clamp(int((1 - v) * rect.h), 0, rect.h - 1);
     if (x < 0 || y < 0 || x >= pg.w || y >= pg.h) return 1;

@@ -26,8 +26,9 @@ struct SheetPage {
     std::string file;                // "sheets/UI.png", the picture of record
     std::string packedFile;          // "sheets/UI.zpx", the same pixels packed, or ""
     SDL_Surface* surface = nullptr;  // decoded pixels until a texture holds them
-    std::vector<uint8_t> alpha;      // kept for alpha hit tests once the surface is freed;
-                                     // none for an opaque page (every pixel hits)
+    std::vector<uint8_t> alpha;      // for alpha hit tests, read when first asked for (a
+                                     // few pictures ever are); none for an opaque page
+    bool alphaRead = false;          // `alpha` holds what the page's pixels say
     int w = 0, h = 0;
     int indexW = 0, indexH = 0;      // the size the index gives ("sizes"), 0 when it gives none
     bool tried = false;              // loading was attempted (once per renderer for PNG pages)
@@ -90,7 +91,7 @@ struct SheetIndex {
 std::optional<SheetIndex> ParseSheetIndex(std::string_view text, const std::string& file,
                                           std::string& error, std::vector<std::string>& refused);
 
-// One page file decoded into p.surface with its alpha kept in p.alpha, as LoadPage does: a
+// One page file decoded into p.surface (whether it is opaque noted in p.opaque), as LoadPage does: a
 // packed copy (ARGB8888; "" or what is wrong with it) or a PNG (ABGR8888; false when missing or
 // unreadable). p.w and p.h are set.
 // `into`: memory for the pixels (rows w*4 apart) that the surface then wraps without owning.
@@ -159,6 +160,10 @@ class SpriteLibrary {
     int LoadedSheetCount() const { return int(sheets_.size()); }
     void LoadPixels(Sheet& s);          // every page of the sheet
     void LoadPage(Sheet& s, int page);  // one page; a failure is logged once
+    // The page's alpha for hit tests, from its pixels while they are at hand, else from its file
+    // decoded once more (the texture holds the only other copy); nothing when that fails.
+    void ReadAlpha(Sheet& s, int page);
+    int AlphaReads() const { return alphaReads_; }  // pages decoded again for their alpha
     int sheetLoads = 0;                 // index files read (tests)
 
   private:
@@ -174,6 +179,7 @@ class SpriteLibrary {
     std::unordered_map<std::string, std::vector<std::unique_ptr<Sprite>>> sprites_;
     std::unordered_map<std::string, bool> missing_;
     uint32_t scene_ = 1;
+    int alphaReads_ = 0;
 };
 
 // A picture named in a field that holds one of several looks (the baby's four sets of parts):

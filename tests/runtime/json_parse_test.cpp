@@ -3,6 +3,7 @@
 // file of a few hundred kilobytes of brackets would otherwise overflow the stack.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "runtime/core/JsonParse.h"
@@ -45,6 +46,49 @@ TEST(JsonParse, NestingPastTheLimitIsRefusedBeforeParsingAndBracketsInStringsDoN
     std::string error;
     EXPECT_FALSE(rt::ParseJson(Nested(rt::kMaxJsonDepth + 1), error));
     EXPECT_EQ(error, "not loaded: arrays and objects nest deeper than 256 levels");
+}
+
+// The parser is given the text without the whitespace between tokens: every text must come
+// out as the parser takes the text itself, valid or not, and an error must name the file's own
+// byte. Texts made at random from the characters that matter (tokens that could run together,
+// strings with spaces and escapes, whitespace of every kind) against the parser on the text.
+TEST(JsonParse, TextsWithoutTheirWhitespaceParseAsTheTextsThemselves) {
+    const std::string alphabet = "[]{}:,\"\\1-.e0tru a \n\t\r";
+    std::mt19937 rng(7);
+    int valid = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(size_t(rng() % 14), ' ');
+        for (char& c : text) c = alphabet[rng() % alphabet.size()];
+        std::string error;
+        const auto doc = rt::ParseJson(text, error);
+        ASSERT_EQ(doc.has_value(), nlohmann::json::accept(text)) << "[" << text << "] " << error;
+        if (doc) {
+            ++valid;
+            ASSERT_EQ(*doc, nlohmann::json::parse(text)) << "[" << text << "]";
+        }
+    }
+    EXPECT_GT(valid, 100);  // the alphabet makes valid texts too, not only errors
+    const struct {
+        const char* text;
+        const char* error;  // "" when it parses
+    } cases[] = {
+        {"{\n  \"a b\" : [ 1 , -2.5e3 ,\ttrue ],\r\n  \"c\": \" x \\\" \\n \"\n}\n", ""},
+        {"[1 2]", "not valid JSON at byte 4, line 1, column 4: syntax error while parsing array - "
+                  "unexpected number literal; expected ']'"},
+        {"{\n  \"a\": tru e\n}", "not valid JSON at byte 13, line 2, column 11: syntax error while "
+                                 "parsing value - invalid literal; last read: '\"a\": tru '"},
+        {"[\"a\" \"b\"]", "not valid JSON at byte 8, line 1, column 8: syntax error while parsing "
+                       "array - unexpected string literal; expected ']'"},
+        {"  [1,\n\n", "not valid JSON: ends early after 7 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto doc = rt::ParseJson(c.text, error);
+        EXPECT_EQ(error, c.error) << c.text;
+        if (doc) {
+            EXPECT_EQ(*doc, nlohmann::json::parse(c.text)) << c.text;
+        }
+    }
 }
 
 }  // namespace

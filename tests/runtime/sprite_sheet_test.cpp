@@ -301,7 +301,8 @@ TEST_F(SpriteSheets, AnOpaquePageKeepsNoAlphaAndStillHitsEverywhere) {
     rt::PageStats st = lib.Stats();
     EXPECT_EQ(st.pages - before.pages, 4);
     EXPECT_EQ(st.textures - before.textures, 4);
-    EXPECT_EQ(st.pixelBytes - before.pixelBytes, 2u * 4 * 3) << "the two late pages' alpha only";
+    EXPECT_EQ(st.pixelBytes, before.pixelBytes) << "no alpha is held before a hit test asks";
+    const int readsBefore = lib.AlphaReads();
     // (u, v) with v up: v 0.1 is the last row, 0.9 the first
     auto check = [&](const char* when) {
         for (const char* id : {"solid", "solid_png"}) {
@@ -321,6 +322,9 @@ TEST_F(SpriteSheets, AnOpaquePageKeepsNoAlphaAndStillHitsEverywhere) {
                 << id << when << ": refused, not hit";
     };
     check("");
+    EXPECT_EQ(lib.Stats().pixelBytes - before.pixelBytes, 2u * 4 * 3)
+        << "the two late pages' alpha only, read from their files when first asked for";
+    EXPECT_EQ(lib.AlphaReads() - readsBefore, 2);
     // another renderer: the pages are decoded again for it
     lib.ReleaseTextures();
     SDL_Renderer* r2 = SDL_CreateSoftwareRenderer(target);
