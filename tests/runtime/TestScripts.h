@@ -22,6 +22,16 @@
 
 namespace tst {
 
+// A folder of the running test's own below the system's temporary one, "<prefix><pid>_<test>":
+// a parameterised test's "Name/3" becomes "Name_3", so that removing the folder removes it all.
+inline std::filesystem::path TestFolder(const std::string& prefix) {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return std::filesystem::temp_directory_path() /
+           (prefix + std::to_string(::getpid()) + "_" + name);
+}
+
 // What the probes did, in order. Cleared by EngineTest.
 inline std::vector<std::string>& Trace() {
     static std::vector<std::string> t;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/anim/AnimClip.h"
+#include "tests/runtime/TestScripts.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -16,9 +17,7 @@ namespace fs = std::filesystem;
 class AnimClipFiles : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("nursery_anim_clip_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = tst::TestFolder("nursery_anim_clip_");
         fs::create_directories(dir_);
     }
     void TearDown() override { fs::remove_all(dir_); }

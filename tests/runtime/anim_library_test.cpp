@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 class AnimFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("nursery_anim_lib_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = tst::TestFolder("nursery_anim_lib_");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         Write("curtain_closed.clip.json", R"({"length": 1, "curves": [

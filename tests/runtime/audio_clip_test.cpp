@@ -25,6 +25,7 @@
 #include "runtime/audio/WavWriter.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
+#include "tests/runtime/TestScripts.h"
 
 namespace fs = std::filesystem;
 
@@ -122,9 +123,7 @@ std::vector<uint8_t> MakeOgg(int channels, int rate, double seconds, double hz =
 class AudioClipTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("nursery_clip_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = tst::TestFolder("nursery_clip_");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         rt::Assets::SetRoots({dir_});  // clips are read through the asset reader

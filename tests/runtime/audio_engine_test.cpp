@@ -19,6 +19,7 @@
 #include "runtime/audio/WavWriter.h"
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
+#include "tests/runtime/TestScripts.h"
 
 namespace fs = std::filesystem;
 using rt::AudioEngine;
@@ -32,9 +33,7 @@ constexpr double kSample = 1.0 / kRate;
 class AudioEngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("nursery_audio_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = tst::TestFolder("nursery_audio_");
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         rt::Assets::SetRoots({dir_});  // clips are read through the asset reader

@@ -19,6 +19,7 @@
 #include "runtime/audio/MixMeter.h"
 #include "runtime/audio/Voice.h"
 #include "runtime/core/Assets.h"
+#include "tests/runtime/TestScripts.h"
 
 namespace fs = std::filesystem;
 
@@ -70,9 +71,7 @@ TEST(MixMeter, SeesCutsJumpsAndFullScale) {
 class MixBusTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("nursery_mixbus_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = tst::TestFolder("nursery_mixbus_");
         fs::create_directories(dir_);
         rt::Assets::SetRoots(rt::Assets::FindRoots());  // the game's own sounds
         engine().SetMasterVolume(1.0f);
