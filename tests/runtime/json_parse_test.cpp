@@ -3,8 +3,12 @@
 // file of a few hundred kilobytes of brackets would otherwise overflow the stack.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "runtime/core/JsonParse.h"
 
@@ -48,11 +52,21 @@ TEST(JsonParse, NestingPastTheLimitIsRefusedBeforeParsingAndBracketsInStringsDoN
     EXPECT_EQ(error, "not loaded: arrays and objects nest deeper than 256 levels");
 }
 
-// The parser is given the text without the whitespace between tokens: every text must come
-// out as the parser takes the text itself, valid or not, and an error must name the file's own
-// byte. Texts made at random from the characters that matter (tokens that could run together,
-// strings with spaces and escapes, whitespace of every kind) against the parser on the text.
-TEST(JsonParse, TextsWithoutTheirWhitespaceParseAsTheTextsThemselves) {
+// Each value's kind, in order (a whole number read as unsigned, signed or floating).
+std::string Kinds(const nlohmann::json& j) {
+    std::string out = std::to_string(int(j.type()));
+    if (j.is_structured())
+        for (const auto& item : j) out += Kinds(item);
+    return out + ";";
+}
+
+// Plain texts are read by the game's own reader, the rest by the parser given the text without
+// the whitespace between its tokens: every text must come out as the parser takes the text
+// itself, valid or not, to the same values of the same kinds, and an error must name the file's
+// own byte. Texts made at random from the characters that matter (tokens that could run
+// together, strings with spaces and escapes, whitespace of every kind), and every shipped file,
+// against the parser on the text.
+TEST(JsonParse, EveryTextReadsAsTheParserReadsIt) {
     const std::string alphabet = "[]{}:,\"\\1-.e0tru a \n\t\r";
     std::mt19937 rng(7);
     int valid = 0;
@@ -68,6 +82,44 @@ TEST(JsonParse, TextsWithoutTheirWhitespaceParseAsTheTextsThemselves) {
         }
     }
     EXPECT_GT(valid, 100);  // the alphabet makes valid texts too, not only errors
+    // ... and texts made of tokens, most of them valid: numbers of every kind and length,
+    // strings with escapes, well and badly formed UTF-8, keys given twice
+    const std::vector<std::string> tokens = {
+        "{", "}", "[", "]", ",", ":", " ", "\n", "\"a\"", "\"a b\"", "\"\\u00e9\"", "\"\\\"\"",
+        "\"\xC3\xA9\"", "\"\xE5\xAE\x9D\"", "\"\xF0\x9F\x98\x80\"", "\"\x80\"", "\"\xED\xA0\x80\"",
+        "\"\xF4\x90\x80\x80\"", "\"\xE0\x80\xAF\"", "\"\xC3\"", "0", "-0", "7", "-12", "3.25", "-0.5",
+        "1e3", "2.5E-2", "1e400", "1e-400", "01", "1.", "-", "123456789012345678",
+        "1234567890123456789", "-1234567890123456789", "18446744073709551615", "18446744073709551616",
+        "-9223372036854775809", "true", "false", "null", "nul", "{\"k\":1,\"k\":2}"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string text;
+        for (size_t n = rng() % 9; n > 0; --n) text += tokens[rng() % tokens.size()];
+        std::string error;
+        const auto doc = rt::ParseJson(text, error);
+        ASSERT_EQ(doc.has_value(), nlohmann::json::accept(text)) << "[" << text << "] " << error;
+        if (doc) {
+            ++valid;
+            const auto want = nlohmann::json::parse(text);
+            ASSERT_EQ(*doc, want) << "[" << text << "]";
+            ASSERT_EQ(Kinds(*doc), Kinds(want)) << "[" << text << "]";
+        }
+    }
+    EXPECT_GT(valid, 1500);
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(NURSERY_SOURCE_ASSETS))
+        if (entry.path().extension() == ".json") {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            std::string error;
+            const auto doc = rt::ParseJson(text, error);
+            ASSERT_TRUE(doc) << entry.path() << ": " << error;
+            const auto want = nlohmann::json::parse(text);
+            ASSERT_EQ(*doc, want) << entry.path();
+            ASSERT_EQ(Kinds(*doc), Kinds(want)) << entry.path();
+            ++files;
+        }
+    EXPECT_GT(files, 100);
     const struct {
         const char* text;
         const char* error;  // "" when it parses
