@@ -1,21 +1,25 @@
 // The bare SDL program the game's start-up is measured against (bench/startup_bench.cpp): it
 // starts SDL, the offscreen software renderer and the loopback sound device the way the game
 // does headless, reads and decodes the very page files the game's first frame drew (the packed
-// ones side by side into their textures, as the game does), makes the same draw calls the game's
-// first frame made (the benchmark takes both from the game's own log: "first frame: ..." lines,
-// so they follow the art), presents once, renders one frame of sound and quits. Nothing else:
-// no scene, no scripts, no fonts, no sounds. A label's picture is a blank texture of its size.
+// ones side by side into their textures, as the game does), renders its labels with the same
+// font, sizes, outlines and colours through SDL_ttf, makes the same draw calls the game's first
+// frame made, presents once, starts the same music (the same frames decoded and queued) and
+// renders one frame of sound, then quits. The benchmark takes all of it from the game's own log
+// ("first frame: ..." lines), so it follows the art. Nothing else: no scene, no scripts.
 //
-//   nursery_bare_startup WxH CALLS
+//   nursery_bare_startup WxH CALLS [--plain]
 //
 // CALLS holds one line a call: "draw PAGE sx sy sw sh dx dy dw dh angle flip r g b a blend"
-// (PAGE: a packed page, .zpx, or a PNG, by its path), "text w h dx dy dw dh angle r g b a",
-// "fill dx dy dw dh r g b a", "clear r g b".
+// (PAGE: a packed page, .zpx, or a PNG, by its path), "text w h dx dy dw dh angle r g b a px wrap
+// outline align outlined r g b or og ob | TEXT", "fill dx dy dw dh r g b a", "clear r g b",
+// "font FILE" and "stream FILE FRAMES" (an Ogg Vorbis file and the frames its start queues).
+// --plain: the earlier, lighter twin: a label is a blank picture of its size, and no music.
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_ttf.h>
 #include <zstd.h>
 
 #include <algorithm>
@@ -30,6 +34,23 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wunused-value"
+#pragma GCC diagnostic ignored "-Wunused-variable"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wtype-limits"
+#pragma GCC diagnostic ignored "-Wshadow"
+#include "stb_vorbis.h"
+#pragma GCC diagnostic pop
+#undef L
+#undef C
+#undef R
 
 namespace {
 
@@ -57,19 +78,40 @@ bool ReadAll(const char* file, std::vector<uint8_t>& out) {
 
 int main(int argc, char** argv) {
     int w = 0, h = 0;
-    if (argc != 3 || std::sscanf(argv[1], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
-        std::fprintf(stderr, "usage: nursery_bare_startup WxH CALLS\n");
+    bool plain = false, usage = argc < 3;
+    const char* sameAs = nullptr;  // a screenshot of the game's first frame to compare with
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--plain") == 0)
+            plain = true;
+        else if (std::strcmp(argv[i], "--same-as") == 0 && i + 1 < argc)
+            sameAs = argv[++i];
+        else
+            usage = true;
+    }
+    if (usage || std::sscanf(argv[1], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+        std::fprintf(stderr, "usage: nursery_bare_startup WxH CALLS [--plain] [--same-as PNG]\n");
         return 2;
     }
     std::vector<std::string> lines, files;
+    std::string fontFile;
+    std::vector<std::pair<std::string, size_t>> streams;
     {
         std::ifstream in(argv[2]);
         for (std::string l; std::getline(in, l);) {
-            lines.push_back(l);
             std::istringstream words(l);
             std::string kind, file;
-            if (words >> kind >> file && kind == "draw" &&
-                std::find(files.begin(), files.end(), file) == files.end())
+            words >> kind >> file;
+            if (kind == "font") {
+                fontFile = file;
+                continue;
+            }
+            if (kind == "stream") {
+                size_t frames = 0;
+                if (words >> frames) streams.emplace_back(file, frames);
+                continue;
+            }
+            lines.push_back(l);
+            if (kind == "draw" && std::find(files.begin(), files.end(), file) == files.end())
                 files.push_back(file);
         }
     }
@@ -153,6 +195,65 @@ int main(int argc, char** argv) {
         SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
         std::vector<uint8_t>().swap(p.bytes);
     }
+    // the font read once, each outline width opened from memory and set to each size asked
+    std::vector<uint8_t> fontBytes;
+    std::map<int, TTF_Font*> fonts;  // by outline width
+    if (!plain && !fontFile.empty()) {
+        if (TTF_Init() != 0 || !ReadAll(fontFile.c_str(), fontBytes)) return 1;
+    }
+    auto font = [&](int px, int outline) -> TTF_Font* {
+        TTF_Font*& f = fonts[outline];
+        if (!f) {
+            f = TTF_OpenFontRW(SDL_RWFromConstMem(fontBytes.data(), int(fontBytes.size())), 1, px);
+            if (f && outline > 0) TTF_SetFontOutline(f, outline);
+        } else {
+            TTF_SetFontSize(f, px);
+        }
+        return f;
+    };
+    // a label's picture as the game renders it: white to be colour-modded, or its outline behind
+    // in its own colour and the body tinted on it
+    auto label = [&](std::istringstream& in) -> SDL_Surface* {
+        int px = 0, wrap = 0, outline = 0, align = 0, outlined = 0, tr = 0, tg = 0, tb = 0,
+            orr = 0, og = 0, ob = 0;
+        std::string bar, text;
+        in >> px >> wrap >> outline >> align >> outlined >> tr >> tg >> tb >> orr >> og >> ob >> bar;
+        std::getline(in, text);
+        if (!in.eof() && !in) return nullptr;
+        if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+        for (size_t at = 0; (at = text.find("\\n", at)) != std::string::npos; ++at)
+            text.replace(at, 2, "\n");
+        TTF_Font* body = font(px, 0);
+        TTF_Font* rim = outlined ? font(px, outline) : nullptr;
+        if (!body || (outlined && !rim)) return nullptr;
+        const int how = align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                        : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                     : TTF_WRAPPED_ALIGN_RIGHT;
+        TTF_SetFontWrappedAlign(body, how);
+        if (!outlined)
+            return TTF_RenderUTF8_Blended_Wrapped(body, text.c_str(), {255, 255, 255, 255}, wrap);
+        TTF_SetFontWrappedAlign(rim, how);
+        SDL_Surface* ol = TTF_RenderUTF8_Blended_Wrapped(
+            rim, text.c_str(), {Uint8(orr), Uint8(og), Uint8(ob), 255}, wrap + 2 * outline);
+        SDL_Surface* in2 =
+            TTF_RenderUTF8_Blended_Wrapped(body, text.c_str(), {Uint8(tr), Uint8(tg), Uint8(tb), 255}, wrap);
+        SDL_Surface* out =
+            ol ? SDL_CreateRGBSurfaceWithFormat(0, ol->w, ol->h, 32, SDL_PIXELFORMAT_ARGB8888)
+               : nullptr;
+        if (out) {
+            SDL_SetSurfaceBlendMode(ol, SDL_BLENDMODE_BLEND);
+            SDL_BlitSurface(ol, nullptr, out, nullptr);
+            SDL_Rect at{outline, outline, 0, 0};
+            if (in2) {
+                SDL_SetSurfaceBlendMode(in2, SDL_BLENDMODE_BLEND);
+                SDL_BlitSurface(in2, nullptr, out, &at);
+            }
+        }
+        SDL_FreeSurface(in2);
+        SDL_FreeSurface(ol);
+        return out;
+    };
+
     std::map<std::string, SDL_Texture*> byFile;
     for (size_t i = 0; i < files.size(); ++i) byFile[files[i]] = pages[i].texture;
     std::vector<SDL_Texture*> texts;
@@ -179,8 +280,14 @@ int main(int argc, char** argv) {
             if (kind == "text") {
                 int tw = 0, th = 0;
                 in >> tw >> th >> d.x >> d.y >> d.w >> d.h >> angle >> r >> g >> b >> a;
-                t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STATIC, std::max(tw, 1), std::max(th, 1));
+                if (plain || fontBytes.empty()) {
+                    t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STATIC, std::max(tw, 1),
+                                          std::max(th, 1));
+                } else if (SDL_Surface* pic = label(in)) {
+                    t = SDL_CreateTextureFromSurface(renderer, pic);
+                    SDL_FreeSurface(pic);
+                }
                 texts.push_back(t);
             } else {
                 std::string file;
@@ -203,16 +310,76 @@ int main(int argc, char** argv) {
         }
     }
     SDL_RenderPresent(renderer);
+    if (sameAs) {  // a check of the twin itself: its frame is the game's, pixel for pixel
+        SDL_Surface* shot = IMG_Load(sameAs);
+        SDL_Surface* game = shot ? SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_ARGB8888, 0)
+                                 : nullptr;
+        SDL_FreeSurface(shot);
+        if (!game || game->w != target->w || game->h != target->h) {
+            std::fprintf(stderr, "nursery_bare_startup: %s is not a %dx%d picture\n", sameAs, w, h);
+            return 1;
+        }
+        long differ = 0;
+        int worst = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                uint32_t a = 0, b = 0;
+                std::memcpy(&a, static_cast<uint8_t*>(game->pixels) + size_t(y) * game->pitch + x * 4, 4);
+                std::memcpy(&b, static_cast<uint8_t*>(target->pixels) + size_t(y) * target->pitch + x * 4, 4);
+                if ((a & 0xffffff) == (b & 0xffffff)) continue;
+                ++differ;
+                for (int sh = 0; sh < 24; sh += 8)
+                    worst = std::max(worst, std::abs(int(a >> sh & 255) - int(b >> sh & 255)));
+            }
+        SDL_FreeSurface(game);
+        std::printf("%ld pixels differ from %s (by at most %d)\n", differ, sameAs, worst);
+        if (differ) return 3;
+    }
+    // the music's start: its first frames decoded and queued, in the game's buffer size
+    std::vector<ALuint> sources, buffers;
+    for (const auto& [file, frames] : plain ? decltype(streams){} : streams) {
+        std::vector<uint8_t> ogg;
+        int error = 0;
+        stb_vorbis* v = ReadAll(file.c_str(), ogg)
+                            ? stb_vorbis_open_memory(ogg.data(), int(ogg.size()), &error, nullptr)
+                            : nullptr;
+        if (!v) return 1;
+        const int channels = stb_vorbis_get_info(v).channels;
+        const int rate = int(stb_vorbis_get_info(v).sample_rate);
+        ALuint source = 0;
+        alGenSources(1, &source);
+        sources.push_back(source);
+        std::vector<short> chunk(8192 * size_t(channels));
+        for (size_t done = 0; done < frames;) {
+            const int want = int(std::min<size_t>(8192, frames - done));
+            const int got = stb_vorbis_get_samples_short_interleaved(v, channels, chunk.data(),
+                                                                     want * channels);
+            if (got <= 0) break;
+            ALuint b = 0;
+            alGenBuffers(1, &b);
+            buffers.push_back(b);
+            alBufferData(b, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, chunk.data(),
+                         ALsizei(size_t(got) * size_t(channels) * sizeof(short)), rate);
+            alSourceQueueBuffers(source, 1, &b);
+            done += size_t(got);
+        }
+        stb_vorbis_close(v);
+        alSourcePlay(source);
+    }
     std::vector<float> frame(735 * 2);  // one frame of sound at 60 frames a second
     render(device, frame.data(), 735);
 
     for (Page& p : pages) SDL_DestroyTexture(p.texture);
     for (SDL_Texture* t : texts) SDL_DestroyTexture(t);
+    for (auto& [outline, f] : fonts) TTF_CloseFont(f);
+    if (!sources.empty()) alDeleteSources(ALsizei(sources.size()), sources.data());
+    if (!buffers.empty()) alDeleteBuffers(ALsizei(buffers.size()), buffers.data());
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(context);
     alcCloseDevice(device);
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(target);
+    if (TTF_WasInit()) TTF_Quit();
     IMG_Quit();
     SDL_Quit();
     return 0;

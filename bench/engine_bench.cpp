@@ -554,7 +554,8 @@ void Line(const char* what, double v, double base, const char* unit, const char*
     }
     std::printf("%-44s %9.3f %s", what, v, unit);
     if (base > 0) std::printf("   baseline %9.3f %s   ratio %6.2f", base, unit, v / base);
-    std::printf("   goal %s\n", goal);
+    if (*goal) std::printf("   goal %s", goal);
+    std::printf("\n");
 }
 
 }  // namespace
@@ -628,6 +629,8 @@ int main(int argc, char** argv) {
     {
         const char* goal = std::string_view(start).ends_with("Cold") ? "ratio <= 1.5" : "ratio <= 1.3";
         Line(what, rep.Counter(start, "game_cpu_ms"), rep.Counter(start, "bare_cpu_ms"), "ms", goal);
+        Line("  against the plain twin", rep.Counter(start, "game_cpu_ms"),
+             rep.Counter(start, "plain_cpu_ms"), "ms", "");
         if (rep.Counter(start, "other_cpu_ms") > 0)  // NURSERY_BIN's build, the same bare runs
             Line("    NURSERY_BIN's build", rep.Counter(start, "other_cpu_ms"),
                  rep.Counter(start, "bare_cpu_ms"), "ms", goal);

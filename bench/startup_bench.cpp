@@ -1,9 +1,9 @@
 // Start-up benchmarks: the nursery binary from process start to its exit after the first home
 // frame, paired in each iteration with a bare SDL program (bench/bare_startup.cpp) doing the same
 // work by the shortest road: SDL, the offscreen renderer and the OpenAL loopback started the same
-// way, the same page files the game's first frame drew, in the same format, and the same draw
-// calls (both from the game's own "first frame: ..." log lines, so they follow the art), one
-// present. Both are
+// way, the same page files the game's first frame drew, in the same format, its labels rendered
+// with the same font and looks, the same draw calls, one present, and the same music started
+// (all from the game's own "first frame: ..." log lines, so they follow the art). Both are
 // child processes, in alternating order; each one's CPU time (user + sys, every thread, from
 // wait4) and wall time are kept. Warm: the files are in the page cache. Cold: every file below
 // the asset roots is dropped from the page cache (posix_fadvise) before each run, the game's
@@ -119,7 +119,7 @@ std::vector<std::string> GameArgs(const std::string& bin) {
 // each page's file found in the asset roots: the list's file, or "" (and why) when it fails.
 struct FirstFrame {
     std::string callsFile;
-    int pages = 0, calls = 0;
+    int pages = 0, calls = 0, labels = 0, streams = 0;
 };
 
 FirstFrame FirstFrameCalls(const std::string& gameBin, std::string* why) {
@@ -138,17 +138,20 @@ FirstFrame FirstFrameCalls(const std::string& gameBin, std::string* why) {
         std::istringstream words(line.substr(tag.size()));
         std::string kind, rest;
         words >> kind;
-        if (kind == "draw") {
-            std::string page;
-            words >> page;
-            auto found = rt::Assets::Find(page);
-            if (!found) return *why = "no page " + page, FirstFrame{};
-            if (std::find(pages.begin(), pages.end(), page) == pages.end()) pages.push_back(page);
+        if (kind == "draw" || kind == "font" || kind == "stream") {
+            std::string file;
+            words >> file;
+            auto found = rt::Assets::Find(file);
+            if (!found) return *why = "no file " + file, FirstFrame{};
+            if (kind == "draw" && std::find(pages.begin(), pages.end(), file) == pages.end())
+                pages.push_back(file);
+            if (kind == "stream") ++f.streams;
             kind += " " + found->string();
         }
+        if (kind == "text") ++f.labels;
         std::getline(words, rest);
         out << kind << rest << "\n";
-        ++f.calls;
+        if (kind.rfind("font", 0) != 0 && kind.rfind("stream", 0) != 0) ++f.calls;
     }
     f.pages = int(pages.size());
     if (f.calls == 0) *why = "the game's log gives no call of its first frame";
@@ -159,9 +162,11 @@ FirstFrame FirstFrameCalls(const std::string& gameBin, std::string* why) {
 // objects the splash would have made; against the bare program drawing the same pages. The
 // iteration time is the game's wall time. Counters (medians over the iterations): game_cpu_ms,
 // bare_cpu_ms and cpu_ratio (the median of each iteration's game / bare: paired), the same for
-// wall time (game_ms, bare_ms, ratio), pages and calls. NURSERY_BIN=/path/to/another/nursery adds
-// that build as a third run of each iteration (other_cpu_ms, other_cpu_ratio against the same
-// bare runs): before and after figures in one run.
+// wall time (game_ms, bare_ms, ratio), pages, calls, labels and streams. The earlier, lighter
+// twin (labels as blank pictures, no music: `--plain`) runs in each iteration too
+// (plain_cpu_ms, plain_cpu_ratio: the game against it). NURSERY_BIN=/path/to/another/nursery adds
+// that build as another run of each iteration (other_cpu_ms, other_cpu_ratio and
+// other_plain_ratio against the same twins' runs): before and after figures in one run.
 void StartToFirstFrame(benchmark::State& st, bool cold) {
     const std::string gameBin = (BinaryDir() / "nursery").string();
     const std::string bare = (BinaryDir() / "nursery_bare_startup").string();
@@ -169,8 +174,10 @@ void StartToFirstFrame(benchmark::State& st, bool cold) {
     std::string why;
     const FirstFrame first = FirstFrameCalls(gameBin, &why);
     if (first.calls == 0) return st.SkipWithError(why.c_str());
-    std::vector<std::vector<std::string>> runs = {GameArgs(gameBin), {bare, kSize}};
-    runs[1].push_back(first.callsFile);
+    // the game, its twin, the earlier, lighter twin (labels as blank pictures, no music), and
+    // another build of the game when asked for
+    std::vector<std::vector<std::string>> runs = {
+        GameArgs(gameBin), {bare, kSize, first.callsFile}, {bare, kSize, first.callsFile, "--plain"}};
     if (const char* other = std::getenv("NURSERY_BIN")) runs.push_back(GameArgs(other));
     const size_t n = runs.size();
     std::vector<std::vector<Timed>> t(n);
@@ -180,7 +187,8 @@ void StartToFirstFrame(benchmark::State& st, bool cold) {
             const size_t r = (turn + i) % n;
             if (cold) DropAssetFiles();
             const Timed got = TimedRun(runs[r]);
-            if (got.wallMs < 0) return st.SkipWithError(r == 1 ? "bare failed" : "the game failed");
+            if (got.wallMs < 0)
+                return st.SkipWithError(r == 1 || r == 2 ? "bare failed" : "the game failed");
             t[r].push_back(got);
             if (r == 0) st.SetIterationTime(got.wallMs / 1000.0);
         }
@@ -191,10 +199,10 @@ void StartToFirstFrame(benchmark::State& st, bool cold) {
         for (const Timed& x : t[r]) v.push_back(x.*f);
         return v;
     };
-    auto pairedRatio = [&](size_t r, double Timed::*f) {
+    auto pairedRatio = [&](size_t r, double Timed::*f, size_t base = 1) {
         std::vector<double> v;
-        for (size_t i = 0; i < t[r].size() && i < t[1].size(); ++i)
-            if (t[1][i].*f > 0) v.push_back(t[r][i].*f / (t[1][i].*f));
+        for (size_t i = 0; i < t[r].size() && i < t[base].size(); ++i)
+            if (t[base][i].*f > 0) v.push_back(t[r][i].*f / (t[base][i].*f));
         return Median(v);
     };
     st.counters["game_cpu_ms"] = Median(column(0, &Timed::cpuMs));
@@ -203,12 +211,17 @@ void StartToFirstFrame(benchmark::State& st, bool cold) {
     st.counters["game_ms"] = Median(column(0, &Timed::wallMs));
     st.counters["bare_ms"] = Median(column(1, &Timed::wallMs));
     st.counters["ratio"] = pairedRatio(0, &Timed::wallMs);
-    if (n > 2) {
-        st.counters["other_cpu_ms"] = Median(column(2, &Timed::cpuMs));
-        st.counters["other_cpu_ratio"] = pairedRatio(2, &Timed::cpuMs);
+    st.counters["plain_cpu_ms"] = Median(column(2, &Timed::cpuMs));
+    st.counters["plain_cpu_ratio"] = pairedRatio(0, &Timed::cpuMs, 2);
+    if (n > 3) {
+        st.counters["other_cpu_ms"] = Median(column(3, &Timed::cpuMs));
+        st.counters["other_cpu_ratio"] = pairedRatio(3, &Timed::cpuMs);
+        st.counters["other_plain_ratio"] = pairedRatio(3, &Timed::cpuMs, 2);
     }
     st.counters["pages"] = first.pages;
     st.counters["calls"] = first.calls;
+    st.counters["labels"] = first.labels;
+    st.counters["streams"] = first.streams;
 }
 
 void BM_Process_StartToFirstFrame(benchmark::State& st) { StartToFirstFrame(st, false); }

@@ -633,4 +633,15 @@ void AudioEngine::UnregisterClip(AudioClip* c) {
     clips_.erase(std::remove(clips_.begin(), clips_.end(), c), clips_.end());
 }
 
+std::vector<std::pair<std::string, uint64_t>> AudioEngine::QueuedStreams() const {
+    std::vector<std::pair<std::string, uint64_t>> out;
+    for (const Voice* v : voices_) {
+        if (!v->stream_ || !v->clip_ || v->queuedFrames_.empty()) continue;
+        uint64_t frames = 0;
+        for (size_t n : v->queuedFrames_) frames += n;
+        out.emplace_back(v->clip_->Name(), frames);
+    }
+    return out;
+}
+
 }  // namespace rt

@@ -109,6 +109,8 @@ class AudioEngine {
         return backend_;
     }
     int SampleRate() const { return rate_; }
+    // Each streamed voice's clip and the frames it has queued (what a start fills).
+    std::vector<std::pair<std::string, uint64_t>> QueuedStreams() const;
     // The most frames one mix renders (an output device's update is about the same).
     static constexpr uint64_t kRenderChunk = 1024;
 

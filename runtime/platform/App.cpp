@@ -249,34 +249,44 @@ bool InitRuntime(const AppOptions& opt, const GameHooks& hooks) {
     return true;
 }
 
-// The first frame's pages and drawing, one call a line: "first frame: draw PAGE sx sy sw sh dx dy
-// dw dh angle flip r g b a blend", "text w h dx dy dw dh angle r g b a" (a label's picture),
-// "fill dx dy dw dh r g b a" and "clear r g b"; then "first frame: pages" and every page read.
+// The first frame's pages, drawing and sound, one call a line: "first frame: draw PAGE sx sy sw
+// sh dx dy dw dh angle flip r g b a blend", "text w h dx dy dw dh angle r g b a LOOK" (a label's
+// picture and how it was rendered: DrawCall::label, its text's line breaks written "\n"),
+// "fill dx dy dw dh r g b a" and "clear r g b"; "font FILE" when a label was drawn; then
+// "first frame: pages" and every page read. Once the frame's sound is rendered, "first frame:
+// stream CLIP FRAMES" for each streamed sound and what its start queued.
 void LogFirstFrameCalls(const std::vector<DrawCall>& calls) {
     char line[512];
+    bool labels = false;
     for (const DrawCall& c : calls) {
         const SDL_FRect& d = c.dst;
         const SDL_Color& k = c.color;
         if (c.kind == DrawCall::Clear) {
             std::snprintf(line, sizeof line, "clear %d %d %d", k.r, k.g, k.b);
         } else if (c.kind == DrawCall::Fill) {
-            std::snprintf(line, sizeof line, "fill %.3f %.3f %.3f %.3f %d %d %d %d", d.x, d.y, d.w,
+            std::snprintf(line, sizeof line, "fill %.9g %.9g %.9g %.9g %d %d %d %d", d.x, d.y, d.w,
                           d.h, k.r, k.g, k.b, k.a);
         } else if (c.wholeTexture) {
             int w = 0, h = 0;
             SDL_QueryTexture(c.texture, nullptr, nullptr, &w, &h);
-            std::snprintf(line, sizeof line, "text %d %d %.3f %.3f %.3f %.3f %.4f %d %d %d %d", w, h,
+            std::snprintf(line, sizeof line, "text %d %d %.9g %.9g %.9g %.9g %.17g %d %d %d %d", w, h,
                           d.x, d.y, d.w, d.h, c.angle, k.r, k.g, k.b, k.a);
+            std::string look;
+            for (char ch : c.label) look += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+            Log(std::string("first frame: ") + line + " " + look);
+            labels = true;
+            continue;
         } else {
             const std::string page = SpriteLibrary::Get().FileOfTexture(c.texture);
             if (page.empty()) continue;
             std::snprintf(line, sizeof line,
-                          "draw %s %d %d %d %d %.3f %.3f %.3f %.3f %.4f %d %d %d %d %d %d",
+                          "draw %s %d %d %d %d %.9g %.9g %.9g %.9g %.17g %d %d %d %d %d %d",
                           page.c_str(), c.src.x, c.src.y, c.src.w, c.src.h, d.x, d.y, d.w, d.h,
                           c.angle, int(c.flip), k.r, k.g, k.b, k.a, int(c.blend));
         }
         Log(std::string("first frame: ") + line);
     }
+    if (labels && !GameFontFile().empty()) Log("first frame: font " + GameFontFile());
     std::string files;
     for (const std::string& f : SpriteLibrary::Get().ResidentFiles()) files += " " + f;
     Log("first frame: pages" + files);
@@ -337,6 +347,9 @@ void StepFrame() {
         AudioEngine::Get().StartDecodeWorker();
     }
     AudioEngine::Get().Advance(dt);
+    if (noteFirst)
+        for (const auto& [clip, frames] : AudioEngine::Get().QueuedStreams())
+            Log("first frame: stream " + clip + " " + std::to_string(frames));
     backend::FinishLeaving();  // gone to the background: the sound stops after this frame's
 }
 

@@ -64,6 +64,8 @@ void CloseFonts() {
 }
 }  // namespace
 
+const std::string& GameFontFile() { return gFontFile; }
+
 TTF_Font* GameFont(int px, int outline) {
     auto& fonts = Fonts();
     if (!gFontTried) {
@@ -552,7 +554,14 @@ void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& c
               .wholeTexture = true,
               .dst = dst,
               .angle = angle,
-              .color = {mod[0], mod[1], mod[2], U8(a)}});
+              .color = {mod[0], mod[1], mod[2], U8(a)},
+              .label = std::to_string(look.px) + " " + std::to_string(look.wrap) + " " +
+                       std::to_string(look.outline) + " " + std::to_string(look.align) + " " +
+                       std::to_string(int(look.outlined)) + " " + std::to_string(look.tint.r) +
+                       " " + std::to_string(look.tint.g) + " " + std::to_string(look.tint.b) +
+                       " " + std::to_string(look.outlineColor.r) + " " +
+                       std::to_string(look.outlineColor.g) + " " +
+                       std::to_string(look.outlineColor.b) + " | " + t->text});
     }
     ++calls;
 }

@@ -26,7 +26,14 @@ struct DrawCall {
     SDL_RendererFlip flip = SDL_FLIP_NONE;
     SDL_Color color{255, 255, 255, 255};        // colour and alpha mod, or the fill's colour
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;  // copies: none for a page without transparency
+    // a label's picture: how it was rendered, "px wrap outline align outlined r g b or og ob |
+    // TEXT" (the font's size, the wrapping width, the outline's width, 0-2 for left, centre and
+    // right, the body's and the outline's colours), so that another program can render the same
+    std::string label;
 };
+
+// The game's font file ("fonts/NurseryFont.otf"), "" before the first label or without one.
+const std::string& GameFontFile();
 
 class Renderer {
   public:
