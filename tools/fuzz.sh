@@ -28,8 +28,9 @@ seed sheet_index build/release/assets/sheets/**/*.json build/release/assets/shee
 seed language_table assets/resources/My/lang.txt
 seed settings
 seed input_script
+seed json assets/scenes/*.json assets/prefabs/*.json build/release/assets/sheets/**/*.json
 
-targets=(scene prefab anim_clip anim_controller sheet_index language_table settings input_script)
+targets=(scene prefab anim_clip anim_controller sheet_index language_table settings input_script json)
 pids=()
 for t in "${targets[@]}"; do
   [ -x "$bin/${t}_fuzz" ] || { echo "fuzz: $bin/${t}_fuzz is not built" >&2; exit 1; }
