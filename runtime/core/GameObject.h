@@ -164,6 +164,9 @@ class Component : public Object {
     bool awoken = false;
     bool enabledCalled = false;  // OnEnable ran and OnDisable not yet
     bool pendingDestroy = false;
+    // What the draw list's walk makes of this component, found by its type once (a component
+    // never changes type) instead of three dynamic casts per component and frame: -1 not yet.
+    int8_t drawRole = -1;
 
   private:
     GameObject* owner_ = nullptr;

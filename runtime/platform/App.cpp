@@ -330,7 +330,7 @@ void StepFrame() {
     // makes the very same calls on the very same pages
     std::vector<DrawCall> firstCalls;
     const bool noteFirst = e.time.frameCount == 0 && !gOpt.logPath.empty();
-    if (noteFirst) Renderer::Get().RecordCalls(&firstCalls);
+    if (noteFirst) Renderer::Get().RecordCalls(&firstCalls, true);
     e.Frame(dt);
     if (noteFirst) {
         Renderer::Get().RecordCalls(nullptr);

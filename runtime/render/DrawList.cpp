@@ -11,27 +11,41 @@
 
 namespace rt {
 namespace {
+enum DrawRole : int8_t { kNone, kGroup, kGraphic, kParticles };
+
+DrawRole RoleOf(Component* c) {
+    if (c->drawRole < 0)
+        c->drawRole = dynamic_cast<CanvasGroup*>(c)      ? kGroup
+                      : dynamic_cast<Graphic*>(c)        ? kGraphic
+                      : dynamic_cast<ParticleSystem*>(c) ? kParticles
+                                                         : kNone;
+    return DrawRole(c->drawRole);
+}
+
 void Walk(GameObject* go, const Affine& parent, float alpha, bool blocks, DrawList& out) {
     if (!go->ActiveInHierarchy()) return;
     Affine m = parent * go->LocalMatrix();
     for (auto& c : go->Components()) {
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get())) {
+        if (RoleOf(c.get()) == kGroup) {
+            auto* g = static_cast<CanvasGroup*>(c.get());
             alpha *= g->alpha;
             blocks = blocks && g->blocksRaycasts;
         }
     }
     for (auto& c : go->Components()) {
         if (!c->Enabled()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+        const DrawRole role = RoleOf(c.get());
+        if (role == kGraphic) {
+            auto* g = static_cast<Graphic*>(c.get());
             DrawItem it;
             it.graphic = g;
             it.world = m;
             it.alpha = alpha;
             it.hittable = blocks && g->raycastTarget;
             out.items.push_back(it);
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) {
+        } else if (role == kParticles) {
             DrawItem it;
-            it.particles = p;
+            it.particles = static_cast<ParticleSystem*>(c.get());
             it.world = m;
             it.alpha = alpha;
             out.items.push_back(it);

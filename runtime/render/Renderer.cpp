@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <system_error>
@@ -204,6 +206,7 @@ namespace {
 Uint8 U8(float v) { return Uint8(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 std::vector<DrawCall>* gRecord = nullptr;  // Renderer::RecordCalls
+bool gRecordLabels = false;
 void Note(const DrawCall& c) {
     if (gRecord) gRecord->push_back(c);
 }
@@ -456,14 +459,17 @@ LabelLook LookOf(const Text* t, const Affine& world) {
     l.outlined = l.outline > 0 && t->outlineColor.a > 0;
     l.tint = {U8(t->color.r), U8(t->color.g), U8(t->color.b), 255};
     l.outlineColor = {U8(t->outlineColor.r), U8(t->outlineColor.g), U8(t->outlineColor.b), 255};
-    l.key = t->text + "|" + std::to_string(l.px) + "|" + std::to_string(l.wrap) + "|" +
-            std::to_string(l.outline) + "|" + std::to_string(int(t->alignment)) + "|" +
-            std::to_string(U8(t->outlineColor.r)) + std::to_string(U8(t->outlineColor.g)) +
-            std::to_string(U8(t->outlineColor.b)) + std::to_string(U8(t->outlineColor.a));
-    // the composite holds the body's colour too
-    if (l.outlined)
-        l.key += "|" + std::to_string(l.tint.r) + "," + std::to_string(l.tint.g) + "," +
-                 std::to_string(l.tint.b);
+    // asked for every label every frame: written at once, one allocation at most
+    char tail[128];
+    int n = std::snprintf(tail, sizeof tail, "|%d|%d|%d|%d|%d%d%d%d", l.px, l.wrap, l.outline,
+                          int(t->alignment), U8(t->outlineColor.r), U8(t->outlineColor.g),
+                          U8(t->outlineColor.b), U8(t->outlineColor.a));
+    if (l.outlined && n > 0 && n < int(sizeof tail))  // the composite holds the body's colour too
+        n += std::snprintf(tail + n, sizeof tail - size_t(n), "|%d,%d,%d", l.tint.r, l.tint.g,
+                           l.tint.b);
+    l.key.reserve(t->text.size() + size_t(std::max(n, 0)));
+    l.key = t->text;
+    l.key.append(tail, size_t(std::clamp(n, 0, int(sizeof tail) - 1)));
     return l;
 }
 
@@ -501,6 +507,15 @@ SDL_Surface* RenderLabel(const std::string& text, const LabelLook& look) {
     SDL_FreeSurface(tinted);
     SDL_FreeSurface(ol);
     return out;
+}
+
+// How a label was rendered, for DrawCall::label.
+std::string LabelText(const LabelLook& l, const std::string& text) {
+    char head[128];
+    std::snprintf(head, sizeof head, "%d %d %d %d %d %d %d %d %d %d %d | ", l.px, l.wrap, l.outline,
+                  l.align, int(l.outlined), l.tint.r, l.tint.g, l.tint.b, l.outlineColor.r,
+                  l.outlineColor.g, l.outlineColor.b);
+    return head + text;
 }
 
 void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& calls) {
@@ -555,13 +570,7 @@ void DrawText(SDL_Renderer* r, Text* t, const Affine& world, float alpha, int& c
               .dst = dst,
               .angle = angle,
               .color = {mod[0], mod[1], mod[2], U8(a)},
-              .label = std::to_string(look.px) + " " + std::to_string(look.wrap) + " " +
-                       std::to_string(look.outline) + " " + std::to_string(look.align) + " " +
-                       std::to_string(int(look.outlined)) + " " + std::to_string(look.tint.r) +
-                       " " + std::to_string(look.tint.g) + " " + std::to_string(look.tint.b) +
-                       " " + std::to_string(look.outlineColor.r) + " " +
-                       std::to_string(look.outlineColor.g) + " " +
-                       std::to_string(look.outlineColor.b) + " | " + t->text});
+              .label = gRecordLabels ? LabelText(look, t->text) : std::string()});
     }
     ++calls;
 }
@@ -700,7 +709,10 @@ void Renderer::Draw() {
     }
 }
 
-void Renderer::RecordCalls(std::vector<DrawCall>* calls) { gRecord = calls; }
+void Renderer::RecordCalls(std::vector<DrawCall>* calls, bool labels) {
+    gRecord = calls;
+    gRecordLabels = calls && labels;
+}
 
 void Renderer::Present() {
     if (!renderer_ || !window_ || presented_) return;

@@ -74,8 +74,10 @@ class Renderer {
     uint64_t framesSkipped = 0;  // Draw calls that found the screen unchanged
     uint64_t presents = 0;       // frames shown in the window
     bool DrewLastFrame() const { return drewLast_; }
-    // Every SDL call of the frames drawn from now on is appended to `calls` (nullptr: off).
-    void RecordCalls(std::vector<DrawCall>* calls);
+    // Every SDL call of the frames drawn from now on is appended to `calls` (nullptr: off);
+    // with `labels`, each label's DrawCall::label too (written out for the first frame only: a
+    // recording of every frame stays as light as the calls themselves).
+    void RecordCalls(std::vector<DrawCall>* calls, bool labels = false);
 
   private:
     SDL_Window* window_ = nullptr;
