@@ -10,24 +10,8 @@
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
 
-// stb_vorbis is compiled here, once for the whole game; other files include it only with
-// STB_VORBIS_HEADER_ONLY defined.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wunused-value"
-#pragma GCC diagnostic ignored "-Wunused-variable"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wtype-limits"
-#pragma GCC diagnostic ignored "-Wshadow"
-#include "stb_vorbis.h"
-#pragma GCC diagnostic pop
-#undef L
-#undef C
-#undef R
+// stb_vorbis is compiled here, once for the whole game.
+#include "runtime/audio/StbVorbisDecoder.h"
 
 namespace rt {
 namespace {

@@ -23,7 +23,6 @@ namespace rt {
 namespace {
 ALCdevice* Dev(void* p) { return static_cast<ALCdevice*>(p); }
 ALCcontext* Ctx(void* p) { return static_cast<ALCcontext*>(p); }
-constexpr uint64_t kRenderChunk = AudioEngine::kRenderChunk;  // frames per alcRenderSamplesSOFT call
 constexpr uint64_t kFadeChunk = 64;      // frames per render while a fade runs (1.5 ms)
 double Fall(double x) { return 0.5 * (1.0 + std::cos(std::numbers::pi * std::clamp(x, 0.0, 1.0))); }
 thread_local bool tDecodeWorker = false;

@@ -130,31 +130,30 @@ class PlainReader {
         out = std::move(value);
         return true;
     }
+    bool Take(char c) {  // the next character, if it is c
+        if (p_ >= end_ || *p_ != c) return false;
+        ++p_;
+        return true;
+    }
     bool Object(nlohmann::json& out, int depth) {
         if (depth > kMaxJsonDepth) return false;
         ++p_;
         out = nlohmann::json::object();
         auto& members = *out.get_ptr<nlohmann::json::object_t*>();
         Space();
-        if (p_ < end_ && *p_ == '}') return ++p_, true;
-        for (;;) {
+        if (Take('}')) return true;
+        do {
+            Space();
             std::string key;
             if (p_ >= end_ || *p_ != '"' || !String(key)) return false;
             Space();
-            if (p_ >= end_ || *p_ != ':') return false;
-            ++p_;
+            if (!Take(':')) return false;
             Space();
             // a key given twice keeps its last value, as the parser's tree does
             if (!Value(members[std::move(key)], depth)) return false;
             Space();
-            if (p_ < end_ && *p_ == ',') {
-                ++p_;
-                Space();
-                continue;
-            }
-            if (p_ < end_ && *p_ == '}') return ++p_, true;
-            return false;
-        }
+        } while (Take(','));
+        return Take('}');
     }
     bool Array(nlohmann::json& out, int depth) {
         if (depth > kMaxJsonDepth) return false;
@@ -162,18 +161,13 @@ class PlainReader {
         out = nlohmann::json::array();
         auto& items = *out.get_ptr<nlohmann::json::array_t*>();
         Space();
-        if (p_ < end_ && *p_ == ']') return ++p_, true;
-        for (;;) {
+        if (Take(']')) return true;
+        do {
+            Space();
             if (!Value(items.emplace_back(), depth)) return false;
             Space();
-            if (p_ < end_ && *p_ == ',') {
-                ++p_;
-                Space();
-                continue;
-            }
-            if (p_ < end_ && *p_ == ']') return ++p_, true;
-            return false;
-        }
+        } while (Take(','));
+        return Take(']');
     }
     // A string without escapes or control characters, its UTF-8 well formed (the byte ranges
     // of the Unicode standard's table 3-7: no overlong forms, no surrogates, nothing past
